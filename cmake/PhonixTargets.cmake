@@ -1,0 +1,46 @@
+# Shared compile settings and the per-layer library helper.
+
+set(PHONIX_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+if(PHONIX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(phonix_warnings target)
+  target_compile_options(${target} PRIVATE ${PHONIX_WARNINGS})
+endfunction()
+
+# phonix_layer(<name> DEPS <libs...>)
+# One static library per folder of src/, built from every .cpp there.
+# Headers are included as "<layer>/<file>.h" from src/.
+function(phonix_layer name)
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT sources)
+    # A layer that holds nothing yet still takes part in the link graph.
+    add_library(phonix_${name} INTERFACE)
+    target_include_directories(phonix_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(phonix_${name} INTERFACE ${L_DEPS})
+    return()
+  endif()
+  add_library(phonix_${name} STATIC ${sources} ${headers})
+  target_include_directories(phonix_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(phonix_${name} PUBLIC ${L_DEPS})
+  phonix_warnings(phonix_${name})
+endfunction()
+
+# phonix_test_dir(<name> DEPS <libs...>)
+# One GoogleTest executable from every .cpp in the current folder.
+function(phonix_test_dir name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} phonix_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  phonix_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PHONIX_BIN_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
