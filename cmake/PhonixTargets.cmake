@@ -42,5 +42,6 @@ function(phonix_test_dir name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} phonix_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   phonix_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PHONIX_BIN_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "PHONIX_BIN_DIR=${PROJECT_BINARY_DIR}"
+               ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
 endfunction()

@@ -1,0 +1,78 @@
+#include "app/single_instance.h"
+
+#include <QDir>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace phonix {
+
+namespace {
+constexpr int kConnectTimeoutMs = 1000;
+constexpr int kTransferTimeoutMs = 5000;
+// A parameter list larger than this is not something a command line produces.
+constexpr qint64 kMaxBlock = 1 << 20;
+}  // namespace
+
+TSingleInstance::TSingleInstance(QObject* parent) : QObject(parent) {
+  server_.setSocketOptions(QLocalServer::UserAccessOption);
+  connect(&server_, &QLocalServer::newConnection, this, &TSingleInstance::AcceptConnection);
+}
+
+QString TSingleInstance::ServerName() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dir.isEmpty()) dir = QDir::tempPath();
+  return QDir(dir).filePath(QStringLiteral("phonix-station.instance"));
+}
+
+QByteArray TSingleInstance::Encode(const QStringList& parameters) {
+  QByteArray block;
+  for (const QString& p : parameters) block += p.toUtf8() + "\r\n";
+  return block;
+}
+
+QStringList TSingleInstance::Decode(const QByteArray& block) {
+  QStringList parameters = QString::fromUtf8(block).split(QStringLiteral("\r\n"));
+  // The text ends with "\r\n", which leaves one empty piece; a last piece
+  // without the terminator is still a parameter.
+  if (!parameters.isEmpty() && parameters.last().isEmpty()) parameters.removeLast();
+  return parameters;
+}
+
+bool TSingleInstance::HandOff(const QStringList& parameters) {
+  QLocalSocket socket;
+  socket.connectToServer(ServerName());
+  if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+  socket.write(Encode(parameters));
+  socket.flush();
+  while (socket.bytesToWrite() > 0)
+    if (!socket.waitForBytesWritten(kTransferTimeoutMs)) break;
+  socket.disconnectFromServer();
+  if (socket.state() != QLocalSocket::UnconnectedState)
+    socket.waitForDisconnected(kTransferTimeoutMs);
+  return true;
+}
+
+bool TSingleInstance::Listen() {
+  const QString name = ServerName();
+  if (server_.listen(name)) return true;
+  // A socket left behind by a crashed instance: nobody answered HandOff, so it is stale.
+  QLocalServer::removeServer(name);
+  return server_.listen(name);
+}
+
+void TSingleInstance::AcceptConnection() {
+  while (QLocalSocket* socket = server_.nextPendingConnection()) {
+    auto block = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, socket, [socket, block] {
+      *block += socket->readAll();
+      if (block->size() > kMaxBlock) socket->abort();
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, block] {
+      *block += socket->readAll();
+      socket->deleteLater();
+      if (block->size() <= kMaxBlock) emit ParametersReceived(Decode(*block));
+    });
+  }
+}
+
+}  // namespace phonix
