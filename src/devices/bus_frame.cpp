@@ -107,6 +107,10 @@ TBytes BuildBusFrame(uint8_t command, uint8_t device, std::span<const uint8_t> p
   return frame;
 }
 
+bool IsBusReply(std::span<const uint8_t> frame, uint8_t command, uint8_t device, std::size_t minLength) {
+  return frame.size() >= minLength && IsWholeBusFrame(frame) && frame[3] == command && frame[4] == device;
+}
+
 bool IsBusAcknowledge(std::span<const uint8_t> frame, uint8_t device) {
   return frame.size() >= kBusMinFrame && frame[4] == device && frame[3] >= 0xF7;
 }
