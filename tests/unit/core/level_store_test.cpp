@@ -1,0 +1,123 @@
+// The packed 12-bit store and the flag arrays.
+#include "core/level_store.h"
+
+#include <gtest/gtest.h>
+
+#include "core/flag_array.h"
+
+namespace phonix {
+namespace {
+
+TEST(LevelStore, SizeIsOneAndAHalfBytesPerCellRoundedUp) {
+  EXPECT_EQ(TLevelStore::BytesFor(10, 0, 0), 33u);  // 22 cells
+  EXPECT_EQ(TLevelStore::BytesFor(2, 0, 1), 14u);   // 9 cells: 13.5 bytes
+  EXPECT_EQ(TLevelStore::BytesFor(10, 30, 126), 65472u);
+  EXPECT_EQ(TLevelStore::BytesFor(10, 30, 127), 65984u);
+}
+
+TEST(LevelStore, CellFormula) {
+  TLevelStore store;
+  store.Reset(3, 2);
+  for (int i = 0; i < 2; ++i) store.AppendSample();
+  EXPECT_EQ(store.CellIndex(-1, -1, -2), 0);
+  EXPECT_EQ(store.CellIndex(0, -1, -2), 1);
+  EXPECT_EQ(store.CellIndex(-1, 0, -2), 4);
+  EXPECT_EQ(store.CellIndex(-1, -1, -1), 12);
+  EXPECT_EQ(store.CellIndex(2, 1, 0), 3 + 4 * (2 + 3 * 2));
+  EXPECT_TRUE(store.Contains(2, 1, 1));
+  EXPECT_FALSE(store.Contains(3, 1, 1));
+  EXPECT_FALSE(store.Contains(0, 2, 0));
+  EXPECT_FALSE(store.Contains(0, 0, 2));
+  EXPECT_FALSE(store.Contains(0, 0, -3));
+}
+
+TEST(LevelStore, EvenAndOddCellsShareTheMiddleByte) {
+  TLevelStore store;
+  store.Reset(1, 0);  // 4 cells, 6 bytes
+  store.SetCell(0, 0xABC);
+  store.SetCell(1, 0x123);
+  store.SetCell(2, 0xFED);
+  const auto& bytes = store.Bytes();
+  ASSERT_EQ(bytes.size(), 6u);
+  EXPECT_EQ(bytes[0], 0xBC);
+  EXPECT_EQ(bytes[1], 0x3A);  // high nibble: low bits of cell 1; low nibble: top of cell 0
+  EXPECT_EQ(bytes[2], 0x12);
+  EXPECT_EQ(bytes[3], 0xED);
+  EXPECT_EQ(bytes[4], 0x0F);
+  EXPECT_EQ(store.Cell(0), 0xABC);
+  EXPECT_EQ(store.Cell(1), 0x123);
+  EXPECT_EQ(store.Cell(2), 0xFED);
+  EXPECT_EQ(store.Cell(3), 0);
+  // Rewriting one cell leaves its neighbours alone.
+  store.SetCell(1, 0x000);
+  EXPECT_EQ(store.Cell(0), 0xABC);
+  EXPECT_EQ(store.Cell(2), 0xFED);
+}
+
+TEST(LevelStore, EveryCellKeepsItsOwnValue) {
+  TLevelStore store;
+  store.Reset(4, 2);  // 15 cells per sample: odd, so samples start mid-byte
+  for (int s = 0; s < 3; ++s) store.AppendSample();
+  const int cells = store.CellIndex(-1, -1, 3);
+  for (int n = 0; n < cells; ++n) store.SetCell(n, static_cast<std::uint16_t>((n * 37 + 5) & 0xFFF));
+  for (int n = 0; n < cells; ++n) ASSERT_EQ(store.Cell(n), (n * 37 + 5) & 0xFFF) << n;
+}
+
+TEST(LevelStore, GrowingZeroesTheNewSampleAndShrinkingKeepsTheFirst) {
+  TLevelStore store;
+  // 3 cells per sample; after one sample 9 cells, the last byte half used.
+  store.Load(std::vector<std::uint8_t>(14, 0xFF), 2, 0, 1);
+  store.AppendSample();
+  EXPECT_EQ(store.Size(), 18u);
+  EXPECT_EQ(store.Cell(8), 0xFFF);
+  for (int n = 9; n < 12; ++n) EXPECT_EQ(store.Cell(n), 0) << n;
+
+  store.ShrinkSamples(1);
+  EXPECT_EQ(store.SampleCount(), 1);
+  EXPECT_EQ(store.Size(), 14u);
+  EXPECT_EQ(store.Bytes().back(), 0x0F);  // the unused half byte is cleared
+  EXPECT_EQ(store.Cell(8), 0xFFF);
+}
+
+TEST(LevelStore, AShortStoreFromAFileReadsZeroAndIgnoresWrites) {
+  TLevelStore store;
+  store.Load(std::vector<std::uint8_t>(4, 0xFF), 2, 0, 3);
+  EXPECT_EQ(store.Cell(1), 0xFFF);
+  EXPECT_EQ(store.Cell(2), 0);  // needs bytes 3 and 4
+  store.SetCell(10, 0x123);
+  EXPECT_EQ(store.Size(), 4u);
+}
+
+TEST(FlagArray, CountsInTotalAndPerPosition) {
+  TFlagArray flags;
+  flags.Resize(12, 3);  // 3 positions, 4 cells each
+  flags.Set(0, true);
+  flags.Set(3, true);
+  flags.Set(4, true);
+  flags.Set(4, true);  // already set
+  flags.Set(12, true);  // outside
+  flags.Set(-1, true);
+  EXPECT_EQ(flags.Count(), 3);
+  EXPECT_EQ(flags.CountAt(0), 2);
+  EXPECT_EQ(flags.CountAt(1), 1);
+  EXPECT_EQ(flags.CountAt(2), 0);
+
+  flags.Resize(4, 3);  // keeps the first elements
+  EXPECT_EQ(flags.Count(), 2);
+  EXPECT_TRUE(flags.Get(3));
+  flags.Resize(9, 3);
+  EXPECT_FALSE(flags.Get(4));
+  flags.ClearPosition(0);
+  EXPECT_EQ(flags.Count(), 0);
+
+  flags.Load({0, 0xFF, 1, 0, 7}, 2);
+  EXPECT_EQ(flags.Count(), 3);
+  EXPECT_EQ(flags.CountAt(0), 2);
+  EXPECT_EQ(flags.Bytes()[1], 0xFF);  // kept byte for byte
+
+  flags.Resize(70000, 1);
+  EXPECT_EQ(flags.Length(), TFlagArray::kMaxLength);
+}
+
+}  // namespace
+}  // namespace phonix
