@@ -7,7 +7,9 @@ namespace phonix {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -36,9 +38,12 @@ std::optional<TTypeBandRange> BandFromText(std::string_view text) {
   if (!text.empty() && text.back() == 'H') text.remove_suffix(1);
   std::string number;
   for (char c : text) {
-    if (IsDigit(c)) number += c;
-    else if (c == ',' || c == '.') number += '.';
-    else if (c == 'k') number += "E3";
+    if (IsDigit(c))
+      number += c;
+    else if (c == ',' || c == '.')
+      number += '.';
+    else if (c == 'k')
+      number += "E3";
   }
   if (number.empty()) return std::nullopt;
   double hz = 0;
@@ -46,12 +51,9 @@ std::optional<TTypeBandRange> BandFromText(std::string_view text) {
   if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
 
   if (hz > BandFrequency(kBandIndexMax)) return kBandIndexMax;
-  for (int index = kBandIndexMin; index <= kBandIndexMax; ++index) {
-    const double nominal = BandFrequency(index);
-    if (hz == nominal) return index;
-    if (nominal > hz) return std::max(index - 1, kBandIndexMin);
-  }
-  return kBandIndexMax;  // exactly 20 kHz is caught above; kept for completeness
+  int index = kBandIndexMin;
+  while (BandFrequency(index) < hz) ++index;  // stops at 20 kHz at the latest
+  return BandFrequency(index) == hz ? index : std::max(index - 1, kBandIndexMin);
 }
 
 }  // namespace phonix

@@ -41,7 +41,9 @@ void TCorrectionTable::SetTenths(int row, int band, std::int32_t tenths) {
   if (Contains(row, band)) cells_[row - kRowMin][band - firstBand_] = tenths;
 }
 
-bool TCorrectionTable::Used(int row) const { return IsRow(row) && used_[row - kRowMin]; }
+bool TCorrectionTable::Used(int row) const {
+  return IsRow(row) && used_[row - kRowMin];
+}
 
 void TCorrectionTable::SetUsed(int row, bool used) {
   if (IsRow(row)) used_[row - kRowMin] = used;

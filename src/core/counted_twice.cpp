@@ -4,7 +4,9 @@ namespace phonix {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Calls take(number) for every run of digits that names a position.
 template <typename Take>

@@ -18,9 +18,7 @@ class TFlagArray {
   // Clears every element of one position.
   void ClearPosition(int position);
 
-  bool Get(int index) const {
-    return index >= 0 && index < Length() && bytes_[index] != 0;
-  }
+  bool Get(int index) const { return index >= 0 && index < Length() && bytes_[index] != 0; }
   // Ignored outside the array.
   void Set(int index, bool value);
 

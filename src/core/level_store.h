@@ -19,7 +19,7 @@ namespace phonix {
 class TLevelStore {
  public:
   static constexpr std::size_t kMaxBytes = 65535;
-  static constexpr std::uint16_t kNoValue = 2047;      // tenths meaning "no value"
+  static constexpr std::uint16_t kNoValue = 2047;  // tenths meaning "no value"
   static constexpr std::uint16_t kLevelMask = 0x07FF;
   static constexpr std::uint16_t kIncludedBit = 0x0800;
 

@@ -12,7 +12,9 @@ std::string StandardName(TStandard standard) {
   return std::string();
 }
 
-int StandardCode(TStandard standard) { return static_cast<int>(standard); }
+int StandardCode(TStandard standard) {
+  return static_cast<int>(standard);
+}
 
 std::optional<TStandard> StandardFromCode(int code) {
   if (code < StandardCode(ts3744_1995) || code > StandardCode(ts60076_2017)) return std::nullopt;
@@ -34,8 +36,12 @@ std::optional<double> DirectivityLimit(TStandard standard) {
   return std::nullopt;
 }
 
-bool StandardAllowsBands(TStandard standard) { return standard != ts3746_2011; }
+bool StandardAllowsBands(TStandard standard) {
+  return standard != ts3746_2011;
+}
 
-bool StandardHasSecondBackground(TStandard standard) { return standard == ts60076_2017; }
+bool StandardHasSecondBackground(TStandard standard) {
+  return standard == ts60076_2017;
+}
 
 }  // namespace phonix

@@ -18,7 +18,9 @@ constexpr std::array<const char*, kAreaTypeMax + 1> kNames = {
     "kontur (R>30m)",
 };
 
-bool IsAreaType(int areaType) { return areaType >= 0 && areaType <= kAreaTypeMax; }
+bool IsAreaType(int areaType) {
+  return areaType >= 0 && areaType <= kAreaTypeMax;
+}
 
 }  // namespace
 

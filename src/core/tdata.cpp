@@ -79,7 +79,9 @@ void TData::SetReference(bool reference) {
   if (!readOnly_) Changed();
 }
 
-void TData::SetBackground(bool background) { SetPlain(settings_.Background, background); }
+void TData::SetBackground(bool background) {
+  SetPlain(settings_.Background, background);
+}
 
 void TData::SetStandard(TStandard standard) {
   if (readOnly_ || settings_.Standard == standard) return;
@@ -164,8 +166,9 @@ void TData::SetCycleAsk(int cycle, bool force) {
   const int old = settings_.Cycle;
   if (readOnly_ || cycle <= 0 || cycle == old) return;
   // Does sample i still mean the same thing (a second, or cycle i)?
-  const bool sameMeaning = (cycle > 1 && old > 1) ||
-                           (kind_ != kindObject && (kind_ == kindCycle || IsSingleChannelBackground()));
+  const bool sameMeaning =
+      (cycle > 1 && old > 1) ||
+      (kind_ != kindObject && (kind_ == kindCycle || IsSingleChannelBackground()));
   force_ = force;
   bool go = true;
   if (cycle < old && (cycle < SampleCount() || force)) {
@@ -241,8 +244,8 @@ void TData::SetNumSingleChannel(int position) {
 }
 
 double TData::SurfaceArea() const {
-  return SurfaceAreaOf(settings_.AreaType, settings_.SphereRadius, settings_.Dim_X,
-                       settings_.Dim_Y, settings_.Dim_Z);
+  return SurfaceAreaOf(settings_.AreaType, settings_.SphereRadius, settings_.Dim_X, settings_.Dim_Y,
+                       settings_.Dim_Z);
 }
 
 // --- Names ----------------------------------------------------------------------
@@ -275,8 +278,8 @@ void TData::UpdatePatternName() {
 // --- Layout ---------------------------------------------------------------------
 
 TData::TLayout TData::CurrentLayout() const {
-  return {settings_.BandType,       settings_.BandCount, settings_.BandMin,
-          settings_.ChannelCount,   settings_.NeedMeasureTime, settings_.Cycle,
+  return {settings_.BandType,        settings_.BandCount,       settings_.BandMin,
+          settings_.ChannelCount,    settings_.NeedMeasureTime, settings_.Cycle,
           settings_.NumSingleChannel};
 }
 
@@ -327,8 +330,8 @@ bool TData::ResetStore(int bandType, int channelCount, bool ask, int bandCount) 
   return ApplyLayout(layout, ask);
 }
 
-bool TData::SetLayout(int bandType, int bandCount, int needMeasureTime, int cycle,
-                      int channelCount, int bandMin) {
+bool TData::SetLayout(int bandType, int bandCount, int needMeasureTime, int cycle, int channelCount,
+                      int bandMin) {
   if (readOnly_ || bandType < btLevelA || bandType > btThirdOctave) return false;
   TLayout layout = CurrentLayout();
   std::tie(layout.bandMin, layout.bandCount) = AlignBands(bandType, bandMin, bandCount);
@@ -342,13 +345,11 @@ bool TData::SetLayout(int bandType, int bandCount, int needMeasureTime, int cycl
   return ApplyLayout(layout, true);
 }
 
-bool TData::CanChangeLayout(int bandType, int bandCount, bool force, int needMeasureTime,
-                            int cycle, int channelCount, int bandMin) {
+bool TData::CanChangeLayout(int bandType, int bandCount, bool force, int needMeasureTime, int cycle,
+                            int channelCount, int bandMin) {
   if (channelCount < 0) channelCount = settings_.ChannelCount;
-  const bool layoutChanges = bandType != settings_.BandType ||
-                             bandCount != settings_.BandCount ||
-                             channelCount != settings_.ChannelCount ||
-                             bandMin != settings_.BandMin;
+  const bool layoutChanges = bandType != settings_.BandType || bandCount != settings_.BandCount ||
+                             channelCount != settings_.ChannelCount || bandMin != settings_.BandMin;
   const bool timingChanges =
       needMeasureTime != settings_.NeedMeasureTime || cycle != settings_.Cycle;
   if (!layoutChanges && !timingChanges && !force) return true;
@@ -468,10 +469,10 @@ bool TData::NeedsMeasuring() const {
 
 bool TData::ConfirmDataLoss(bool partial) {
   if (questionEnabled_ && questionPending_ && (hasData_ || force_)) {
-    const std::string text = "W '" + GetDisplayName() + "' zapisane są dane pomiarowe.\r\n" +
-                             "Zmiana spowoduje, że " +
-                             (partial ? "część z nich zostanie utracona." : "zostaną one utracone.") +
-                             "\r\n" + "Czy mimo to kontynuować?";
+    const std::string text =
+        "W '" + GetDisplayName() + "' zapisane są dane pomiarowe.\r\n" + "Zmiana spowoduje, że " +
+        (partial ? "część z nich zostanie utracona." : "zostaną one utracone.") + "\r\n" +
+        "Czy mimo to kontynuować?";
     lastAnswer_ = AskYesNo(text, kCaptionWarning, styleExclamation);
     questionPending_ = false;
   }
@@ -516,8 +517,7 @@ void TData::PutLevelFlagged(int ch, int band, bool included, double value, int s
   StoreLevel(ch, band, value, sample, true, included);
 }
 
-void TData::StoreLevel(int ch, int band, double value, int sample, bool flagged,
-                       bool included) {
+void TData::StoreLevel(int ch, int band, double value, int sample, bool flagged, bool included) {
   if (std::isnan(value)) value = kNoLevel;
   if (value < 0) value = 0;
   if (readOnly_) return;
@@ -613,9 +613,8 @@ void TData::SetOverload(int ch, int band, bool overload, int sample) {
 }
 
 bool TData::HasIncludedOverload() const {
-  return IsSingleChannelBackground()
-             ? overloadIncluded_.CountAt(settings_.NumSingleChannel) > 0
-             : overloadIncluded_.Count() > 0;
+  return IsSingleChannelBackground() ? overloadIncluded_.CountAt(settings_.NumSingleChannel) > 0
+                                     : overloadIncluded_.Count() > 0;
 }
 
 // --- Positions, channels and ranges ---------------------------------------------
@@ -644,7 +643,9 @@ void TData::SetCountedTwice(const std::string& text) {
   Changed();
 }
 
-void TData::SetUsedChannels(std::int32_t mask) { SetPlain(usedChannels_, mask); }
+void TData::SetUsedChannels(std::int32_t mask) {
+  SetPlain(usedChannels_, mask);
+}
 
 void TData::SetRangeLow(std::int16_t level) {
   if (readOnly_ || rangeLow_ == level) return;
@@ -665,9 +666,13 @@ bool TData::HasScalar(TScalar scalar) const {
   return scalar == scK1A ? IsTenthsSet(tenths) : tenths != kTenthsUnset;
 }
 
-bool TData::IsK1AInvalid() const { return scalars_[scK1A] == kTenthsInvalid; }
+bool TData::IsK1AInvalid() const {
+  return scalars_[scK1A] == kTenthsInvalid;
+}
 
-double TData::GetScalar(TScalar scalar) const { return FromTenths(scalars_[scalar]); }
+double TData::GetScalar(TScalar scalar) const {
+  return FromTenths(scalars_[scalar]);
+}
 
 void TData::SetScalar(TScalar scalar, double value) {
   const std::int32_t tenths = ToTenths(value);

@@ -29,10 +29,9 @@ namespace phonix {
 class TData;
 
 using TNotifyEvent = std::function<void(TData* sender)>;
-using TNotifySetMeasure =
-    std::function<void(TData* sender, int channel, int band, int sample)>;
+using TNotifySetMeasure = std::function<void(TData* sender, int channel, int band, int sample)>;
 
-constexpr double kNoLevel = 204.7;          // level meaning "no value"
+constexpr double kNoLevel = 204.7;           // level meaning "no value"
 constexpr std::int16_t kRangeNone = -32768;  // RangeLow/RangeHigh not met yet
 constexpr int kChannelMapSize = 32;
 

@@ -1,11 +1,12 @@
 // Bands, standards, surfaces, element names and the band selector rules.
+#include "core/bands.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 #include "core/band_selector.h"
-#include "core/bands.h"
 #include "core/element_kind.h"
 #include "core/standards.h"
 #include "core/surfaces.h"
@@ -49,8 +50,8 @@ TEST(Bands, AWeightingFollowsTheCurveToATenth) {
   EXPECT_EQ(BandAWeighting(0), 0.0);
   EXPECT_EQ(BandAWeighting(13), -9.3);
   for (int i = kBandIndexMin; i <= kBandIndexMax; ++i) {
-    EXPECT_NEAR(BandAWeighting(i), std::round(AWeighting(1000 * std::pow(10.0, i / 10.0)) * 10) / 10,
-                1e-9)
+    EXPECT_NEAR(BandAWeighting(i),
+                std::round(AWeighting(1000 * std::pow(10.0, i / 10.0)) * 10) / 10, 1e-9)
         << i;
   }
 }
@@ -70,8 +71,12 @@ TEST(Bands, IndexHelpers) {
 }
 
 TEST(Standards, NamesCodesAndLimits) {
-  EXPECT_EQ(StandardName(ts3744_1995), "PN-EN\xC2\xA0ISO\xC2\xA0" "3744 :1995");
-  EXPECT_EQ(StandardName(ts3744_2011), "PN-EN\xC2\xA0ISO\xC2\xA0" "3744 :2011");
+  EXPECT_EQ(StandardName(ts3744_1995),
+            "PN-EN\xC2\xA0ISO\xC2\xA0"
+            "3744 :1995");
+  EXPECT_EQ(StandardName(ts3744_2011),
+            "PN-EN\xC2\xA0ISO\xC2\xA0"
+            "3744 :2011");
   EXPECT_NE(StandardName(ts3744_2011), "PN-EN ISO 3744 :2011");
   EXPECT_EQ(StandardName(ts3746_2011), "PN-EN ISO 3746 :2011");
   EXPECT_EQ(StandardName(ts60076_2017), "PN-EN 60076-10 :2017");
@@ -153,9 +158,9 @@ TEST(BandSelector, TypedTextSelectsABand) {
     const char* text;
     int band;
   } cases[] = {
-      {"1,3k", 1},     {"1.3k", 1},   {"1300", 1},      {"1,25kHz", 1}, {"31,5", -15},
-      {"31.5Hz", -15}, {"10", -16},   {"25", -16},      {"20000", 13},  {"19999", 12},
-      {"30000", 13},   {"0,5k", -3},  {"16kH", 12},     {"3,15k", 5},
+      {"1,3k", 1},     {"1.3k", 1},  {"1300", 1},  {"1,25kHz", 1}, {"31,5", -15},
+      {"31.5Hz", -15}, {"10", -16},  {"25", -16},  {"20000", 13},  {"19999", 12},
+      {"30000", 13},   {"0,5k", -3}, {"16kH", 12}, {"3,15k", 5},
   };
   for (const Case& c : cases) EXPECT_EQ(BandFromText(c.text), c.band) << c.text;
   for (const char* bad : {"", "Hz", "k", "1,2,3", "1kk", ".", "1.5.k"}) {
@@ -172,8 +177,8 @@ TEST(BandSelector, TypingFilter) {
     const char* typed;
     const char* kept;
   } cases[] = {
-      {"1,25kHz", "1,25kHz"}, {"k1", "1"},    {"abc1x2", "12"}, {"Hz", ""},
-      {"1zH", "1H"},          {"1kHzz", "1kHz"}, {"ąę5.", "5."}, {",H", ","},
+      {"1,25kHz", "1,25kHz"}, {"k1", "1"},       {"abc1x2", "12"}, {"Hz", ""},
+      {"1zH", "1H"},          {"1kHzz", "1kHz"}, {"ąę5.", "5."},   {",H", ","},
   };
   for (const Case& c : cases) EXPECT_EQ(FilterBandTyping(c.typed), c.kept) << c.typed;
 }

@@ -20,8 +20,16 @@ TEST(Cp1250, KnownCharacters) {
     const char* utf8;
     const char* cp1250;
   } cases[] = {
-      {"ą", "\xB9"}, {"Ł", "\xA3"}, {"ś", "\x9C"}, {"ź", "\x9F"}, {"\u00A0", "\xA0"},
-      {"€", "\x80"}, {"Ś", "\x8C"}, {"ż", "\xBF"}, {"ó", "\xF3"},  {"Ź", "\x8F"},
+      {"ą", "\xB9"},
+      {"Ł", "\xA3"},
+      {"ś", "\x9C"},
+      {"ź", "\x9F"},
+      {"\u00A0", "\xA0"},
+      {"€", "\x80"},
+      {"Ś", "\x8C"},
+      {"ż", "\xBF"},
+      {"ó", "\xF3"},
+      {"Ź", "\x8F"},
       {"Zażółć gęślą jaźń", "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1"},
   };
   for (const Case& c : cases) {

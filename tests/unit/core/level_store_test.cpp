@@ -59,7 +59,8 @@ TEST(LevelStore, EveryCellKeepsItsOwnValue) {
   store.Reset(4, 2);  // 15 cells per sample: odd, so samples start mid-byte
   for (int s = 0; s < 3; ++s) store.AppendSample();
   const int cells = store.CellIndex(-1, -1, 3);
-  for (int n = 0; n < cells; ++n) store.SetCell(n, static_cast<std::uint16_t>((n * 37 + 5) & 0xFFF));
+  for (int n = 0; n < cells; ++n)
+    store.SetCell(n, static_cast<std::uint16_t>((n * 37 + 5) & 0xFFF));
   for (int n = 0; n < cells; ++n) ASSERT_EQ(store.Cell(n), (n * 37 + 5) & 0xFFF) << n;
 }
 
@@ -94,7 +95,7 @@ TEST(FlagArray, CountsInTotalAndPerPosition) {
   flags.Set(0, true);
   flags.Set(3, true);
   flags.Set(4, true);
-  flags.Set(4, true);  // already set
+  flags.Set(4, true);   // already set
   flags.Set(12, true);  // outside
   flags.Set(-1, true);
   EXPECT_EQ(flags.Count(), 3);

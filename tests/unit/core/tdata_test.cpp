@@ -2,7 +2,6 @@
 #include "core/tdata.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -152,7 +151,7 @@ TEST_F(TDataTest, AddressesOutsideTheStore) {
   data.PutLevel(0, -1, 50, 0);
   TEventLog log(data);
   data.PutLevel(10, -1, 50, 0);
-  data.PutLevel(0, 0, 50, 0);  // A-only data has no bands
+  data.PutLevel(0, 0, 50, 0);   // A-only data has no bands
   data.PutLevel(0, -1, 50, 2);  // skips a sample
   data.PutLevel(0, -1, 50, -3);
   data.PutLevel(10, -1, 50, 1);  // would append for a position that does not exist
@@ -264,9 +263,9 @@ TEST_F(TDataTest, BandCountAndBandMinAlignment) {
   struct Case {
     int type, min, count, expectedMin, expectedCount;
   } cases[] = {
-      {btThirdOctave, 5, 20, 5, 9},   {btThirdOctave, -16, 30, -16, 30},
-      {btOctave, -16, 3, -15, 3},     {btOctave, 13, 4, 12, 1},
-      {btOctave, 0, 5, 0, 5},         {btLevelA, -9, 7, 0, 0},
+      {btThirdOctave, 5, 20, 5, 9},    {btThirdOctave, -16, 30, -16, 30},
+      {btOctave, -16, 3, -15, 3},      {btOctave, 13, 4, 12, 1},
+      {btOctave, 0, 5, 0, 5},          {btLevelA, -9, 7, 0, 0},
       {btThirdOctave, -10, 0, -10, 1},
   };
   for (const Case& c : cases) {
@@ -603,7 +602,7 @@ TEST_F(TDataTest, CorrectionTable) {
   EXPECT_EQ(block[8 + 4], 1);  // row 1 in use
   EXPECT_EQ(block[8 + 0], 0);
   const std::size_t cell = 16 + 4 * ((1 + 3) * 30 + 16);  // row 1, band 0
-  EXPECT_EQ(block[cell], 0xF1);  // -15 little-endian
+  EXPECT_EQ(block[cell], 0xF1);                           // -15 little-endian
   EXPECT_EQ(block[cell + 3], 0xFF);
   EXPECT_EQ(block[16], 0x00);  // row -3, band -16: unset = 0x80000000
   EXPECT_EQ(block[19], 0x80);

@@ -17,10 +17,18 @@ TEST(Tenths, RoundHalfToEvenAndClamp) {
     double value;
     std::int32_t tenths;
   } cases[] = {
-      {0.25, 2},       {0.75, 8},         {-0.25, -2},       {1.04, 10},
-      {-1.5, -15},     {85.0, 850},       {2.5e8, kTenthsInvalid}, {-3e8, kTenthsUnset},
-      {-2147483648.0, kTenthsUnset},      {2147483647.0, kTenthsInvalid},
-      {214748364.6, 2147483646},          {NAN, kTenthsUnset},
+      {0.25, 2},
+      {0.75, 8},
+      {-0.25, -2},
+      {1.04, 10},
+      {-1.5, -15},
+      {85.0, 850},
+      {2.5e8, kTenthsInvalid},
+      {-3e8, kTenthsUnset},
+      {-2147483648.0, kTenthsUnset},
+      {2147483647.0, kTenthsInvalid},
+      {214748364.6, 2147483646},
+      {NAN, kTenthsUnset},
   };
   for (const Case& c : cases) EXPECT_EQ(ToTenths(c.value), c.tenths) << c.value;
   EXPECT_EQ(FromTenths(kTenthsUnset), -214748364.8);
@@ -62,8 +70,8 @@ TEST(CountedTwice, NormalisedAgainstThePositions) {
     const char* text;
     const char* normalised;
   } cases[] = {
-      {"1;5", "1, 5"},    {" 03 , 12,7 ", "3, 7"}, {"0", ""},  {"2 2", "2, 2"},
-      {"x1x", "1"},       {"10,11", "10"},         {"", ""},   {"99999999999999999999,4", "4"},
+      {"1;5", "1, 5"}, {" 03 , 12,7 ", "3, 7"}, {"0", ""}, {"2 2", "2, 2"},
+      {"x1x", "1"},    {"10,11", "10"},         {"", ""},  {"99999999999999999999,4", "4"},
   };
   for (const Case& c : cases) EXPECT_EQ(NormaliseCountedTwice(c.text, 10), c.normalised) << c.text;
   EXPECT_EQ(ParseCountedTwice("2, 2; 7", 10), (std::vector<int>{1, 1, 6}));
