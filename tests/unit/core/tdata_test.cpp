@@ -726,6 +726,23 @@ TEST_F(TDataTest, NamesAndDisplayName) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(TDataTest, RecomputingKeepsTheLastChangeTime) {
+  TData data(kindSeries);
+  data.PutLevel(0, -1, 50, 0);
+  data.LoadTimes(1.0, 2.0);
+  data.SetRecomputing(true);
+  data.PutLevel(-1, -1, 50, -1);
+  data.PutLevel(0, -1, 51, 1);  // a new sample as well
+  EXPECT_EQ(data.LastChangeTime(), 2.0);
+  EXPECT_EQ(data.StartTime(), 1.0);
+  data.PutLevelFlagged(0, -1, true, 52, 0);  // service-mode data always counts
+  EXPECT_GT(data.LastChangeTime(), 2.0);
+  data.SetRecomputing(false);
+  data.LoadTimes(1.0, 2.0);
+  data.PutLevel(0, -1, 53, 0);
+  EXPECT_GT(data.LastChangeTime(), 2.0);
+}
+
 TEST_F(TDataTest, NeedsMeasuring) {
   TData series(kindSeries);
   ASSERT_TRUE(series.SetLayout(btOctave, 2, 3, 1, 4, 0));
