@@ -1,0 +1,312 @@
+#include "devices/comm32px.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "link_test_support.h"
+#include "scripted_confirmation.h"
+
+namespace phonix {
+namespace {
+
+struct TSeenStatus {
+  int code;
+  qint64 at;  // ms since the fixture started
+};
+
+class Comm32PXTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::EnsureCoreApplication();
+    ASSERT_TRUE(far_.Valid());
+    qputenv("PHONIX_SERIAL_PORTS", far_.Path().toLocal8Bit());
+    clock_.start();
+  }
+  void TearDown() override { qunsetenv("PHONIX_SERIAL_PORTS"); }
+
+  // Records the link's statuses and blocks, and opens it on the far end's port.
+  void Open(TComm32PX& link) {
+    QObject::connect(&link, &TComm32PX::OnCOMStatus, [this](const TStatus& status) {
+      statuses_.push_back({status.Code, clock_.elapsed()});
+    });
+    QObject::connect(&link, &TComm32PX::OnReceive, [this](const TReceive& block) {
+      EXPECT_EQ(block.Size, static_cast<quint32>(block.Buf.size()));
+      blocks_.push_back(block.Buf);
+    });
+    link.SetCOMPort(far_.Path());
+    ASSERT_TRUE(link.PortOpen());
+    statuses_.clear();
+  }
+
+  std::vector<int> Codes() const {
+    std::vector<int> codes;
+    for (const TSeenStatus& status : statuses_) codes.push_back(status.code);
+    return codes;
+  }
+
+  // Collects what the link writes until `expected` has arrived.
+  QByteArray ReadUntil(const QByteArray& expected) {
+    QByteArray got;
+    test::WaitUntil([&] {
+      got += far_.Read();
+      return got.size() >= expected.size();
+    });
+    return got;
+  }
+
+  test::TPseudoTerminal far_;
+  QElapsedTimer clock_;
+  std::vector<TSeenStatus> statuses_;
+  std::vector<QByteArray> blocks_;
+};
+
+TEST_F(Comm32PXTest, ChoosesPortsByName) {
+  TComm32PX link;
+  int portChanges = 0;
+  QObject::connect(&link, &TComm32PX::OnPortChange, [&] { ++portChanges; });
+  ASSERT_EQ(link.PortList().front(), QStringLiteral("żaden"));
+  ASSERT_TRUE(link.PortList().contains(far_.Path()));
+
+  link.SetCOMPort(far_.Path());
+  EXPECT_TRUE(link.PortOpen());
+  EXPECT_EQ(link.LastStatus(), lsConnected);
+  EXPECT_EQ(link.PortList().at(link.PortIndex()), far_.Path());
+  EXPECT_EQ(portChanges, 1);
+
+  for (const char* none : {"0", "none", "ŻADEN"}) {
+    link.SetCOMPort(far_.Path());
+    link.SetCOMPort(QString::fromUtf8(none));
+    EXPECT_EQ(link.COMPort(), QStringLiteral("żaden")) << none;
+    EXPECT_EQ(link.PortIndex(), 0);
+    EXPECT_FALSE(link.PortOpen());
+    EXPECT_EQ(link.LastStatus(), lsDisconnected);
+  }
+
+  link.SetCOMPort(far_.Path());
+  link.SetCOMPort("/dev/pts/not-listed");
+  EXPECT_EQ(link.PortIndex(), 0);
+  EXPECT_FALSE(link.PortOpen());
+  EXPECT_EQ(link.LastStatus(), lsPortNotFound);
+
+  TComm32PX english(nullptr, 1);
+  english.SetCOMPort("0");
+  EXPECT_EQ(english.COMPort(), "none");
+  EXPECT_EQ(english.PortList().front(), "none");
+}
+
+TEST_F(Comm32PXTest, PiecesCloserThanTimeOutMakeOneBlockFartherApartTwo) {
+  TComm32PX link;
+  link.SetTimeOut(500);
+  Open(link);
+
+  far_.Write("abc");
+  test::RunEvents(50);
+  far_.Write("def");
+  ASSERT_TRUE(test::WaitUntil([&] { return blocks_.size() == 1; }));
+
+  far_.Write("gh");
+  ASSERT_TRUE(test::WaitUntil([&] { return blocks_.size() == 2; }));
+  far_.Write("ij");
+  ASSERT_TRUE(test::WaitUntil([&] { return blocks_.size() == 3; }));
+  EXPECT_EQ(blocks_, (std::vector<QByteArray>{"abcdef", "gh", "ij"}));
+  EXPECT_EQ(Codes(), (std::vector<int>{lsConnected, lsConnected, lsConnected}));
+}
+
+TEST_F(Comm32PXTest, LongBurstIsCutIntoBlocksThatFitTheBuffer) {
+  TComm32PX link;
+  link.SetSizeBufRXD(64);
+  Open(link);
+  QByteArray burst;
+  for (int i = 0; i < 300; ++i) burst.append(static_cast<char>('a' + i % 26));
+
+  far_.Write(burst);
+  QByteArray joined;
+  ASSERT_TRUE(test::WaitUntil([&] {
+    joined.clear();
+    for (const QByteArray& block : blocks_) joined += block;
+    return joined.size() >= burst.size();
+  }));
+  EXPECT_EQ(joined, burst);
+  for (const QByteArray& block : blocks_) EXPECT_LE(block.size(), 64);
+}
+
+TEST_F(Comm32PXTest, HeldBlocksWaitForTheLastRelease) {
+  TComm32PX link;
+  Open(link);
+  link.HoldDelivery();
+  link.HoldDelivery();
+  far_.Write("xy");
+  test::RunEvents(300);
+  link.ReleaseDelivery();
+  test::RunEvents(100);
+  EXPECT_TRUE(blocks_.empty());
+
+  link.ReleaseDelivery();
+  link.ReleaseDelivery();  // never below zero
+  ASSERT_TRUE(test::WaitUntil([&] { return blocks_.size() == 1; }));
+  EXPECT_EQ(blocks_[0], "xy");
+  link.HoldDelivery();
+  far_.Write("z");
+  test::RunEvents(300);
+  EXPECT_EQ(blocks_.size(), 1u);
+}
+
+TEST_F(Comm32PXTest, RequestWithinTimeOutWaitsAndOneMoreIsDiscarded) {
+  TComm32PX link;
+  link.SetTimeOut(300);
+  Open(link);
+  std::vector<QByteArray> written;
+  QObject::connect(&link, &TComm32PX::OnTxdEmpty,
+                   [&](const TReceive& block) { written.push_back(block.Buf); });
+
+  QElapsedTimer since;
+  since.start();
+  EXPECT_TRUE(link.Send("A1", false));
+  EXPECT_TRUE(link.Send("B2", true));
+  EXPECT_FALSE(link.Send("C3", false));
+  EXPECT_EQ(ReadUntil("A1B2"), "A1B2");
+  EXPECT_GE(since.elapsed(), 300);
+
+  test::RunEvents(500);
+  EXPECT_TRUE(far_.Read().isEmpty());
+  EXPECT_EQ(written, (std::vector<QByteArray>{"A1", "B2"}));
+  EXPECT_TRUE(link.WaitingForResponse());
+}
+
+TEST_F(Comm32PXTest, RequestMoreThanTimeOutAfterThePreviousGoesOutAtOnce) {
+  TComm32PX link;
+  Open(link);  // TimeOut 50 ms
+  EXPECT_TRUE(link.Send("A", false));
+  test::RunEvents(60);
+  EXPECT_TRUE(link.Send("B", false));
+  // B has left the queue already, so C is taken (and waits its turn) ...
+  EXPECT_TRUE(link.Send("C", false));
+  // ... and D finds C still queued.
+  EXPECT_FALSE(link.Send("D", false));
+  EXPECT_EQ(ReadUntil("ABC"), "ABC");
+}
+
+TEST_F(Comm32PXTest, UnreportedModemLinesCountAsOnForFlowControl) {
+  TComm32PX link;
+  link.SetFlowDTR_DSR(true);
+  link.SetFlowRTS_CTS(true);
+  Open(link);
+  EXPECT_TRUE(link.SendData("req"));
+  EXPECT_EQ(ReadUntil("req"), "req");
+}
+
+TEST_F(Comm32PXTest, MissingAnswerReportsStatus2AtTheDeadline) {
+  TComm32PX link;
+  Open(link);
+  int timeOvers = 0;
+  QObject::connect(&link, &TComm32PX::OnRespTimeOver, [&] { ++timeOvers; });
+  const qint64 deadline =
+      link.TransferTime(3 + link.SizeBufRXD()) + link.MaxRespTime() + link.TimeOut() + 1000;
+  ASSERT_EQ(deadline, 1070 + 250 + 50 + 1000);
+
+  const qint64 sent = clock_.elapsed();
+  ASSERT_TRUE(link.SendData("REQ"));
+  ASSERT_TRUE(test::WaitUntil([&] { return timeOvers > 0; }, deadline + 5000));
+  ASSERT_EQ(Codes(), std::vector<int>{lsNoResponse});
+  EXPECT_GE(statuses_[0].at - sent, deadline);
+  EXPECT_LE(statuses_[0].at - sent, deadline + 2000);
+  EXPECT_FALSE(link.WaitingForResponse());
+  test::RunEvents(300);
+  EXPECT_EQ(timeOvers, 1);
+}
+
+TEST_F(Comm32PXTest, AnswerStopsTheResponseTimer) {
+  TComm32PX link;
+  Open(link);
+  int timeOvers = 0;
+  QObject::connect(&link, &TComm32PX::OnRespTimeOver, [&] { ++timeOvers; });
+  ASSERT_TRUE(link.SendData("REQ"));
+  EXPECT_EQ(ReadUntil("REQ"), "REQ");
+  far_.Write("ANS");
+  test::RunEvents(2370 + 800);
+  EXPECT_EQ(timeOvers, 0);
+  EXPECT_EQ(Codes(), std::vector<int>{lsConnected});
+}
+
+TEST_F(Comm32PXTest, ClosedFarEndClosesThePortWithABadStatus) {
+  TComm32PX link;
+  Open(link);
+  far_.CloseMaster();
+  ASSERT_TRUE(test::WaitUntil([&] { return !link.PortOpen() && !statuses_.empty() &&
+                                            statuses_.back().code == lsPortNotFound; }));
+  EXPECT_EQ(Codes().front(), lsDisconnected);
+  EXPECT_EQ(link.PortIndex(), 0);
+}
+
+TEST_F(Comm32PXTest, BatchedSettingsReopenOnceAtTheEnd) {
+  TComm32PX link;
+  Open(link);
+  link.SetBaudRate(br009600);  // unchanged on an open port: no reopen
+  EXPECT_TRUE(statuses_.empty());
+
+  link.BeginPortUpdate();
+  link.SetBaudRate(br038400);
+  link.SetParity(pbEven);  // refused by a pseudo-terminal, taken as set
+  link.SetStopBits(sbTwo);
+  EXPECT_FALSE(link.ClosePort());
+  EXPECT_TRUE(statuses_.empty());
+  link.EndPortUpdate();
+  EXPECT_EQ(Codes(), (std::vector<int>{lsDisconnected, lsConnected}));
+  EXPECT_EQ(link.BytesInTime(1000), 3200);  // 38400 bit/s in 12-bit characters
+
+  link.ClosePort();
+  EXPECT_EQ(link.BytesInTime(1000), 960);  // closed: 9600 8N1
+}
+
+TEST_F(Comm32PXTest, BusyPortReopensWhenItsHolderAnnouncesItFree) {
+  TComm32PX holder;
+  holder.SetCOMPort(far_.Path());
+  ASSERT_TRUE(holder.PortOpen());
+  TComm32PX waiter;
+  waiter.SetBroadCastPortOFF(false);
+  QObject::connect(&waiter, &TComm32PX::OnCOMStatus,
+                   [this](const TStatus& status) { statuses_.push_back({status.Code, 0}); });
+  waiter.SetCOMPort(far_.Path());
+  EXPECT_FALSE(waiter.PortOpen());
+  EXPECT_EQ(waiter.LastStatus(), lsBusy);
+
+  holder.SetCOMPort("0");
+  ASSERT_TRUE(test::WaitUntil([&] { return waiter.PortOpen(); }));
+  EXPECT_EQ(waiter.LastStatus(), lsConnected);
+  EXPECT_EQ(Codes(), (std::vector<int>{lsDisconnected, lsBusy, lsDisconnected, lsConnected}));
+}
+
+TEST_F(Comm32PXTest, DuplicatePortIsWarnedOncePerProcess) {
+  // A name of its own, so that no other test has warned about it.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString port = folder.filePath("meter");
+  ASSERT_TRUE(QFile::link(far_.Path(), port));
+  qputenv("PHONIX_SERIAL_PORTS", (port + ":" + port).toLocal8Bit());
+  test::TScriptedConfirmation script;
+  script.Then(ansYes);
+  TComm32PX first;
+  TComm32PX second;
+  ASSERT_EQ(first.PortList().count(port), 1);
+  first.SetCOMPort(port);
+  EXPECT_TRUE(first.PortOpen());
+  second.SetCOMPort(port);
+  test::RunEvents(200);
+  first.SetCOMPort("0");
+  first.SetCOMPort(port);
+  test::RunEvents(200);
+
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Last().text, "UWAGA\r\nW systemie istnieją dwa porty " +
+                                    port.toStdString() +
+                                    ".\r\nProgram może działać nieprawidłowo.");
+  EXPECT_EQ(script.Last().caption, "");
+  EXPECT_EQ(script.Last().style, styleExclamation);
+}
+
+}  // namespace
+}  // namespace phonix

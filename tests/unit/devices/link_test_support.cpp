@@ -1,0 +1,79 @@
+#include "link_test_support.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace phonix::test {
+
+void EnsureCoreApplication() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "unit_devices";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!condition()) {
+    if (deadline.hasExpired()) return condition();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+void RunEvents(int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+}
+
+TPseudoTerminal::TPseudoTerminal() {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0) return;
+  const char* name = nullptr;
+  if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0 || !(name = ::ptsname(master_))) {
+    CloseMaster();
+    return;
+  }
+  path_ = QString::fromLocal8Bit(name);
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+TPseudoTerminal::~TPseudoTerminal() { CloseMaster(); }
+
+void TPseudoTerminal::Write(const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (master_ >= 0 && done < bytes.size()) {
+    const ssize_t n = ::write(master_, bytes.constData() + done, bytes.size() - done);
+    if (n > 0) {
+      done += n;
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      break;
+    }
+  }
+}
+
+QByteArray TPseudoTerminal::Read() {
+  QByteArray bytes;
+  char buffer[512];
+  ssize_t n = 0;
+  while (master_ >= 0 && (n = ::read(master_, buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
+  return bytes;
+}
+
+void TPseudoTerminal::CloseMaster() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
+}  // namespace phonix::test

@@ -1,0 +1,49 @@
+#include "devices/port_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "link_test_support.h"
+
+namespace phonix {
+namespace {
+
+TEST(PortList, SortsNumbersByValue) {
+  EXPECT_EQ(SortPortNames({"COM10", "COM3", "COM1", "COM2"}),
+            QStringList({"COM1", "COM2", "COM3", "COM10"}));
+  EXPECT_EQ(SortPortNames({"ttyUSB0", "ttyS12", "ttyS2", "/dev/pts/11", "/dev/pts/4"}),
+            QStringList({"/dev/pts/4", "/dev/pts/11", "ttyS2", "ttyS12", "ttyUSB0"}));
+  EXPECT_TRUE(SortPortNames({}).isEmpty());
+}
+
+TEST(PortList, ListsExistingPathsOfTheEnvironmentOnceAndWarnsOnceAboutDuplicates) {
+  test::TPseudoTerminal far;
+  QTemporaryDir folder;
+  ASSERT_TRUE(far.Valid() && folder.isValid());
+  // Links with names of their own, so that no other test has warned about them.
+  const QString first = folder.filePath("mplx");
+  const QString second = folder.filePath("meter");
+  ASSERT_TRUE(QFile::link(far.Path(), first) && QFile::link(far.Path(), second));
+  qputenv("PHONIX_SERIAL_PORTS",
+           (second + ":" + folder.filePath("gone") + ":" + first + "::" + second).toLocal8Bit());
+  const QStringList names = ScanSerialPorts();
+  qunsetenv("PHONIX_SERIAL_PORTS");
+
+  EXPECT_EQ(names.count(first), 1);
+  EXPECT_EQ(names.count(second), 1);
+  EXPECT_FALSE(names.contains(folder.filePath("gone")));
+  EXPECT_EQ(names, SortPortNames(names));
+  EXPECT_FALSE(TakeDuplicateWarning(first));
+  EXPECT_TRUE(TakeDuplicateWarning(second));
+  EXPECT_FALSE(TakeDuplicateWarning(second));
+}
+
+TEST(PortList, LocationOfAListedName) {
+  EXPECT_EQ(PortLocation("ttyUSB0"), "/dev/ttyUSB0");
+  EXPECT_EQ(PortLocation("/dev/pts/3"), "/dev/pts/3");
+}
+
+}  // namespace
+}  // namespace phonix
