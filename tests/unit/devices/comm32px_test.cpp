@@ -13,56 +13,7 @@
 namespace phonix {
 namespace {
 
-struct TSeenStatus {
-  int code;
-  qint64 at;  // ms since the fixture started
-};
-
-class Comm32PXTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    test::EnsureCoreApplication();
-    ASSERT_TRUE(far_.Valid());
-    qputenv("PHONIX_SERIAL_PORTS", far_.Path().toLocal8Bit());
-    clock_.start();
-  }
-  void TearDown() override { qunsetenv("PHONIX_SERIAL_PORTS"); }
-
-  // Records the link's statuses and blocks, and opens it on the far end's port.
-  void Open(TComm32PX& link) {
-    QObject::connect(&link, &TComm32PX::OnCOMStatus, [this](const TStatus& status) {
-      statuses_.push_back({status.Code, clock_.elapsed()});
-    });
-    QObject::connect(&link, &TComm32PX::OnReceive, [this](const TReceive& block) {
-      EXPECT_EQ(block.Size, static_cast<quint32>(block.Buf.size()));
-      blocks_.push_back(block.Buf);
-    });
-    link.SetCOMPort(far_.Path());
-    ASSERT_TRUE(link.PortOpen());
-    statuses_.clear();
-  }
-
-  std::vector<int> Codes() const {
-    std::vector<int> codes;
-    for (const TSeenStatus& status : statuses_) codes.push_back(status.code);
-    return codes;
-  }
-
-  // Collects what the link writes until `expected` has arrived.
-  QByteArray ReadUntil(const QByteArray& expected) {
-    QByteArray got;
-    test::WaitUntil([&] {
-      got += far_.Read();
-      return got.size() >= expected.size();
-    });
-    return got;
-  }
-
-  test::TPseudoTerminal far_;
-  QElapsedTimer clock_;
-  std::vector<TSeenStatus> statuses_;
-  std::vector<QByteArray> blocks_;
-};
+using Comm32PXTest = test::TLinkTest;
 
 TEST_F(Comm32PXTest, ChoosesPortsByName) {
   TComm32PX link;
@@ -101,25 +52,27 @@ TEST_F(Comm32PXTest, ChoosesPortsByName) {
 TEST_F(Comm32PXTest, PiecesCloserThanTimeOutMakeOneBlockFartherApartTwo) {
   TComm32PX link;
   link.SetTimeOut(500);
-  Open(link);
+  test::TLinkRecorder seen(link);
+  Open(link, seen);
 
   far_.Write("abc");
   test::RunEvents(50);
   far_.Write("def");
-  ASSERT_TRUE(test::WaitUntil([&] { return blocks_.size() == 1; }));
+  ASSERT_TRUE(test::WaitUntil([&] { return seen.blocks.size() == 1; }));
 
   far_.Write("gh");
-  ASSERT_TRUE(test::WaitUntil([&] { return blocks_.size() == 2; }));
+  ASSERT_TRUE(test::WaitUntil([&] { return seen.blocks.size() == 2; }));
   far_.Write("ij");
-  ASSERT_TRUE(test::WaitUntil([&] { return blocks_.size() == 3; }));
-  EXPECT_EQ(blocks_, (std::vector<QByteArray>{"abcdef", "gh", "ij"}));
-  EXPECT_EQ(Codes(), (std::vector<int>{lsConnected, lsConnected, lsConnected}));
+  ASSERT_TRUE(test::WaitUntil([&] { return seen.blocks.size() == 3; }));
+  EXPECT_EQ(seen.blocks, (std::vector<QByteArray>{"abcdef", "gh", "ij"}));
+  EXPECT_EQ(seen.Codes(), (std::vector<int>{lsConnected, lsConnected, lsConnected}));
 }
 
 TEST_F(Comm32PXTest, LongBurstIsCutIntoBlocksThatFitTheBuffer) {
   TComm32PX link;
   link.SetSizeBufRXD(64);
-  Open(link);
+  test::TLinkRecorder seen(link);
+  Open(link, seen);
   QByteArray burst;
   for (int i = 0; i < 300; ++i) burst.append(static_cast<char>('a' + i % 26));
 
@@ -127,38 +80,40 @@ TEST_F(Comm32PXTest, LongBurstIsCutIntoBlocksThatFitTheBuffer) {
   QByteArray joined;
   ASSERT_TRUE(test::WaitUntil([&] {
     joined.clear();
-    for (const QByteArray& block : blocks_) joined += block;
+    for (const QByteArray& block : seen.blocks) joined += block;
     return joined.size() >= burst.size();
   }));
   EXPECT_EQ(joined, burst);
-  for (const QByteArray& block : blocks_) EXPECT_LE(block.size(), 64);
+  for (const QByteArray& block : seen.blocks) EXPECT_LE(block.size(), 64);
 }
 
 TEST_F(Comm32PXTest, HeldBlocksWaitForTheLastRelease) {
   TComm32PX link;
-  Open(link);
+  test::TLinkRecorder seen(link);
+  Open(link, seen);
   link.HoldDelivery();
   link.HoldDelivery();
   far_.Write("xy");
   test::RunEvents(300);
   link.ReleaseDelivery();
   test::RunEvents(100);
-  EXPECT_TRUE(blocks_.empty());
+  EXPECT_TRUE(seen.blocks.empty());
 
   link.ReleaseDelivery();
   link.ReleaseDelivery();  // never below zero
-  ASSERT_TRUE(test::WaitUntil([&] { return blocks_.size() == 1; }));
-  EXPECT_EQ(blocks_[0], "xy");
+  ASSERT_TRUE(test::WaitUntil([&] { return seen.blocks.size() == 1; }));
+  EXPECT_EQ(seen.blocks[0], "xy");
   link.HoldDelivery();
   far_.Write("z");
   test::RunEvents(300);
-  EXPECT_EQ(blocks_.size(), 1u);
+  EXPECT_EQ(seen.blocks.size(), 1u);
 }
 
 TEST_F(Comm32PXTest, RequestWithinTimeOutWaitsAndOneMoreIsDiscarded) {
   TComm32PX link;
   link.SetTimeOut(300);
-  Open(link);
+  test::TLinkRecorder seen(link);
+  Open(link, seen);
   std::vector<QByteArray> written;
   QObject::connect(&link, &TComm32PX::OnTxdEmpty,
                    [&](const TReceive& block) { written.push_back(block.Buf); });
@@ -168,7 +123,7 @@ TEST_F(Comm32PXTest, RequestWithinTimeOutWaitsAndOneMoreIsDiscarded) {
   EXPECT_TRUE(link.Send("A1", false));
   EXPECT_TRUE(link.Send("B2", true));
   EXPECT_FALSE(link.Send("C3", false));
-  EXPECT_EQ(ReadUntil("A1B2"), "A1B2");
+  EXPECT_EQ(far_.ReadAtLeast(4), "A1B2");
   EXPECT_GE(since.elapsed(), 300);
 
   test::RunEvents(500);
@@ -179,7 +134,8 @@ TEST_F(Comm32PXTest, RequestWithinTimeOutWaitsAndOneMoreIsDiscarded) {
 
 TEST_F(Comm32PXTest, RequestMoreThanTimeOutAfterThePreviousGoesOutAtOnce) {
   TComm32PX link;
-  Open(link);  // TimeOut 50 ms
+  test::TLinkRecorder seen(link);
+  Open(link, seen);  // TimeOut 50 ms
   EXPECT_TRUE(link.Send("A", false));
   test::RunEvents(60);
   EXPECT_TRUE(link.Send("B", false));
@@ -187,33 +143,35 @@ TEST_F(Comm32PXTest, RequestMoreThanTimeOutAfterThePreviousGoesOutAtOnce) {
   EXPECT_TRUE(link.Send("C", false));
   // ... and D finds C still queued.
   EXPECT_FALSE(link.Send("D", false));
-  EXPECT_EQ(ReadUntil("ABC"), "ABC");
+  EXPECT_EQ(far_.ReadAtLeast(3), "ABC");
 }
 
 TEST_F(Comm32PXTest, UnreportedModemLinesCountAsOnForFlowControl) {
   TComm32PX link;
   link.SetFlowDTR_DSR(true);
   link.SetFlowRTS_CTS(true);
-  Open(link);
+  test::TLinkRecorder seen(link);
+  Open(link, seen);
   EXPECT_TRUE(link.SendData("req"));
-  EXPECT_EQ(ReadUntil("req"), "req");
+  EXPECT_EQ(far_.ReadAtLeast(3), "req");
 }
 
 TEST_F(Comm32PXTest, MissingAnswerReportsStatus2AtTheDeadline) {
   TComm32PX link;
-  Open(link);
+  test::TLinkRecorder seen(link);
+  Open(link, seen);
   int timeOvers = 0;
   QObject::connect(&link, &TComm32PX::OnRespTimeOver, [&] { ++timeOvers; });
   const qint64 deadline =
       link.TransferTime(3 + link.SizeBufRXD()) + link.MaxRespTime() + link.TimeOut() + 1000;
   ASSERT_EQ(deadline, 1070 + 250 + 50 + 1000);
 
-  const qint64 sent = clock_.elapsed();
+  const qint64 sent = seen.clock.elapsed();
   ASSERT_TRUE(link.SendData("REQ"));
   ASSERT_TRUE(test::WaitUntil([&] { return timeOvers > 0; }, deadline + 5000));
-  ASSERT_EQ(Codes(), std::vector<int>{lsNoResponse});
-  EXPECT_GE(statuses_[0].at - sent, deadline);
-  EXPECT_LE(statuses_[0].at - sent, deadline + 2000);
+  ASSERT_EQ(seen.Codes(), std::vector<int>{lsNoResponse});
+  EXPECT_GE(seen.statuses[0].at - sent, deadline);
+  EXPECT_LE(seen.statuses[0].at - sent, deadline + 2000);
   EXPECT_FALSE(link.WaitingForResponse());
   test::RunEvents(300);
   EXPECT_EQ(timeOvers, 1);
@@ -221,41 +179,44 @@ TEST_F(Comm32PXTest, MissingAnswerReportsStatus2AtTheDeadline) {
 
 TEST_F(Comm32PXTest, AnswerStopsTheResponseTimer) {
   TComm32PX link;
-  Open(link);
+  test::TLinkRecorder seen(link);
+  Open(link, seen);
   int timeOvers = 0;
   QObject::connect(&link, &TComm32PX::OnRespTimeOver, [&] { ++timeOvers; });
   ASSERT_TRUE(link.SendData("REQ"));
-  EXPECT_EQ(ReadUntil("REQ"), "REQ");
+  EXPECT_EQ(far_.ReadAtLeast(3), "REQ");
   far_.Write("ANS");
   test::RunEvents(2370 + 800);
   EXPECT_EQ(timeOvers, 0);
-  EXPECT_EQ(Codes(), std::vector<int>{lsConnected});
+  EXPECT_EQ(seen.Codes(), std::vector<int>{lsConnected});
 }
 
 TEST_F(Comm32PXTest, ClosedFarEndClosesThePortWithABadStatus) {
   TComm32PX link;
-  Open(link);
+  test::TLinkRecorder seen(link);
+  Open(link, seen);
   far_.CloseMaster();
-  ASSERT_TRUE(test::WaitUntil([&] { return !link.PortOpen() && !statuses_.empty() &&
-                                            statuses_.back().code == lsPortNotFound; }));
-  EXPECT_EQ(Codes().front(), lsDisconnected);
+  ASSERT_TRUE(test::WaitUntil([&] { return !link.PortOpen() && !seen.statuses.empty() &&
+                                            seen.statuses.back().code == lsPortNotFound; }));
+  EXPECT_EQ(seen.Codes().front(), lsDisconnected);
   EXPECT_EQ(link.PortIndex(), 0);
 }
 
 TEST_F(Comm32PXTest, BatchedSettingsReopenOnceAtTheEnd) {
   TComm32PX link;
-  Open(link);
+  test::TLinkRecorder seen(link);
+  Open(link, seen);
   link.SetBaudRate(br009600);  // unchanged on an open port: no reopen
-  EXPECT_TRUE(statuses_.empty());
+  EXPECT_TRUE(seen.statuses.empty());
 
   link.BeginPortUpdate();
   link.SetBaudRate(br038400);
   link.SetParity(pbEven);  // refused by a pseudo-terminal, taken as set
   link.SetStopBits(sbTwo);
   EXPECT_FALSE(link.ClosePort());
-  EXPECT_TRUE(statuses_.empty());
+  EXPECT_TRUE(seen.statuses.empty());
   link.EndPortUpdate();
-  EXPECT_EQ(Codes(), (std::vector<int>{lsDisconnected, lsConnected}));
+  EXPECT_EQ(seen.Codes(), (std::vector<int>{lsDisconnected, lsConnected}));
   EXPECT_EQ(link.BytesInTime(1000), 3200);  // 38400 bit/s in 12-bit characters
 
   link.ClosePort();
@@ -268,8 +229,7 @@ TEST_F(Comm32PXTest, BusyPortReopensWhenItsHolderAnnouncesItFree) {
   ASSERT_TRUE(holder.PortOpen());
   TComm32PX waiter;
   waiter.SetBroadCastPortOFF(false);
-  QObject::connect(&waiter, &TComm32PX::OnCOMStatus,
-                   [this](const TStatus& status) { statuses_.push_back({status.Code, 0}); });
+  test::TLinkRecorder seen(waiter);
   waiter.SetCOMPort(far_.Path());
   EXPECT_FALSE(waiter.PortOpen());
   EXPECT_EQ(waiter.LastStatus(), lsBusy);
@@ -277,7 +237,7 @@ TEST_F(Comm32PXTest, BusyPortReopensWhenItsHolderAnnouncesItFree) {
   holder.SetCOMPort("0");
   ASSERT_TRUE(test::WaitUntil([&] { return waiter.PortOpen(); }));
   EXPECT_EQ(waiter.LastStatus(), lsConnected);
-  EXPECT_EQ(Codes(), (std::vector<int>{lsDisconnected, lsBusy, lsDisconnected, lsConnected}));
+  EXPECT_EQ(seen.Codes(), (std::vector<int>{lsDisconnected, lsBusy, lsDisconnected, lsConnected}));
 }
 
 TEST_F(Comm32PXTest, DuplicatePortIsWarnedOncePerProcess) {

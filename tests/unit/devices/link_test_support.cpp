@@ -71,9 +71,49 @@ QByteArray TPseudoTerminal::Read() {
   return bytes;
 }
 
+QByteArray TPseudoTerminal::ReadAtLeast(qsizetype size) {
+  QByteArray got;
+  WaitUntil([&] {
+    got += Read();
+    return got.size() >= size;
+  });
+  return got;
+}
+
 void TPseudoTerminal::CloseMaster() {
   if (master_ >= 0) ::close(master_);
   master_ = -1;
+}
+
+TLinkRecorder::TLinkRecorder(TComm32PX& link) {
+  clock.start();
+  QObject::connect(&link, &TComm32PX::OnCOMStatus, [this](const TStatus& status) {
+    statuses.push_back({status.Code, clock.elapsed()});
+  });
+  QObject::connect(&link, &TComm32PX::OnReceive, [this](const TReceive& block) {
+    EXPECT_EQ(block.Size, static_cast<quint32>(block.Buf.size()));
+    blocks.push_back(block.Buf);
+  });
+}
+
+std::vector<int> TLinkRecorder::Codes() const {
+  std::vector<int> codes;
+  for (const TSeenStatus& status : statuses) codes.push_back(status.code);
+  return codes;
+}
+
+void TLinkTest::SetUp() {
+  EnsureCoreApplication();
+  ASSERT_TRUE(far_.Valid());
+  qputenv("PHONIX_SERIAL_PORTS", far_.Path().toLocal8Bit());
+}
+
+void TLinkTest::TearDown() { qunsetenv("PHONIX_SERIAL_PORTS"); }
+
+void TLinkTest::Open(TComm32PX& link, TLinkRecorder& recorder) {
+  link.SetCOMPort(far_.Path());
+  ASSERT_TRUE(link.PortOpen());
+  recorder.statuses.clear();
 }
 
 }  // namespace phonix::test

@@ -1,10 +1,17 @@
 #pragma once
-// Helpers for tests of the serial links: an event loop, condition waits and
-// pseudo-terminal pairs whose far end the test plays.
+// Helpers for tests of the serial links: an event loop, condition waits,
+// pseudo-terminal pairs whose far end the test plays, and a fixture that
+// offers such a port to the links it creates.
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <vector>
+
+#include "devices/comm32px.h"
 
 namespace phonix::test {
 
@@ -32,12 +39,41 @@ class TPseudoTerminal {
   void Write(const QByteArray& bytes);
   // Everything the link has written so far and the test has not read yet.
   QByteArray Read();
+  // Runs the event loop until at least `size` bytes came, or ten seconds.
+  QByteArray ReadAtLeast(qsizetype size);
   // Hangs up as a pulled adapter would.
   void CloseMaster();
 
  private:
   int master_ = -1;
   QString path_;
+};
+
+struct TSeenStatus {
+  int code;
+  qint64 at;  // ms since the recorder was made
+};
+
+// What a link reported: its statuses and received blocks.
+class TLinkRecorder {
+ public:
+  explicit TLinkRecorder(TComm32PX& link);
+  std::vector<int> Codes() const;
+  std::vector<TSeenStatus> statuses;
+  std::vector<QByteArray> blocks;
+  QElapsedTimer clock;
+};
+
+// A pseudo-terminal listed in PHONIX_SERIAL_PORTS for the links a test makes.
+class TLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens the link on the far end's port; earlier statuses are forgotten.
+  void Open(TComm32PX& link, TLinkRecorder& recorder);
+
+  TPseudoTerminal far_;
 };
 
 }  // namespace phonix::test
