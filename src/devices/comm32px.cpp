@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <unistd.h>
 

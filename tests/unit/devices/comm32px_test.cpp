@@ -44,9 +44,15 @@ TEST_F(Comm32PXTest, ChoosesPortsByName) {
   EXPECT_EQ(link.LastStatus(), lsPortNotFound);
 
   TComm32PX english(nullptr, 1);
+  QString lastText;
+  QObject::connect(&english, &TComm32PX::OnCOMStatus,
+                   [&](const TStatus& status) { lastText = status.txt; });
   english.SetCOMPort("0");
   EXPECT_EQ(english.COMPort(), "none");
   EXPECT_EQ(english.PortList().front(), "none");
+  EXPECT_EQ(lastText, "Disconnected");
+  english.SetCOMPort("/dev/pts/not-listed");
+  EXPECT_EQ(lastText, "Port not found");
 }
 
 TEST_F(Comm32PXTest, PiecesCloserThanTimeOutMakeOneBlockFartherApartTwo) {
