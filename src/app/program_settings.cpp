@@ -121,6 +121,17 @@ QString BaseFolder() {
   return QDir(documents).filePath(QStringLiteral("Phonix Station"));
 }
 
+void PrepareFolders(const QString& baseFolder, const TProgramSettings& settings) {
+  const QDir base(baseFolder);
+  base.mkpath(QStringLiteral("."));
+  const QString basePath = base.absolutePath() + '/';
+  for (const QString& folder : {settings.DataFolder, settings.CopyFolder}) {
+    const QString path = QDir(folder).absolutePath();
+    // Folders the user pointed elsewhere are theirs to make; a missing drive stays missing.
+    if (path.startsWith(basePath)) QDir().mkpath(path);
+  }
+}
+
 std::unique_ptr<QSettings> OpenProgramSettings() {
   return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                      QStringLiteral("VELARIS"), QStringLiteral("Phonix Station"));

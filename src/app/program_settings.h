@@ -61,6 +61,9 @@ struct TProgramSettings {
 // system reports no documents folder.
 QString BaseFolder();
 
+// Makes the base folder, and the data and backup folders when they lie inside it.
+void PrepareFolders(const QString& baseFolder, const TProgramSettings& settings);
+
 // The settings store of the program (organisation "VELARIS", application "Phonix Station").
 std::unique_ptr<QSettings> OpenProgramSettings();
 

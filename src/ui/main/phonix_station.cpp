@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
 #include <QTimer>
 
+#include "app/program_settings.h"
 #include "app/single_instance.h"
 #include "ui/main_window.h"
 #include "ui/message_dialog.h"
@@ -22,9 +24,22 @@ int main(int argc, char* argv[]) {
   if (!exitAfterStart && instance.HandOff(parameters)) return 0;
   if (!exitAfterStart) instance.Listen();
 
+  const QString base = phonix::BaseFolder();
+  auto store = phonix::OpenProgramSettings();
+  phonix::TProgramSettings settings = phonix::TProgramSettings::Defaults(base);
+  phonix::ReadConfiguration(*store, settings);
+  phonix::PrepareFolders(base, settings);
+
   phonix::ui::TFormPHNX window;
   phonix::ui::TMessageDialog dialog(&window);
   phonix::TScopedConfirmation confirmation(&dialog);
+  const QRect workArea = window.screen()->availableGeometry();
+  if (const auto pos = settings.WinPos ? phonix::FitWinPos(*settings.WinPos, workArea) : std::nullopt) {
+    window.setGeometry(pos->left, pos->top, pos->width, pos->height);
+    if (pos->maximized) window.setWindowState(Qt::WindowMaximized);
+  } else {
+    window.move(workArea.center() - window.rect().center());
+  }
   window.show();
   QObject::connect(&instance, &phonix::TSingleInstance::ParametersReceived, &window,
                    [&window](const QStringList&) {
@@ -39,5 +54,11 @@ int main(int argc, char* argv[]) {
       QApplication::quit();
     });
   }
-  return app.exec();
+  const int result = app.exec();
+
+  const QRect normal = window.normalGeometry();
+  settings.WinPos = phonix::TWinPos{normal.width(), normal.height(), normal.x(), normal.y(),
+                                    window.isMaximized()};
+  phonix::WriteConfiguration(*store, settings);
+  return result;
 }
