@@ -307,10 +307,13 @@ bool TWorkspace::RenameElement(const std::string& text) {
 }
 
 void TWorkspace::ToggleReadOnly() {
-  TData* root = CurrentObject();
-  if (!root) return;
-  const bool readOnly = !root->ReadOnly();
-  for (TData* e : FileElements(root)) e->SetReadOnly(readOnly);
+  if (TData* root = CurrentObject()) SetFileReadOnly(root, !root->ReadOnly());
+}
+
+void TWorkspace::SetFileReadOnly(TData* element, bool readOnly) {
+  const std::vector<TData*> file = FileElements(element);
+  if (file.empty()) return;
+  for (TData* e : file) e->SetReadOnly(readOnly);
   if (OnTreeChanged) OnTreeChanged();
   if (OnCurrentRefresh) OnCurrentRefresh();
 }

@@ -39,7 +39,8 @@ class TWorkspace {
   TIndexedEvent OnElementRemoved;
   // The node image of the element may have to change.
   TElementEvent OnNodeStateChanged;
-  // The element's data changed (a reading, results, erasing): views redraw.
+  // The element's data changed (a reading, results, erasing): the views of
+  // its file redraw.
   TElementEvent OnElementDataChanged;
   // Selection: the new current element and object (both null for none).
   std::function<void(TData* element, TData* object)> OnCurrentChanged;
@@ -132,6 +133,8 @@ class TWorkspace {
   bool RenameElement(const std::string& text);
   // Switches ReadOnly of the current element's whole file.
   void ToggleReadOnly();
+  // Sets ReadOnly on the element's root and all its descendants.
+  void SetFileReadOnly(TData* element, bool readOnly);
   bool ConfirmPendingEdits();
 
  private:

@@ -267,7 +267,9 @@ TEST_F(WorkspaceTest, ToggleReadOnlyCoversTheWholeFileOnly) {
   EXPECT_EQ(ws.FileElements(first).size(), 5u);
   ws.ToggleReadOnly();
   for (TData* e : ws.FileElements(first)) EXPECT_FALSE(e->ReadOnly()) << e->DataName();
-  EXPECT_EQ(refreshes, 2);
+  ws.SetFileReadOnly(ws.SeriesOf(second)[0], true);
+  for (TData* e : ws.FileElements(second)) EXPECT_TRUE(e->ReadOnly()) << e->DataName();
+  EXPECT_EQ(refreshes, 3);
 }
 
 TEST_F(WorkspaceTest, NewPatternNamesAgainstNodesAndPatternFile) {
