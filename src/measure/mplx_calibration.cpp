@@ -352,7 +352,10 @@ bool TMplxCalibration::Usable(int channel) const {
   return control && control->Used();
 }
 
-void TMplxCalibration::Hold(bool hold) { instruments_.SetResultsOnHold(hold); }
+void TMplxCalibration::Hold(bool hold) {
+  hold_ = hold;
+  instruments_.SetResultsOnHold(hold);
+}
 
 void TMplxCalibration::Controls() { view_.ShowControls(); }
 

@@ -64,7 +64,8 @@ class TMplxCalibration {
 
   // --- What the dialog shows ------------------------------------------------------------------
   int Mode() const { return mode_; }
-  bool Running() const { return running_; }
+  bool Running() const { return running_; }  // *calibration running*
+  bool ResultsOnHold() const { return hold_; }
   bool CheckMode() const { return mode_ == kCheckAll; }
   int CurrentChannel() const { return current_; }  // 1-based
   int LastChannel() const { return lastChannel_; }  // 0-based; the table has LastChannel()+1 rows
@@ -123,6 +124,7 @@ class TMplxCalibration {
   int meterModeAtOpening_ = 0;
   int rangeAtOpening_ = 0;
   bool askingReady_ = false;
+  bool hold_ = false;
 
   std::int64_t lastAction_ = 0;
   int adjustCount_ = 0;
