@@ -1,0 +1,358 @@
+// The measurement run against a fake multiplexer and meter: where it starts,
+// what it stores, how it steps over positions and cycles, and when it stops.
+#include "measure/sequencer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "core/tdata.h"
+#include "core/workspace.h"
+#include "devices/le_bytes.h"
+#include "measure/mplx.h"
+#include "measure/option_start_dialog.h"
+#include "measure/run_instruments.h"
+#include "scripted_confirmation.h"
+
+namespace phonix {
+namespace {
+
+// Instruments that are connected and ready at once; the multiplexer confirms
+// every channel it is sent. Waits run the hook instead of an event loop.
+class TFakeInstruments : public TRunInstruments {
+ public:
+  explicit TFakeInstruments(TMplx& strip) : strip_(strip) {}
+
+  TMeterType MeterType() const override { return type; }
+  bool MplxLinkOk() const override { return true; }
+  bool MeterLinkOk() const override { return true; }
+  bool MplxPortChosen() const override { return true; }
+  bool MeterPortChosen() const override { return true; }
+  bool LinksOpen() override { return linksOpen; }
+  bool ServiceMode() const override { return service; }
+  bool RandomPressed() const override { return random; }
+  bool CalibrationRunning() const override { return false; }
+  int MeterMode() const override { return mode; }
+  int LowestBand() const override { return low; }
+  int HighestBand() const override { return high; }
+  double RangeTop() const override { return 100.4; }
+  int DynamicRange(int bandType) const override { return bandType == 0 ? 80 : 70; }
+  void MplxSelectChannel(int channel) override {
+    selected.push_back(channel);
+    if (confirm) strip_.SetIndex(channel);
+  }
+  bool ForceSettings(const TData&) override {
+    ++forced;
+    return ready;
+  }
+  void StartMeter() override { ++starts; }
+  void StopMeter() override { ++stops; }
+  void CancelWait() override {}
+  void EnableRunControls(bool) override {}
+  void ProcessEvents() override {}
+  void Sleep(int ms, const std::function<bool()>&) override {
+    slept.push_back(ms);
+    if (duringSleep) duringSleep();
+  }
+
+  TMeterType type = mtQlm9;
+  int mode = 0;
+  int low = -15;
+  int high = 9;
+  bool confirm = true;
+  bool ready = true;
+  bool linksOpen = true;
+  bool service = false;
+  bool random = false;
+  int forced = 0, starts = 0, stops = 0;
+  std::vector<int> selected;
+  std::vector<int> slept;
+  std::function<void()> duringSleep;
+
+ private:
+  TMplx& strip_;
+};
+
+class SequencerTest : public ::testing::Test {
+ protected:
+  // A new object (A only unless bands are given), "obiekt+tło" selected.
+  TData* NewSeries(int positions = 4, int seconds = 2, int cycles = 1, int bandType = btLevelA,
+                   int bandMin = -9, int bandCount = 0) {
+    TDefault defaults;
+    defaults.ChannelCount = positions;
+    defaults.NeedMeasureTime = seconds;
+    defaults.Cycle = cycles;
+    defaults.BandType = bandType;
+    defaults.BandMin = bandMin;
+    defaults.BandCount = bandCount;
+    workspace.SetDefaults(defaults);
+    TData* object = workspace.NewObject();
+    TData* series = workspace.SeriesOf(object)[1];
+    workspace.SetCurrentElement(series);
+    return series;
+  }
+  // Feeds A readings until the run stops (or limit readings).
+  int FeedLevels(double level = 70, int limit = 1000) {
+    int fed = 0;
+    while (sequencer.MeasurementRunning() && fed < limit) {
+      sequencer.AcceptLevel(false, level + fed * 0.1);
+      ++fed;
+    }
+    return fed;
+  }
+
+  TWorkspace workspace;
+  TMplx strip;
+  TFakeInstruments instruments{strip};
+  TOptionStartDialog dialog{{}};
+  TSequencer sequencer{workspace, strip, instruments, dialog};
+  test::TScriptedConfirmation script;
+
+  void SetUp() override {
+    strip.SetCount(19);
+    strip.SetUsedMask(0x7FFFF);
+  }
+};
+
+TEST_F(SequencerTest, FullRunSkipsTheSwitchedOffFirstChannelAndStopsByItself) {
+  TData* series = NewSeries(4, 2);
+  strip.Channels(0)->SetUsed(false);
+  int saved = 0;
+  sequencer.AutoSave = [] { return true; };
+  sequencer.SaveObject = [&](TData& root) {
+    EXPECT_EQ(&root, workspace.RootOf(series));
+    ++saved;
+  };
+  ASSERT_TRUE(sequencer.CheckStart(true));
+  sequencer.BtnSTARTClick();
+  ASSERT_TRUE(sequencer.MeasurementRunning());
+  EXPECT_EQ(sequencer.MeasuredElement(), series);
+  EXPECT_EQ(sequencer.Cursor().FirstPos, 1);
+  EXPECT_EQ(sequencer.RunChannel(), 1);
+  EXPECT_EQ(instruments.starts, 1);
+  EXPECT_FALSE(sequencer.ResultsOnHold());
+
+  EXPECT_EQ(FeedLevels(), 6);  // 3 positions of 2 seconds
+  EXPECT_FALSE(sequencer.MeasurementRunning());
+  EXPECT_EQ(sequencer.MeasuredElement(), nullptr);
+  EXPECT_EQ(instruments.stops, 1);
+  EXPECT_EQ(saved, 3);
+  EXPECT_EQ(instruments.selected, (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(series->IsMeasured(0, -1, 0));
+  EXPECT_DOUBLE_EQ(series->GetLevel(1, -1, 0), 70.0);
+  EXPECT_DOUBLE_EQ(series->GetLevel(3, -1, 1), 70.5);
+  // Select and settle after each switch, scaled by nothing.
+  EXPECT_EQ(instruments.slept, (std::vector<int>{500, 2500, 500, 2500}));
+  // Measuring range of the run: range top 100 dB, 80 dB of dynamic range.
+  EXPECT_EQ(series->RangeLow(), 20);
+  EXPECT_EQ(series->RangeHigh(), 100);
+  EXPECT_TRUE(sequencer.CheckStart(true));
+}
+
+TEST_F(SequencerTest, SwitchedOffChannelOfTheOnePositionAsked) {
+  TData* series = NewSeries(4, 2);
+  series->PutLevel(0, -1, 60, 0);
+  strip.Channels(2)->SetUsed(false);
+  TOptionStartDialog one({TStartPositions::One, 2});
+  TSequencer repeat(workspace, strip, instruments, one);
+  script.Then(ansYes).Then(ansYes);
+  repeat.BtnSTARTClick();
+  EXPECT_FALSE(repeat.MeasurementRunning());
+  EXPECT_EQ(script.Last().text, "Kanał 3 multipleksera jest wyłączony.");
+  EXPECT_EQ(script.Last().caption, "Błąd");
+  EXPECT_TRUE(series->IsMeasured(0, -1, 0));
+}
+
+TEST_F(SequencerTest, ReadingsDuringTheChannelSwitchAreNotStored) {
+  TData* series = NewSeries(3, 1);
+  instruments.duringSleep = [&] { sequencer.AcceptLevel(false, 99); };
+  sequencer.BtnSTARTClick();
+  FeedLevels(50);
+  EXPECT_EQ(series->MeasuredCount(), 3);
+  for (int p = 0; p < 3; ++p) EXPECT_NE(series->GetLevel(p, -1, 0), 99.0) << p;
+}
+
+TEST_F(SequencerTest, WaitsForTheMultiplexerToConfirmTheChannel) {
+  NewSeries(2, 1);
+  sequencer.SetTimeScale(10);
+  sequencer.BtnSTARTClick();
+  instruments.confirm = false;
+  int unconfirmed = 0;
+  instruments.duringSleep = [&] {
+    if (++unconfirmed == 3) strip.SetIndex(1);
+  };
+  sequencer.AcceptLevel(false, 70);
+  EXPECT_EQ(instruments.selected, (std::vector<int>{0, 1, 1, 1}));
+  // Scaled waits: three selects of 50 ms, then 250 ms to settle.
+  EXPECT_EQ(instruments.slept, (std::vector<int>{50, 50, 50, 250}));
+  EXPECT_TRUE(sequencer.MeasurementRunning());
+}
+
+TEST_F(SequencerTest, StopDuringTheSwitchEndsTheWaits) {
+  TData* series = NewSeries(3, 1);
+  instruments.confirm = false;
+  sequencer.BtnSTARTClick();
+  instruments.duringSleep = [&] { sequencer.BtnSTOPClick(); };
+  sequencer.AcceptLevel(false, 70);
+  EXPECT_FALSE(sequencer.MeasurementRunning());
+  EXPECT_EQ(instruments.slept.size(), 1u);
+  EXPECT_EQ(series->MeasuredCount(), 1);
+}
+
+TEST_F(SequencerTest, NextCyclesClearTheNextCycleAndStopAfterTheLast) {
+  TData* series = NewSeries(2, 1, 3);
+  const std::vector<TData*> cycles = workspace.CyclesOf(series);
+  cycles[2]->PutLevel(1, -1, 33, 0);  // old data of the last cycle
+  strip.Channels(0)->SetUsed(false);
+  sequencer.BtnSTARTClick();  // empty cycles: from the first, on through all
+  ASSERT_EQ(sequencer.MeasuredElement(), cycles[0]);
+  EXPECT_TRUE(sequencer.Cursor().NextCycles);
+  sequencer.AcceptLevel(false, 70);
+  EXPECT_EQ(sequencer.MeasuredElement(), cycles[1]);
+  EXPECT_EQ(sequencer.Cursor().CurPos, 1);
+  sequencer.AcceptLevel(false, 71);
+  EXPECT_EQ(sequencer.MeasuredElement(), cycles[2]);
+  EXPECT_FALSE(cycles[2]->HasData());  // cleared without a question
+  sequencer.AcceptLevel(false, 72);
+  EXPECT_FALSE(sequencer.MeasurementRunning());
+  EXPECT_DOUBLE_EQ(cycles[0]->GetLevel(1, -1, 0), 70);
+  EXPECT_DOUBLE_EQ(cycles[2]->GetLevel(1, -1, 0), 72);
+  EXPECT_EQ(instruments.selected, (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(SequencerTest, SvanNoValueLevelIsStoredAsZero) {
+  TData* series = NewSeries(2, 2);
+  instruments.type = mtSvan;
+  sequencer.BtnSTARTClick();
+  sequencer.AcceptLevel(false, 65535 / 20.0);
+  sequencer.AcceptLevel(true, 3276.7);
+  EXPECT_DOUBLE_EQ(series->GetLevel(0, -1, 0), 0);
+  EXPECT_TRUE(series->IsMeasured(0, -1, 0));
+  EXPECT_TRUE(series->IsOverload(0, -1, 1));
+}
+
+TEST_F(SequencerTest, ElementTurnedReadOnlyStopsTheRun) {
+  TData* series = NewSeries(2, 2);
+  sequencer.BtnSTARTClick();
+  sequencer.AcceptLevel(false, 70);
+  series->SetReadOnly(true);
+  sequencer.AcceptLevel(false, 71);
+  EXPECT_FALSE(sequencer.MeasurementRunning());
+  EXPECT_EQ(series->MeasuredCount(), 1);
+}
+
+TEST_F(SequencerTest, CancelledWaitStopsWithTheWarning) {
+  NewSeries(2, 2);
+  instruments.ready = false;
+  script.Then(ansYes);
+  sequencer.BtnSTARTClick();
+  EXPECT_FALSE(sequencer.MeasurementRunning());
+  EXPECT_EQ(script.Last().caption, "UWAGA");
+  EXPECT_EQ(instruments.starts, 0);
+}
+
+TEST_F(SequencerTest, ProgressOfTheSelectedElement) {
+  TData* series = NewSeries(8, 2);
+  EXPECT_EQ(sequencer.ProgressText(), "0,0%");
+  for (int p = 0; p < 3; ++p) {
+    series->PutLevel(p, -1, 60, 0);
+    series->PutLevel(p, -1, 60, 1);
+  }
+  EXPECT_EQ(sequencer.ProgressText(), "37,5%");
+  workspace.SetCurrentElement(nullptr);
+  EXPECT_EQ(sequencer.ProgressText(), "");
+}
+
+TEST_F(SequencerTest, RefusalsCollectedFromTheWorkspaceAndTheStrip) {
+  TData* series = NewSeries(2, 1, 2);
+  workspace.SetCurrentElement(workspace.CyclesOf(series)[1]);
+  strip.SetUsedMask(0);
+  EXPECT_FALSE(sequencer.CheckStart(true));
+  EXPECT_EQ(sequencer.RefusalText(),
+            "Uruchomienie pomiaru nie jest możliwe.\r\n\r\n"
+            "Wszystkie kanały Multipleksera są wyłączone.\r\n"
+            "Nie zakończono pomiarów poprzedniego cyklu.");
+  script.Then(ansYes);
+  sequencer.LabelPomiarClick();
+  EXPECT_EQ(script.Last().caption, "Pomiar automatyczny");
+  sequencer.BtnSTARTClick();  // refused: nothing is asked, nothing runs
+  EXPECT_FALSE(sequencer.MeasurementRunning());
+}
+
+TEST_F(SequencerTest, ServiceModeWithoutInstrumentsMakesUpTheWholeRun) {
+  TData* series = NewSeries(3, 4, 1, btOctave, -9, 5);
+  instruments.service = true;
+  instruments.random = true;
+  instruments.linksOpen = false;
+  strip.Channels(1)->SetUsed(false);
+  sequencer.BtnSTARTClick();
+  EXPECT_FALSE(sequencer.MeasurementRunning());
+  EXPECT_EQ(instruments.starts, 1);
+  EXPECT_EQ(instruments.forced, 0);
+  EXPECT_EQ(series->MeasuredCount(), 2 * 4 * 5);
+  EXPECT_FALSE(series->IsMeasured(1, 0, 0));
+  // Random values between 80 and 105 dB less the share of one of 5 bands
+  // (7 dB), plus the A-weighting of the band (125 Hz: -16.1 dB).
+  for (int s = 0; s < 4; ++s) {
+    const double level = series->GetLevel(2, 0, s);
+    EXPECT_GE(level, 80 - 7 - 16.1 - 0.05) << s;
+    EXPECT_LE(level, 105 - 7 - 16.1 + 0.05) << s;
+  }
+}
+
+std::vector<std::uint8_t> Words(const std::vector<std::uint16_t>& words) {
+  std::vector<std::uint8_t> bytes;
+  for (std::uint16_t word : words) AppendWord(bytes, word);
+  return bytes;
+}
+
+TEST_F(SequencerTest, SpectrumFromAMeterStartingAboveTheFirstBand) {
+  // One-third-octave element from 25 Hz (-16); the meter from 31.5 Hz (-15).
+  TData* series = NewSeries(2, 1, 1, btThirdOctave, -16, 4);
+  instruments.mode = 2;
+  instruments.low = -15;
+  instruments.high = -12;
+  sequencer.BtnSTARTClick();
+  sequencer.AcceptSpectrum(Words({7000, 7100, 7200, 7300}), 0, true);
+  EXPECT_DOUBLE_EQ(series->GetLevel(0, 0, 0), 0);
+  EXPECT_DOUBLE_EQ(series->GetLevel(0, 1, 0), 70);
+  EXPECT_DOUBLE_EQ(series->GetLevel(0, 3, 0), 72);
+  EXPECT_TRUE(series->IsOverload(0, 2, 0));
+  // A SVAN message matching neither band count (3 bands and the total) is dropped.
+  instruments.type = mtSvan;
+  sequencer.AcceptSpectrum(Words({700, 710, 720, 730}), 8, false);
+  EXPECT_EQ(sequencer.Cursor().CurPos, 1);
+  EXPECT_FALSE(series->IsMeasured(1, 1, 0));
+}
+
+TEST_F(SequencerTest, SpectrumOfACycleGoesIntoItsSeries) {
+  TData* series = NewSeries(2, 2, 2, btOctave, -6, 3);
+  const std::vector<TData*> cycles = workspace.CyclesOf(series);
+  instruments.mode = 1;  // octaves -15..9: the element's first band is word 3
+  std::vector<std::tuple<TData*, int, int, int>> raised;
+  for (TData* e : {series, cycles[0], cycles[1]}) {
+    e->OnSetMeasure = [&](TData* sender, int ch, int band, int sample) {
+      raised.emplace_back(sender, ch, band, sample);
+    };
+  }
+  sequencer.BtnSTARTClick();
+  ASSERT_EQ(sequencer.MeasuredElement(), cycles[0]);
+  sequencer.AcceptSpectrum(Words({0, 0, 0, 8000, 8100, 8200, 0, 0, 0}), 0, false);
+  EXPECT_DOUBLE_EQ(cycles[0]->GetLevel(0, 1, 0), 81);
+  EXPECT_TRUE(series->IsMeasured(0, 2, 0));
+  const std::vector<std::tuple<TData*, int, int, int>> first = {
+      {cycles[0], 0, 0, 0}, {series, 0, 0, 0}, {cycles[0], 0, 1, 0}, {series, 0, 1, 0},
+      {cycles[0], 0, 2, 0}, {series, 0, 2, 0}, {cycles[0], 0, -1, 0}, {series, 0, -1, 0}};
+  EXPECT_EQ(raised, first);
+  raised.clear();
+  sequencer.AcceptSpectrum(Words({0, 0, 0, 8000, 8100, 8200, 0, 0, 0}), 0, false);
+  ASSERT_EQ(raised.size(), 10u);  // the last second adds the totals of the position
+  EXPECT_EQ(raised[8], std::make_tuple(cycles[0], 0, -1, -1));
+  EXPECT_EQ(raised[9], std::make_tuple(series, 0, -1, -1));
+  EXPECT_TRUE(cycles[0]->OnSetMeasure != nullptr);
+  EXPECT_TRUE(series->OnSetMeasure != nullptr);
+}
+
+}  // namespace
+}  // namespace phonix
