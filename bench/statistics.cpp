@@ -1,9 +1,10 @@
 // Level statistics and sound power on the largest layouts the store holds:
 // 30 one-third-octave bands, 19 positions for 67 s (or 1 position for 701 s).
+#include "core/statistics.h"
+
 #include <benchmark/benchmark.h>
 
 #include "core/sound_power.h"
-#include "core/statistics.h"
 #include "core/workspace.h"
 
 namespace phonix {

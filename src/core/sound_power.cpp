@@ -62,13 +62,11 @@ long long ScalarCorrectionTenths(const TData& object) {
 // lower of the two by their grand means (the second when equal).
 TData* ChooseBackground(const TData& object, TData& background1, TData* background2) {
   if (object.Standard() != ts60076_2017) return &background1;
-  if (!background2 || !background1.IsIncluded(-1, -1, -1) ||
-      !background2->IsIncluded(-1, -1, -1)) {
+  if (!background2 || !background1.IsIncluded(-1, -1, -1) || !background2->IsIncluded(-1, -1, -1)) {
     return nullptr;
   }
-  return LevelTenths(background1, -1, -1, -1) < LevelTenths(*background2, -1, -1, -1)
-             ? &background1
-             : background2;
+  return LevelTenths(background1, -1, -1, -1) < LevelTenths(*background2, -1, -1, -1) ? &background1
+                                                                                      : background2;
 }
 
 // K1 of one band (or of the total) in dB, the invalid marker, or nullopt when
@@ -79,9 +77,8 @@ std::optional<double> K1Of(const TData& object, const TData& background, const T
     return std::nullopt;
   }
   const int dL = LevelTenths(series, -1, band, -1) - LevelTenths(background, -1, band, -1);
-  const std::optional<double> k1 =
-      BackgroundCorrection(dL / 10.0, object.dLbkgMin(), object.dLbkgMax(),
-                           StandardDefaults(object.Standard()).fixedK1);
+  const std::optional<double> k1 = BackgroundCorrection(
+      dL / 10.0, object.dLbkgMin(), object.dLbkgMax(), StandardDefaults(object.Standard()).fixedK1);
   return k1 ? *k1 : kInvalidValue;
 }
 
@@ -281,7 +278,8 @@ void TSoundPower::ComputeK1(TData& object, TData& background1, TData& objectSeri
   if (HasBands(object)) {
     for (int b = 0; b < object.BandCount(); ++b) {
       const std::optional<double> k1 = K1Of(object, *background, objectSeries, b);
-      if (k1) object.SetCorrection(kRowK1, BandIndexOf(object.BandType(), object.BandMin(), b), *k1);
+      if (k1)
+        object.SetCorrection(kRowK1, BandIndexOf(object.BandType(), object.BandMin(), b), *k1);
     }
     object.SetCorrectionUsed(kRowK1, true);
   } else if (const std::optional<double> k1 = K1Of(object, *background, objectSeries, -1)) {

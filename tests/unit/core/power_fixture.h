@@ -100,8 +100,8 @@ class PowerFixture : public ::testing::Test {
     TData* parent = element.Kind() == kindCycle ? ws.ParentOf(&element) : nullptr;
     const int c = parent ? ws.IndexOf(&element) - ws.IndexOf(parent) - 1 : 0;
     TNotifySetMeasure handler = std::exchange(element.OnSetMeasure, nullptr);
-    TNotifySetMeasure parentHandler = parent ? std::exchange(parent->OnSetMeasure, nullptr)
-                                             : TNotifySetMeasure();
+    TNotifySetMeasure parentHandler =
+        parent ? std::exchange(parent->OnSetMeasure, nullptr) : TNotifySetMeasure();
     for (int b = 0; b < element.BandCount(); ++b) {
       element.PutLevel(p, b, levels.at(b), s);
       handler(&element, p, b, s);

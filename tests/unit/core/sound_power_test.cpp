@@ -20,8 +20,8 @@ using test::EnergyMean;
 using test::EnergySum;
 using test::Hemisphere;
 using test::IsoK1;
-using test::Tenth;
 using test::TenLgS;
+using test::Tenth;
 
 // The expected K1 under ISO 3744 (6 and 15 dB, 1.3 dB below 6 dB); nullopt
 // is the invalid marker.
@@ -41,14 +41,17 @@ TEST(SoundPowerFormulas, BackgroundCorrectionUnderEachStandard) {
     std::optional<double> k1;
   };
   const TCase cases[] = {
-      {ts3744_2011, 4, 1.3},          {ts3744_2011, 10, IsoK1(10)},  {ts3744_2011, 20, 0.0},
-      {ts3744_2011, 6, IsoK1(6)},     {ts3744_2011, 15, IsoK1(15)},  {ts3744_2011, 15.1, 0.0},
-      {ts3744_2011, 5.9, 1.3},        {ts3744_2011, 0, std::nullopt}, {ts3744_2011, -2, std::nullopt},
-      {ts3744_1995, 4, 1.3},          {ts3744_1995, 10, IsoK1(10)},  {ts3744_1995, 20, 0.0},
-      {ts3746_2011, 2, 3.0},          {ts3746_2011, 4, IsoK1(4)},    {ts3746_2011, 10, IsoK1(10)},
-      {ts3746_2011, 20, 0.0},         {ts3746_2011, -1, std::nullopt},
-      {ts60076_2017, 0.1, IsoK1(0.1)}, {ts60076_2017, 4, IsoK1(4)},  {ts60076_2017, 10, IsoK1(10)},
-      {ts60076_2017, 20, IsoK1(20)},  {ts60076_2017, 0, std::nullopt},
+      {ts3744_2011, 4, 1.3},           {ts3744_2011, 10, IsoK1(10)},
+      {ts3744_2011, 20, 0.0},          {ts3744_2011, 6, IsoK1(6)},
+      {ts3744_2011, 15, IsoK1(15)},    {ts3744_2011, 15.1, 0.0},
+      {ts3744_2011, 5.9, 1.3},         {ts3744_2011, 0, std::nullopt},
+      {ts3744_2011, -2, std::nullopt}, {ts3744_1995, 4, 1.3},
+      {ts3744_1995, 10, IsoK1(10)},    {ts3744_1995, 20, 0.0},
+      {ts3746_2011, 2, 3.0},           {ts3746_2011, 4, IsoK1(4)},
+      {ts3746_2011, 10, IsoK1(10)},    {ts3746_2011, 20, 0.0},
+      {ts3746_2011, -1, std::nullopt}, {ts60076_2017, 0.1, IsoK1(0.1)},
+      {ts60076_2017, 4, IsoK1(4)},     {ts60076_2017, 10, IsoK1(10)},
+      {ts60076_2017, 20, IsoK1(20)},   {ts60076_2017, 0, std::nullopt},
   };
   for (const TCase& c : cases) {
     const TStandardLimits limits = StandardDefaults(c.standard);
@@ -131,10 +134,9 @@ TEST_F(SoundPowerTest, AWeightedObject) {
 
   std::vector<double> positionsB, positionsO;
   for (int p = 0; p < 4; ++p) {
-    positionsB.push_back(Tenth(EnergyMean({background(p, -1, 0), background(p, -1, 1),
-                                           background(p, -1, 2)})));
-    positionsO.push_back(
-        Tenth(EnergyMean({object(p, -1, 0), object(p, -1, 1), object(p, -1, 2)})));
+    positionsB.push_back(
+        Tenth(EnergyMean({background(p, -1, 0), background(p, -1, 1), background(p, -1, 2)})));
+    positionsO.push_back(Tenth(EnergyMean({object(p, -1, 0), object(p, -1, 1), object(p, -1, 2)})));
   }
   const double grandB = Tenth(EnergyMean(positionsB));
   const double grandO = Tenth(EnergyMean(positionsO));
@@ -177,8 +179,8 @@ TEST_F(SoundPowerTest, OctaveObjectWithThreeCycles) {
     const int index = -9 + 3 * b;
     std::vector<double> seriesMeans;
     for (int p = 0; p < 3; ++p) {
-      seriesMeans.push_back(Tenth(EnergyMean({object(0, p, b, 0), object(1, p, b, 0),
-                                              object(2, p, b, 0)})));
+      seriesMeans.push_back(
+          Tenth(EnergyMean({object(0, p, b, 0), object(1, p, b, 0), object(2, p, b, 0)})));
     }
     const double grandO = Tenth(EnergyMean(seriesMeans));
     ASSERT_DOUBLE_EQ(Series(root, 1)->GetLevel(-1, b, -1), grandO) << b;
@@ -247,19 +249,21 @@ TEST_F(SoundPowerTest, OneThirdOctaveWithSingleChannelBackgroundAndPositionCount
     const double grandB = Tenth(EnergyMean({bg(2, b, 0), bg(2, b, 1)}));
     EXPECT_DOUBLE_EQ(background.GetLevel(-1, b, -1), grandB);
     std::vector<double> positions, positionsO;
-    for (int p : weighted) positionsO.push_back(Tenth(EnergyMean({object(p, b, 0), object(p, b, 1)})));
+    for (int p : weighted)
+      positionsO.push_back(Tenth(EnergyMean({object(p, b, 0), object(p, b, 1)})));
     const double grandO = Tenth(EnergyMean(positionsO));
     const std::optional<double> k1 = ExpectedK1(grandO - grandB);
     ExpectK1(*root, -1 + b, k1);
     for (int p : weighted) {
-      const double level = Tenth(Tenth(EnergyMean({object(p, b, 0), object(p, b, 1)})) -
-                                 Tenth(*k1) - spectral[b]);
+      const double level =
+          Tenth(Tenth(EnergyMean({object(p, b, 0), object(p, b, 1)})) - Tenth(*k1) - spectral[b]);
       EXPECT_DOUBLE_EQ(root->GetLevel(p, b, 0), level) << p << b;
       positions.push_back(level);
     }
     bandMeans.push_back(Tenth(EnergyMean(positions)));
     EXPECT_DOUBLE_EQ(root->GetLevel(-1, b, -1), bandMeans.back()) << b;
-    EXPECT_DOUBLE_EQ(root->GetCorrection(-1, -1 + b), Tenth(bandMeans.back() + TenLgS(Hemisphere(2))));
+    EXPECT_DOUBLE_EQ(root->GetCorrection(-1, -1 + b),
+                     Tenth(bandMeans.back() + TenLgS(Hemisphere(2))));
   }
   const double total = Tenth(EnergySum(bandMeans));
   EXPECT_DOUBLE_EQ(root->GetLwA(), Tenth(total + TenLgS(Hemisphere(2))));
@@ -285,6 +289,35 @@ TEST_F(SoundPowerTest, SecondBackgroundOfTransformerStandard) {
   }
 }
 
+TEST_F(SoundPowerTest, BandWithoutLevelsStaysOutOfTheTotals) {
+  TLayout layout;
+  layout.bandType = btOctave;
+  layout.bandMin = -3;  // 500 Hz, 1 kHz
+  layout.bandCount = 2;
+  layout.positions = 2;
+  layout.seconds = 1;
+  TData* root = NewObject(layout);
+  TData& objectSeries = *Series(root, 1);
+  Fill(*Series(root, 0), [](int, int, int) { return 30.0; });
+  Fill(objectSeries, [](int p, int b, int) { return 60.0 + 5 * b + p; });
+  // The user drops the 1 kHz band everywhere: the results follow at once.
+  for (int p = 0; p < 2; ++p) objectSeries.SetIncluded(p, 1, false, 0);
+  EXPECT_FALSE(root->IsCorrectionSet(-1, 0));
+  EXPECT_FALSE(root->IsIncluded(0, 1, 0));
+  for (int p = 0; p < 2; ++p) {
+    // The remaining band decides: the total counts although its last band is out.
+    EXPECT_DOUBLE_EQ(root->GetLevel(p, -1, 0), 60.0 + p) << p;
+    EXPECT_TRUE(root->IsIncluded(p, -1, 0)) << p;
+  }
+  const double lp = Tenth(EnergyMean({60.0, 61.0}));
+  EXPECT_DOUBLE_EQ(root->GetCorrection(-1, -3), Tenth(lp + TenLgS(Hemisphere(2))));
+  EXPECT_DOUBLE_EQ(root->GetLwA(), Tenth(lp + TenLgS(Hemisphere(2))));
+  // A position without any band left has no total.
+  objectSeries.SetIncluded(0, 0, false, 0);
+  EXPECT_FALSE(root->IsIncluded(0, -1, 0));
+  EXPECT_DOUBLE_EQ(root->GetLwA(), Tenth(61.0 + TenLgS(Hemisphere(2))));
+}
+
 TEST_F(SoundPowerTest, TransformerStandardBandBelowBackground) {
   TLayout layout;
   layout.standard = ts60076_2017;
@@ -305,7 +338,8 @@ TEST_F(SoundPowerTest, TransformerStandardBandBelowBackground) {
   EXPECT_DOUBLE_EQ(root->GetLevel(0, 1, 0), 0.0);  // no level where K1 is invalid
   EXPECT_DOUBLE_EQ(root->GetCorrection(-1, -3), Tenth(60.0 - k1 + TenLgS(Hemisphere(2))));
   EXPECT_FALSE(root->IsCorrectionSet(-1, 0));
-  EXPECT_DOUBLE_EQ(root->GetLwA(), Tenth(EnergySum({Tenth(60.0 - k1), 0.0}) + TenLgS(Hemisphere(2))));
+  EXPECT_DOUBLE_EQ(root->GetLwA(),
+                   Tenth(EnergySum({Tenth(60.0 - k1), 0.0}) + TenLgS(Hemisphere(2))));
 }
 
 TEST_F(SoundPowerTest, TransformerStandardWithoutUsableBackgroundGivesNoResults) {
@@ -371,7 +405,8 @@ TEST_F(SoundPowerTest, OctavePatternCalibratedInOneThirdOctaves) {
   Fill(*Series(root, 0), [](int, int, int) { return 20.0; });
   Fill(*Series(root, 1), [](int, int b, int) { return 70.0 + b; });
   const double s = TenLgS(Hemisphere(2));
-  EXPECT_DOUBLE_EQ(root->GetCorrection(-3, -3), Tenth(Tenth(70.0 + s) - Tenth(EnergySum({80, 82, 81}))));
+  EXPECT_DOUBLE_EQ(root->GetCorrection(-3, -3),
+                   Tenth(Tenth(70.0 + s) - Tenth(EnergySum({80, 82, 81}))));
   EXPECT_DOUBLE_EQ(root->GetCorrection(-3, 0), Tenth(Tenth(71.0 + s) - 84.0));
   EXPECT_FALSE(root->HasRssDiffA());  // no calibrated total
 }
