@@ -324,6 +324,12 @@ void TLevelStatistics::RecalcPositionMeans(TData* root) {
   if (workspace_.OnElementDataChanged) workspace_.OnElementDataChanged(root);
 }
 
+void TLevelStatistics::RecalcElementPositionMeans(TData* element) {
+  if (!element) return;
+  TBatch batch(*this, nullptr);
+  PositionMeans(*element);
+}
+
 void TLevelStatistics::RecalcResultsIfComplete(TData* element) {
   if (ResultsIfCompleteHook) ResultsIfCompleteHook(element);
 }

@@ -43,6 +43,9 @@ class TLevelStatistics {
   // the positions counted twice or the single background position changed),
   // then the results.
   void RecalcPositionMeans(TData* root);
+  // The means over positions of one element, for every sample, with their
+  // mean and deviation over samples (after positions of it were erased).
+  void RecalcElementPositionMeans(TData* element);
   // The cycle's means and Included flags into its slot of the series (and
   // the flags into the object), then the results.
   void GatherCycle(TData* cycle, bool showWait);

@@ -281,6 +281,20 @@ TEST_F(StatisticsTest, PositionMeansFollowThePositionsCountedTwice) {
   EXPECT_TRUE(stats.StatisticsValid());
 }
 
+TEST_F(StatisticsTest, ErasedPositionLeavesThePositionMeans) {
+  TData* root = SmallObject();
+  TData& background = *Series(root, 0);
+  Fill(background, [](int p, int, int s) { return 50.0 + 5 * p + s; });
+  ASSERT_TRUE(background.ErasePositions(1, 1));
+  stats.RecalcElementPositionMeans(&background);
+  EXPECT_DOUBLE_EQ(background.GetLevel(-1, -1, 1), Tenth(EnergyMean({51, 61})));
+  const double mean0 = Tenth(EnergyMean({50, 51})), mean2 = Tenth(EnergyMean({60, 61}));
+  EXPECT_DOUBLE_EQ(background.GetLevel(-1, -1, -1), Tenth(EnergyMean({mean0, mean2})));
+  const double sample0 = Tenth(EnergyMean({50, 60})), sample1 = Tenth(EnergyMean({51, 61}));
+  EXPECT_DOUBLE_EQ(background.GetLevel(-1, -1, -2),
+                   Tenth(StdDev({sample0, sample1}, background.GetLevel(-1, -1, -1))));
+}
+
 TEST_F(StatisticsTest, ErasedCycleLeavesItsSeriesIncomplete) {
   TData* root = SmallObject(2);
   for (TData* series : ws.SeriesOf(root)) {
