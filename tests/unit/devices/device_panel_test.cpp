@@ -1,0 +1,298 @@
+// The instrument logic of the device panel, fed with replies and statuses
+// directly (or through a pseudo-terminal where the requests it sends matter).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "devices/device_panel.h"
+#include "devices/device_wait.h"
+#include "devices/link_bytes.h"
+#include "devices/link_status.h"
+#include "devices/qlm5_commands.h"
+#include "devices/qlm5_replies.h"
+#include "devices/qlm9_commands.h"
+#include "devices/svan_commands.h"
+#include "instrument_fakes.h"
+#include "link_test_support.h"
+#include "scripted_confirmation.h"
+
+namespace phonix {
+namespace {
+
+class DevicePanelTest : public test::TLinkTest {
+ protected:
+  void SetUp() override {
+    TLinkTest::SetUp();
+    panel = std::make_unique<TDevicePanel>();
+    panel->SetStrip(&strip);
+    panel->SetRunControl(&run);
+    panel->SetResultSink(&run);
+    panel->SetView(&view);
+  }
+  void TearDown() override {
+    panel.reset();
+    TLinkTest::TearDown();
+  }
+
+  void Reply(TComm32PX& link, const TBytes& frame) {
+    const TReceive block{&link, ToByteArray(frame), static_cast<quint32>(frame.size())};
+    if (&link == &panel->SvanLink()) {
+      panel->OnSvanFrame(block);
+    } else {
+      panel->OnMeterFrame(block);
+    }
+  }
+  void Status(TComm32PX& link, int code) { panel->OnLinkStatus({&link, code, LinkStatusText(code, 0)}); }
+  // Starts a run on the given channel with the multiplexer on it.
+  void RunOn(int channel) {
+    run.running = true;
+    run.channel = channel;
+    strip.SetIndex(channel);
+  }
+  void Offer(int elapsed) { panel->OfferResult(elapsed, false, 80 + elapsed, {}); }
+
+  test::TFakeStrip strip;
+  test::TFakeRun run;
+  test::TRecordingPanelView view;
+  std::unique_ptr<TDevicePanel> panel;
+};
+
+TEST_F(DevicePanelTest, ResultsFollowTheChannelAndTheElapsedCounter) {
+  RunOn(4);
+  panel->MeterState().mode = mmLevel;
+  Offer(10);  // synchronises; the next second may still mix positions
+  Offer(11);
+  EXPECT_TRUE(run.levels.empty());
+  Offer(12);
+  Offer(12);  // the same second twice gives one reading
+  Offer(13);
+  ASSERT_EQ(run.levels.size(), 2u);
+  EXPECT_EQ(run.levels[0].level, 92);
+  EXPECT_EQ(run.levels[1].level, 93);
+
+  // The multiplexer shows another channel: nothing is delivered and the
+  // run's channel is asked for again.
+  strip.SetIndex(2);
+  panel->MplxState().targetChannel = 2;
+  Offer(14);
+  EXPECT_EQ(run.levels.size(), 2u);
+  EXPECT_EQ(panel->MplxState().targetChannel, 4);
+  EXPECT_FALSE(panel->MeterState().synchronised);
+
+  strip.SetIndex(4);
+  Offer(15);
+  Offer(16);
+  EXPECT_EQ(run.levels.size(), 2u);
+  Offer(17);
+  ASSERT_EQ(run.levels.size(), 3u);
+  EXPECT_EQ(run.levels.back().level, 97);
+
+  // A second that arrives while the run holds its results is passed over.
+  run.onHold = true;
+  Offer(18);
+  run.onHold = false;
+  Offer(18);
+  Offer(19);
+  ASSERT_EQ(run.levels.size(), 4u);
+  EXPECT_EQ(run.levels.back().level, 99);
+}
+
+TEST_F(DevicePanelTest, NoResultsWhileTheWaitWindowExistsAndOneSkippedAfter) {
+  RunOn(0);
+  panel->MeterState().mode = mmLevel;
+  {
+    TDeviceWait wait(*panel);
+    for (int e = 1; e <= 4; ++e) Offer(e);
+    EXPECT_FALSE(panel->MeterState().synchronised);
+  }
+  Offer(5);
+  Offer(6);
+  EXPECT_TRUE(run.levels.empty());
+  Offer(7);
+  EXPECT_EQ(run.levels.size(), 1u);
+}
+
+TEST_F(DevicePanelTest, AnalyserResultsGoOutAsRawBandWords) {
+  RunOn(1);
+  panel->MeterState().mode = mmOctave;
+  const uint8_t words[] = {0xE8, 0x03, 0xF2, 0x03};
+  for (int e = 1; e <= 3; ++e) panel->OfferResult(e, e == 3, 0, words);
+  ASSERT_EQ(run.spectra.size(), 1u);
+  EXPECT_EQ(run.spectra[0].words, std::vector<uint8_t>(std::begin(words), std::end(words)));
+  EXPECT_EQ(run.spectra[0].size, 0u);
+  EXPECT_TRUE(run.spectra[0].overload);
+  EXPECT_TRUE(run.levels.empty());
+}
+
+TEST_F(DevicePanelTest, ThreeBadStatusesInARowStopARun) {
+  run.running = true;
+  TComm32PX& mplx = panel->MplxLink();
+  Status(mplx, lsNoResponse);
+  Status(mplx, lsNoResponse);
+  Status(mplx, lsConnected);  // a good one starts the count again
+  Status(mplx, lsNoResponse);
+  Status(mplx, lsNoResponse);
+  EXPECT_EQ(run.stops, 0);
+  Status(mplx, lsNoResponse);
+  EXPECT_EQ(run.stops, 1);
+
+  panel->SelectMeterType(mtQlm9);
+  run.running = true;
+  TComm32PX& meter = panel->Qlm9Link();
+  Status(meter, lsLineError);
+  Status(meter, lsNoResponse);
+  Status(meter, lsConnected);
+  Status(meter, lsLineError);
+  Status(meter, lsLineError);
+  EXPECT_EQ(run.stops, 1);
+  Status(meter, lsNoResponse);
+  EXPECT_EQ(run.stops, 2);
+  EXPECT_FALSE(panel->MeterState().identified);
+}
+
+TEST_F(DevicePanelTest, DisconnectedQlmStopsARunAtOnceSvanIsCounted) {
+  panel->SelectMeterType(mtQlm9);
+  run.running = true;
+  Status(panel->Qlm9Link(), lsDisconnected);
+  EXPECT_EQ(run.stops, 1);
+
+  panel->SelectMeterType(mtSvan);
+  run.running = true;
+  Status(panel->SvanLink(), lsDisconnected);
+  Status(panel->SvanLink(), lsDisconnected);
+  EXPECT_EQ(run.stops, 1);
+  Status(panel->SvanLink(), lsDisconnected);
+  EXPECT_EQ(run.stops, 2);
+}
+
+TEST_F(DevicePanelTest, BadStatusWithTheWaitWindowOpenReportsNotReady) {
+  run.running = true;
+  TDeviceWait wait(*panel);
+  for (int i = 0; i < 4; ++i) Status(panel->MplxLink(), lsNoResponse);
+  EXPECT_EQ(run.stops, 0);
+}
+
+TEST_F(DevicePanelTest, Qlm9OverloadWordGivesZeroWithOverload) {
+  panel->SelectMeterType(mtQlm9);
+  panel->MeterSendMode(mmLevel);  // requested filter 16 and time 3599999
+  RunOn(0);
+  TQlm9Status status;
+  status.flags = qlm9FlagMeasuring | qlm9FlagNewResult;
+  status.mode = mmLevel;
+  status.time = 3599999;
+  status.filterHigh = 1;  // filter 16
+  status.battery = 3;
+  status.level = kQlm9Overload;
+  for (uint32_t e = 1; e <= 3; ++e) {
+    status.elapsed = e;
+    Reply(panel->Qlm9Link(), EncodeQlm9Status(status));
+  }
+  ASSERT_EQ(run.levels.size(), 1u);
+  EXPECT_TRUE(run.levels[0].overload);
+  EXPECT_EQ(run.levels[0].level, 0);
+  EXPECT_EQ(view.Last().levelText, "___,_dB");
+  EXPECT_TRUE(view.Last().overload);
+}
+
+TEST_F(DevicePanelTest, SvanResultsGoStraightToTheRun) {
+  panel->SelectMeterType(mtSvan);
+  run.running = true;
+  panel->RefreshStartStop(true);
+  Reply(panel->SvanLink(), EncodeSvanLevel(1001));
+  ASSERT_EQ(run.levels.size(), 1u);
+  EXPECT_TRUE(run.levels[0].overload);
+  EXPECT_DOUBLE_EQ(run.levels[0].level, 50.05);
+
+  Reply(panel->SvanLink(), EncodeSvanSpectrum(kSvanResultsPresent | kSvanOverload, {700, 710, 720}, 750));
+  ASSERT_EQ(run.spectra.size(), 1u);
+  EXPECT_EQ(run.spectra[0].size, 8u);
+  EXPECT_EQ(run.spectra[0].words, (std::vector<uint8_t>{0xBC, 0x02, 0xC6, 0x02, 0xD0, 0x02, 0xEE, 0x02}));
+  EXPECT_TRUE(run.spectra[0].overload);
+  EXPECT_EQ(view.Last().spectrum, (std::vector<double>{70.0, 71.0, 72.0}));
+
+  // The meter's last message of a measurement ends the run.
+  Reply(panel->SvanLink(), EncodeSvanLevel(1600, true));
+  EXPECT_EQ(run.stops, 1);
+}
+
+TEST_F(DevicePanelTest, OldQlm5FirmwareIsWarnedAboutAndDeliversNothing) {
+  struct TCase {
+    const char* version;
+    std::size_t readings;
+  };
+  for (const TCase c : {TCase{"V 2.2.0017", 0}, TCase{"  ver 2.3.0020", 2}}) {
+    test::TScriptedConfirmation script;
+    panel = std::make_unique<TDevicePanel>();
+    panel->SetStrip(&strip);
+    panel->SetRunControl(&run);
+    panel->SetResultSink(&run);
+    panel->SelectMeterType(mtQlm5Serial);
+    run.levels.clear();
+    RunOn(3);
+    const bool old = c.readings == 0;
+    if (old) script.Then(ansYes);
+    Reply(panel->Qlm5Link(), EncodeQlm5Info({"QLM-5", "SN 1", c.version}));
+    TQlm5Status status;
+    status.state = 1;
+    status.range = 2;
+    status.parameter4 = 1;
+    status.timeBlock = {59, 59, 99};
+    status.level = 815;
+    for (uint8_t e = 1; e <= 4; ++e) {
+      status.seconds = e;
+      Reply(panel->Qlm5Link(), EncodeQlm5Status(status));
+    }
+    EXPECT_TRUE(panel->MeterState().configured) << c.version;
+    EXPECT_EQ(run.levels.size(), c.readings) << c.version;
+    test::RunEvents(50);  // the warning is shown after the reply
+    ASSERT_EQ(script.Asked().size(), old ? 1u : 0u);
+    if (old) {
+      EXPECT_EQ(script.Last().text, TQlm5Replies::VersionWarning("2.2.0017", false).toStdString());
+      EXPECT_NE(script.Last().text.find("Nie będzie mozliwe automatyczne"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(DevicePanelTest, Qlm5ReportingAnotherModeIsSetBackOrStoppedFirst) {
+  panel->SelectMeterType(mtQlm5Serial);
+  panel->SelectMeterPort(far_.Path());
+  ASSERT_TRUE(panel->MeterLinkOpen());
+  const auto next = [this](const TBytes& expected) {
+    EXPECT_EQ(far_.ReadAtLeast(static_cast<qsizetype>(expected.size())), ToByteArray(expected));
+  };
+  next(Qlm5SetModeFrame(mmLevel));
+  far_.Write(ToByteArray(EncodeQlm5Info({"QLM-5", "V 2.3.0020"})));
+  next(Qlm5ReadConfigFrame());
+  far_.Write(ToByteArray(EncodeQlm5Config({true, true})));
+  next(Qlm5PollFrame());
+  TQlm5Status status;
+  status.mode = mmOctave;
+  far_.Write(ToByteArray(EncodeQlm5Status(status)));
+  next(Qlm5SetModeFrame(mmLevel));
+  status.state = 1;
+  far_.Write(ToByteArray(EncodeQlm5Status(status)));
+  next(Qlm5StartStopFrame(false));
+  EXPECT_TRUE(view.Last().busy);
+}
+
+TEST_F(DevicePanelTest, CalibratorLevelIsCleanedRoundedAndLimited) {
+  struct TCase {
+    const char* typed;
+    const char* shown;
+  };
+  const TCase cases[] = {{"150", "134,0dB"}, {"93.46", "93,5dB"}, {"", "93,5dB"},       {"abc", "93,5dB"},
+                         {"9x4,1.2dB", "94,1dB"}, {"50", "84,0dB"}, {" 114,04 dB", "114,0dB"}};
+  for (const TCase& c : cases) {
+    panel->EditCalibratorText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(panel->Display().calibratorText.toStdString(), c.shown) << c.typed;
+  }
+  panel->StepCalibrator(10);
+  panel->StepCalibrator(10);
+  EXPECT_EQ(panel->CalibratorLevel(), 134.0);
+  panel->StepCalibrator(-0.1);
+  EXPECT_EQ(panel->Display().calibratorText.toStdString(), "133,9dB");
+}
+
+}  // namespace
+}  // namespace phonix
