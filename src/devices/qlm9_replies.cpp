@@ -44,6 +44,7 @@ void TQlm9Replies::Handle(const TReceive& frame) {
   state.linkOK = true;
   TReply reply;
   reply.flags = DecodeQlm9Flags(bytes).value_or(0);
+  reply.measuring = (reply.flags & qlm9FlagMeasuring) != 0;
   state.refused = (reply.flags & qlm9FlagRefused) != 0;
   state.lastReplyTick = panel_.Now();
   switch (bytes[3]) {
@@ -160,7 +161,7 @@ void TQlm9Replies::ModeCheck(const TReply& reply) {
     } else {
       panel_.ShowAnalyserMode(true);
     }
-  } else if (state.measuring) {
+  } else if (reply.measuring) {
     panel_.MeterStartStop(false, false);
   } else {
     panel_.MeterSendMode(state.requestedMode);
@@ -193,7 +194,7 @@ void TQlm9Replies::NextRequest(const TReply& reply) {
     } else {
       panel_.ShowLevelConfigOK(true);
     }
-    if (state.shouldMeasure && !state.measuring) {
+    if (state.shouldMeasure && !reply.measuring) {
       if (reply.flags & qlm9FlagRefused) {
         panel_.MeterPoll();
         panel_.ShowLevel(false, false, 0);
@@ -201,7 +202,7 @@ void TQlm9Replies::NextRequest(const TReply& reply) {
         started = panel_.MeterStartStop(true, true);
       }
     }
-  } else if (state.measuring) {
+  } else if (reply.measuring) {
     panel_.MeterStartStop(false, false);
   } else if (filterOK && timeOK) {
     panel_.MeterWriteRange(state.requestedRange);
@@ -214,13 +215,13 @@ void TQlm9Replies::NextRequest(const TReply& reply) {
   if (!state.configured) panel_.HideBusy();
   state.configured = true;
   if (panel_.WaitShowing()) panel_.Wait()->MeterReady(true);
-  if (panel_.Wait() == nullptr && state.measuring && state.shouldMeasure) {
+  if (panel_.Wait() == nullptr && reply.measuring && state.shouldMeasure) {
     Qlm9FetchResult(sink);
-  } else if (state.measuring && !state.shouldMeasure) {
+  } else if (reply.measuring && !state.shouldMeasure) {
     panel_.MeterStartStop(false, true);
-  } else if (!state.measuring && state.shouldMeasure) {
+  } else if (!reply.measuring && state.shouldMeasure) {
     if (!started) panel_.MeterStartStop(true, true);
-  } else if (!state.measuring && panel_.MeasurementRunning() && state.synchronised && !state.shouldMeasure) {
+  } else if (!reply.measuring && panel_.MeasurementRunning() && state.synchronised && !state.shouldMeasure) {
     panel_.StopRun();
   }
 }

@@ -23,6 +23,7 @@ class TQlm9Replies {
   // Working flags of one reply.
   struct TReply {
     uint16_t flags = 0;
+    bool measuring = false;  // flag bit 0: every reply tells whether the meter measures
     bool modeConfirmed = true;
     bool settingsAcknowledged = true;
     std::optional<int> reread;  // parameter to read again after a write
