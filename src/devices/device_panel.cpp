@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kTimerMs = 100;
 constexpr int kBlinkMs = 500;
+constexpr int kArrowRepeatMs = 500;
 constexpr int kQlm9SilenceMs = 1000;
 constexpr int kHoldOffMs = 500;
 constexpr int kInitialisingMs = 1000;
@@ -297,14 +298,13 @@ void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
   rememberedPorts_[mtQlm5Serial] = config.qlm5Port;
   rememberedPorts_[mtQlm9] = config.qlm9Port;
   rememberedPorts_[mtSvan] = config.svanPort;
-  for (TComm32PX* link : {static_cast<TComm32PX*>(&svanLink_), static_cast<TComm32PX*>(&qlm5Link_),
-                          static_cast<TComm32PX*>(&qlm9Link_)}) {
-    link->SetResponseHoldOff(kHoldOffMs);
-  }
   display_.baudIndex = std::clamp(config.svanBaudIndex, 0, kBaudCount - 1);
   svanLink_.SetBaudRate(static_cast<TBaudRate>(display_.baudIndex));
   SelectMeterType(config.meterType);
   SelectMplxPort(config.mplxPort);
+  // Opening clears the hold-off, so it is given to the links just opened.
+  if (TComm32PX* meter = MeterLink()) meter->SetResponseHoldOff(kHoldOffMs);
+  mplxLink_.SetResponseHoldOff(kHoldOffMs);
   if (any && work.elapsed() < kInitialisingShortMs) EventWait(static_cast<int>(kInitialisingMs - work.elapsed()));
   display_.initialising = false;
   Refresh();
@@ -665,6 +665,10 @@ void TDevicePanel::MeasTick() {
 }
 
 void TDevicePanel::GeneralTick() {
+  if (arrowHeld_ != 0 && arrowHover_ && Now() - arrowRepeatedAt_ >= kArrowRepeatMs) {
+    arrowRepeatedAt_ = Now();
+    ArrowClick(arrowHeld_, true);
+  }
   if (meterType_ == mtQlm9 && qlm9Link_.PortOpen() && Now() - meterState_.lastReplyTick >= kQlm9SilenceMs) {
     MeterPoll();
   }
@@ -683,8 +687,17 @@ void TDevicePanel::StripChannelChosen(int channel) {
   if (channel >= 0) MplxSelectChannel(channel);
 }
 
-void TDevicePanel::ArrowClick(int direction) {
-  if (strip_ == nullptr || mplxState_.userStepped) return;
+void TDevicePanel::ArrowDown(int direction) {
+  ArrowClick(direction);
+  arrowHeld_ = direction < 0 ? -1 : 1;
+  arrowPressedAt_ = Now();
+  arrowRepeatedAt_ = arrowPressedAt_;
+}
+
+void TDevicePanel::ArrowUp() { arrowHeld_ = 0; }
+
+void TDevicePanel::ArrowClick(int direction, bool autoRepeat) {
+  if (strip_ == nullptr || (mplxState_.userStepped && !autoRepeat)) return;
   if (mplxState_.calibrationMode == 0) {
     mplxLink_.ClearSendQueue();
     const int before = strip_->Index();
@@ -733,6 +746,21 @@ void TDevicePanel::SetCalibrationModeChecked(bool on) {
 void TDevicePanel::SetUseAllChannels(bool on) {
   display_.useAllChannels = on;
   RefreshPanel();
+}
+
+void TDevicePanel::EnableRunControls(bool enabled) {
+  display_.runControlsEnabled = enabled;
+  Refresh();
+}
+
+void TDevicePanel::ShowQueue() {
+  std::string text;
+  for (int i = 0; i < svanQueue_.JobCount(); ++i) {
+    const TAutoSetSVANItem item = *svanQueue_.GetItem(i);
+    if (!text.empty()) text += "\r\n";
+    text += std::to_string(i + 1) + ".  " + item.request + "   " + item.expect + "   " + item.resend;
+  }
+  ShowMessage(text, "Phonix Station", styleInformation);
 }
 
 // ---- calibrator level ----

@@ -194,7 +194,12 @@ class TDevicePanel : public QObject {
   void BtnSTART(bool byUser = false);
   void BtnSTOP(bool byUser = false);
   bool Running() const { return running_; }  // a reading of the panel runs
-  void ArrowClick(int direction);  // -1 BtnLeft, +1 BtnRight
+  // BtnLeft (-1) or BtnRight (+1): a click steps at once; held down, the
+  // step repeats every 500 ms after the first 500 ms while the mouse is over it.
+  void ArrowClick(int direction, bool autoRepeat = false);
+  void ArrowDown(int direction);
+  void ArrowUp();
+  void ArrowHover(bool over) { arrowHover_ = over; }
   void StripChannelChosen(int channel);  // the user lit a channel of the strip
   void SetCalibrationModeChecked(bool on);  // ChBModeCAL
   void SetUseAllChannels(bool on);          // ChBUseAllChn
@@ -202,6 +207,11 @@ class TDevicePanel : public QObject {
   void EditCalibratorText(const QString& text);
   void StepCalibrator(double step);
   double CalibratorLevel() const { return calibratorLevel_; }
+  // The controls a measurement run must not change: the multiplexer and
+  // meter ports, the meter type, its mode, speed and line settings.
+  void EnableRunControls(bool enabled);
+  // BtnQueueMeter (service mode): the jobs of the SVAN set-up queue.
+  void ShowQueue();
   // The remembered port of a meter type.
   QString RememberedPort(TMeterType type) const;
 
@@ -308,6 +318,10 @@ class TDevicePanel : public QObject {
   bool svanStartNext_ = true;  // the reading timer's next SVAN analyser request
   bool lampOn_ = false;
   bool calibrationConfirmed_ = false;
+  int arrowHeld_ = 0;  // direction of the arrow held down, 0 none
+  bool arrowHover_ = true;
+  int64_t arrowPressedAt_ = 0;
+  int64_t arrowRepeatedAt_ = 0;
   double calibratorLevel_ = 94.0;
   QTimer generalTimer_;
   QTimer measTimer_;

@@ -49,6 +49,10 @@ struct TPanelDisplay {
   QString rightHint = QStringLiteral("Następny kanał");
   QString channelChangeText = QStringLiteral("Zmień kanał");
 
+  // Off during a measurement run: the port, type, mode, speed and line
+  // setting controls of both instruments.
+  bool runControlsEnabled = true;
+
   // Calibrator.
   QString calibratorText;  // "94,0dB"
 

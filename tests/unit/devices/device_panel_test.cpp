@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <memory>
 
 #include "devices/device_panel.h"
@@ -274,6 +275,34 @@ TEST_F(DevicePanelTest, Qlm5ReportingAnotherModeIsSetBackOrStoppedFirst) {
   far_.Write(ToByteArray(EncodeQlm5Status(status)));
   next(Qlm5StartStopFrame(false));
   EXPECT_TRUE(view.Last().busy);
+}
+
+TEST_F(DevicePanelTest, HeldArrowStepsEveryHalfSecondAfterTheFirstHalfSecond) {
+  for (int c = 0; c < strip.Count(); ++c) strip.SetUsed(c, true);
+  QElapsedTimer clock;
+  clock.start();
+  panel->ArrowDown(+1);
+  EXPECT_EQ(strip.Index(), 0);
+  EXPECT_EQ(panel->MplxState().targetChannel, 0);
+  panel->ArrowClick(+1);  // a click while the step is not yet confirmed does nothing
+  EXPECT_EQ(strip.Index(), 0);
+  ASSERT_TRUE(test::WaitUntil([&] { return strip.Index() == 2; }));
+  EXPECT_GE(clock.elapsed(), 900);
+  panel->ArrowUp();
+  test::RunEvents(700);
+  EXPECT_EQ(strip.Index(), 2);
+  EXPECT_EQ(panel->MplxState().targetChannel, 2);
+}
+
+TEST_F(DevicePanelTest, QueueButtonListsTheSvanJobs) {
+  test::TScriptedConfirmation script;
+  script.Then(ansYes);
+  panel->SvanQueue().Add({"#1;", "X1", "#1,X1;", 0, 500, 6000});
+  panel->SvanQueue().Add({"#2;#1,S1;", "#2", "", 0, 500, 5000});
+  panel->ShowQueue();
+  EXPECT_EQ(script.Last().text, "1.  #1;   X1   #1,X1;\r\n2.  #2;#1,S1;   #2   ");
+  EXPECT_EQ(script.Last().caption, "Phonix Station");
+  EXPECT_EQ(script.Last().style, styleInformation);
 }
 
 TEST_F(DevicePanelTest, CalibratorLevelIsCleanedRoundedAndLimited) {
