@@ -13,6 +13,7 @@ class TChannelStrip {
   virtual int Index() const = 0;
   // Lights the channel with a green LED; -1 puts it off.
   virtual void SetIndex(int channel) = 0;
+  virtual bool Present(int channel) const = 0;
   virtual void SetPresent(int channel, bool present) = 0;
   virtual bool Used(int channel) const = 0;
   virtual void SetUsed(int channel, bool used) = 0;

@@ -748,6 +748,28 @@ void TDevicePanel::SetUseAllChannels(bool on) {
   RefreshPanel();
 }
 
+TCalibrationMenu TDevicePanel::CalibrationMenu() const {
+  TCalibrationMenu menu;
+  const int channel = strip_ ? strip_->Index() : -1;
+  menu.channelItem = QStringLiteral("Kalibruj kanał");
+  if (channel >= 0) menu.channelItem += QStringLiteral(" nr ") + QString::number(channel + 1);
+  menu.channelItemVisible = channel >= 0;
+  menu.itemsEnabled = display_.calibrateEnabled && meterState_.linkOK && strip_ && strip_->UsedCount() > 0;
+  return menu;
+}
+
+void TDevicePanel::CalibrationMenuItem(int which) {
+  if (calibrationOpen_ || !OnOpenCalibration) return;
+  if (which >= 0 && strip_ && !strip_->Present(which)) {
+    ShowMessage("Kanał " + std::to_string(which + 1) + " multipleksera jest niedostępny.", "Phonix Station",
+                styleExclamation);
+    return;
+  }
+  calibrationOpen_ = true;
+  OnOpenCalibration(which);
+  calibrationOpen_ = false;
+}
+
 void TDevicePanel::EnableRunControls(bool enabled) {
   display_.runControlsEnabled = enabled;
   Refresh();

@@ -42,6 +42,13 @@ class TResultSink;
 class TRunControl;
 class TSvanReplies;
 
+// The pop-up menu of BtnCAL.
+struct TCalibrationMenu {
+  QString channelItem;  // "Kalibruj kanał nr 3"
+  bool channelItemVisible = false;
+  bool itemsEnabled = false;
+};
+
 // The stored instrument choices handed to the panel at start.
 struct TDeviceConfig {
   int meterType = mtQlm5Serial;
@@ -207,6 +214,12 @@ class TDevicePanel : public QObject {
   void EditCalibratorText(const QString& text);
   void StepCalibrator(double step);
   double CalibratorLevel() const { return calibratorLevel_; }
+  // BtnCAL's menu, and one of its items: the current channel (0-based), all
+  // channels (-1) or checking all (-2). OnOpenCalibration shows the
+  // calibration dialog modally.
+  TCalibrationMenu CalibrationMenu() const;
+  void CalibrationMenuItem(int which);
+  std::function<void(int which)> OnOpenCalibration;
   // The controls a measurement run must not change: the multiplexer and
   // meter ports, the meter type, its mode, speed and line settings.
   void EnableRunControls(bool enabled);
@@ -318,6 +331,7 @@ class TDevicePanel : public QObject {
   bool svanStartNext_ = true;  // the reading timer's next SVAN analyser request
   bool lampOn_ = false;
   bool calibrationConfirmed_ = false;
+  bool calibrationOpen_ = false;
   int arrowHeld_ = 0;  // direction of the arrow held down, 0 none
   bool arrowHover_ = true;
   int64_t arrowPressedAt_ = 0;

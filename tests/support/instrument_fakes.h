@@ -30,7 +30,7 @@ class TFakeStrip : public TChannelStrip {
     present_[channel] = present;
     if (!present) used_[channel] = false;
   }
-  bool Present(int channel) const { return channel >= 0 && channel < count_ && present_[channel]; }
+  bool Present(int channel) const override { return channel >= 0 && channel < count_ && present_[channel]; }
   bool Used(int channel) const override { return channel >= 0 && channel < count_ && used_[channel]; }
   void SetUsed(int channel, bool used) override {
     if (channel >= 0 && channel < count_ && (present_[channel] || !used)) used_[channel] = used;

@@ -305,6 +305,54 @@ TEST_F(DevicePanelTest, QueueButtonListsTheSvanJobs) {
   EXPECT_EQ(script.Last().style, styleInformation);
 }
 
+TEST_F(DevicePanelTest, CalibrationMenuOpensTheDialogForPresentChannelsOnly) {
+  std::vector<int> opened;
+  panel->OnOpenCalibration = [&](int which) { opened.push_back(which); };
+  EXPECT_FALSE(panel->CalibrationMenu().channelItemVisible);
+  EXPECT_FALSE(panel->CalibrationMenu().itemsEnabled);
+  strip.SetUsed(2, true);
+  strip.SetIndex(2);
+  Status(panel->MplxLink(), lsConnected);
+  panel->MplxState().channelKnown = true;
+  panel->MeterState().linkOK = true;
+  panel->RefreshPanel();
+  EXPECT_EQ(panel->CalibrationMenu().channelItem.toStdString(), "Kalibruj kanał nr 3");
+  EXPECT_TRUE(panel->CalibrationMenu().itemsEnabled);
+  panel->CalibrationMenuItem(2);
+  panel->CalibrationMenuItem(-2);
+  EXPECT_EQ(opened, (std::vector<int>{2, -2}));
+
+  test::TScriptedConfirmation script;
+  script.Then(ansYes);
+  strip.SetPresent(4, false);
+  panel->CalibrationMenuItem(4);
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(script.Last().text, "Kanał 5 multipleksera jest niedostępny.");
+}
+
+TEST_F(DevicePanelTest, SwitchingFromSvanToUsbReleasesThePort) {
+  panel->SelectMeterType(mtSvan);
+  panel->SelectMeterPort(far_.Path());
+  ASSERT_TRUE(panel->SvanLink().PortOpen());
+  panel->SelectMeterType(mtQlm5Usb);
+  EXPECT_FALSE(panel->SvanLink().PortOpen());
+  EXPECT_EQ(panel->SvanLink().PortIndex(), 0);
+  EXPECT_EQ(view.Last().meterPorts, QStringList{"żaden"});
+  EXPECT_EQ(view.Last().meterPortLabel, "Miernik:");
+  EXPECT_TRUE(view.Last().usbIcon);
+  EXPECT_EQ(view.Last().meterStatus, " Nie wybrano urządzenia");
+}
+
+TEST_F(DevicePanelTest, SilentQlm9IsPolledEveryTickUntilItAnswers) {
+  panel->SelectMeterType(mtQlm9);
+  panel->SelectMeterPort(far_.Path());
+  ASSERT_TRUE(panel->MeterLinkOpen());
+  EXPECT_EQ(far_.ReadAtLeast(8), ToByteArray(Qlm9SetModeFrame(mmLevel)));
+  test::RunEvents(1200);
+  const QByteArray poll = ToByteArray(Qlm9PollFrame());
+  EXPECT_EQ(far_.ReadAtLeast(3 * poll.size()).left(3 * poll.size()), poll + poll + poll);
+}
+
 TEST_F(DevicePanelTest, CalibratorLevelIsCleanedRoundedAndLimited) {
   struct TCase {
     const char* typed;
