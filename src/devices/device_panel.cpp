@@ -266,18 +266,24 @@ void TDevicePanel::OnMeterFrame(const TReceive& frame) {
 
 void TDevicePanel::OnSvanFrame(const TReceive& frame) { svanReplies_->Handle(frame); }
 
+TCommMonitor* TDevicePanel::MonitorOf(QObject* sender) {
+  TComm32PX* link = LinkOf(sender);
+  return link == &mplxLink_ ? mplxMonitor_ : link != nullptr ? meterMonitor_ : nullptr;
+}
+
 void TDevicePanel::OnLinkReceived(const TReceive& block) {
-  if (block.Buf.isEmpty()) return;
-  TComm32PX* link = LinkOf(block.Sender);
-  TCommMonitor* monitor = link == &mplxLink_ ? mplxMonitor_ : link != nullptr ? meterMonitor_ : nullptr;
-  if (monitor) monitor->AddReceived(block.Buf);
+  TCommMonitor* monitor = MonitorOf(block.Sender);
+  if (monitor && !block.Buf.isEmpty()) monitor->AddReceived(block.Buf);
 }
 
 void TDevicePanel::OnLinkSent(const TReceive& block) {
-  if (block.Buf.isEmpty()) return;
-  TComm32PX* link = LinkOf(block.Sender);
-  TCommMonitor* monitor = link == &mplxLink_ ? mplxMonitor_ : link != nullptr ? meterMonitor_ : nullptr;
-  if (monitor) monitor->AddSent(block.Buf);
+  TCommMonitor* monitor = MonitorOf(block.Sender);
+  if (monitor && !block.Buf.isEmpty()) monitor->AddSent(block.Buf);
+}
+
+void TDevicePanel::ResetLinkFrames(QObject* link) {
+  if (auto* bus = qobject_cast<TVelCOMBUS*>(link)) bus->ResetFrames();
+  if (auto* svan = qobject_cast<TSvanCOMBUS*>(link)) svan->ResetFrames();
 }
 
 void TDevicePanel::OfferResult(int elapsed, bool overload, double level, std::span<const uint8_t> bands) {
@@ -426,8 +432,7 @@ void TDevicePanel::SelectMeterPort(const QString& name) {
     Refresh();
     return;
   }
-  if (auto* bus = qobject_cast<TVelCOMBUS*>(link)) bus->ResetFrames();
-  if (auto* svan = qobject_cast<TSvanCOMBUS*>(link)) svan->ResetFrames();
+  ResetLinkFrames(link);
   link->SetCOMPort(wanted);
   display_.meterPorts = link->PortList();
   display_.meterPortIndex = link->PortIndex();
@@ -641,16 +646,23 @@ void TDevicePanel::RefreshStartStop(bool running, bool /*byUser*/) {
     display_.measuring = false;
     if (wasRunning && CalibrationRunning()) PressCalibrate();
   }
-  display_.lamp = lampOn_ ? (meterState_.refused ? TLamp::Yellow : meterState_.measuring ? TLamp::Green : TLamp::Red)
-                          : TLamp::Off;
+  ShowLamp();
+}
+
+// Yellow when the maker's meter refused the last request, green while it measures.
+void TDevicePanel::ShowLamp() {
+  display_.lamp = !lampOn_ ? TLamp::Off
+                  : meterState_.refused ? TLamp::Yellow
+                  : meterState_.measuring ? TLamp::Green
+                                          : TLamp::Red;
   Refresh();
 }
 
 void TDevicePanel::MeasTick() {
   if (!running_) {
     measTimer_.stop();
-    display_.lamp = TLamp::Off;
-    Refresh();
+    lampOn_ = false;
+    ShowLamp();
     return;
   }
   if (++measTicks_ * kTimerMs % kBlinkMs != 0) return;
@@ -659,9 +671,7 @@ void TDevicePanel::MeasTick() {
     svanStartNext_ = !svanStartNext_;
   }
   lampOn_ = !lampOn_;
-  display_.lamp = lampOn_ ? (meterState_.refused ? TLamp::Yellow : meterState_.measuring ? TLamp::Green : TLamp::Red)
-                          : TLamp::Off;
-  Refresh();
+  ShowLamp();
 }
 
 void TDevicePanel::GeneralTick() {

@@ -175,6 +175,8 @@ class TDevicePanel : public QObject {
   void OnSvanFrame(const TReceive& frame);
   void OnLinkReceived(const TReceive& block);
   void OnLinkSent(const TReceive& block);
+  // Drops the bytes a bus link has buffered towards its next frame.
+  static void ResetLinkFrames(QObject* link);
   // A meter result of the maker's meters: delivered when it belongs to the run.
   void OfferResult(int elapsed, bool overload, double level, std::span<const uint8_t> bands);
 
@@ -277,6 +279,8 @@ class TDevicePanel : public QObject {
   void ShowMeterPortArea();
   void ClearMeterIdentification();
   TComm32PX* LinkOf(QObject* sender);
+  TCommMonitor* MonitorOf(QObject* sender);
+  void ShowLamp();
   std::optional<QString> PortSearch(int kind, TComm32PX& link, TPortSearchView* view);
 
   TVelCOMBUS mplxLink_;

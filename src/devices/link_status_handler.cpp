@@ -15,10 +15,7 @@ bool IsError(int code) { return code != lsConnected && code != lsDisconnected; }
 }  // namespace
 
 void TLinkStatusHandler::Handle(const TStatus& status) {
-  if (status.Code != lsConnected) {
-    if (auto* bus = qobject_cast<TVelCOMBUS*>(status.Sender)) bus->ResetFrames();
-    if (auto* svan = qobject_cast<TSvanCOMBUS*>(status.Sender)) svan->ResetFrames();
-  }
+  if (status.Code != lsConnected) TDevicePanel::ResetLinkFrames(status.Sender);
   if (status.Sender == &panel_.MplxLink()) {
     HandleMplx(status.Code, status.txt);
   } else if (status.Sender != nullptr && status.Sender == panel_.MeterLink()) {

@@ -8,18 +8,9 @@
 #include "devices/link_bytes.h"
 #include "devices/mplx_commands.h"
 #include "devices/run_control.h"
+#include "devices/text_lines.h"
 
 namespace phonix {
-namespace {
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
-  return text;
-}
-
-}  // namespace
-
 void TMplxReplies::Handle(const TReceive& frame) {
   const auto bytes = AsBytes(frame.Buf);
   if (bytes.size() <= kBusPayload || bytes[4] != devKmx20) return;
@@ -34,7 +25,7 @@ void TMplxReplies::Handle(const TReceive& frame) {
         if (strip) {
           for (int c = 0; c < strip->Count(); ++c) strip->SetPresent(c, c < 32 && ((info->channelMask >> c) & 1) != 0);
         }
-        mplx.infoText = JoinLines(info->lines);
+        mplx.infoText = InfoText(info->lines);
         mplx.infoReceived = !mplx.infoText.empty();
         panel_.EnableMplxInfo(mplx.infoReceived);
       }

@@ -31,12 +31,6 @@ bool ModeFits(int requested, int reported) {
 
 bool LevelLike(int mode) { return mode == mmLevel || mode == kMeterModeOther; }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
-  return text;
-}
-
 }  // namespace
 
 QString TQlm5Replies::VersionWarning(const std::string& versionText, bool waitShowing) {
@@ -93,7 +87,7 @@ void TQlm5Replies::Identification(std::span<const uint8_t> frame) {
   const auto lines = DecodeQlm5Info(frame);
   if (!lines) return;
   TMeterState& state = panel_.MeterState();
-  state.infoText = JoinLines(*lines);
+  state.infoText = InfoText(*lines);
   const auto version = Qlm5FirmwareVersion(*lines);
   state.versionText = version ? version->text : std::string();
   state.versionNumber = version ? version->number : 0;

@@ -11,6 +11,7 @@
 #include "devices/link_bytes.h"
 #include "devices/meter_commands.h"
 #include "devices/run_control.h"
+#include "devices/text_lines.h"
 
 namespace phonix {
 namespace {
@@ -20,12 +21,6 @@ constexpr std::size_t kOctaveTotal = 138;
 constexpr std::size_t kThirdBands = 240;
 constexpr std::size_t kThirdTotal = 298;
 constexpr int kBatteryLow = 2;
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
-  return text;
-}
 
 // Parameter index of the filter of a mode.
 int FilterParameter(int mode) {
@@ -59,7 +54,7 @@ void TQlm9Replies::Handle(const TReceive& frame) {
       break;
     case qlm9Info:
       if (const auto info = DecodeQlm9Info(bytes)) {
-        state.infoText = JoinLines(info->lines);
+        state.infoText = InfoText(info->lines);
         const auto version = Qlm9FirmwareVersion(info->lines);
         state.versionText = version ? version->text : std::string();
         state.versionNumber = version ? version->number : 0;

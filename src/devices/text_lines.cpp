@@ -16,6 +16,12 @@ std::vector<std::string> SplitTextLines(std::span<const uint8_t> bytes) {
   return lines;
 }
 
+std::string InfoText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+  return text;
+}
+
 std::vector<uint8_t> JoinTextLines(const std::vector<std::string>& lines) {
   std::vector<uint8_t> bytes;
   for (const std::string& line : lines) {
