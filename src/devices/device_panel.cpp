@@ -181,6 +181,8 @@ bool TDevicePanel::MplxSelectChannel(int channel) {
 bool TDevicePanel::MplxRequestInfo() { return phonix::MplxRequestInfo(mplxSink_); }
 bool TDevicePanel::MplxRequestState() { return phonix::MplxRequestState(mplxSink_); }
 bool TDevicePanel::MplxSetCalibrationMode(bool on) { return phonix::MplxSetCalibrationMode(mplxSink_, on); }
+bool TDevicePanel::MplxStepGain(int steps) { return phonix::MplxStepGain(mplxSink_, steps); }
+bool TDevicePanel::MplxAdjustGain(float deltaDb) { return phonix::MplxAdjustGain(mplxSink_, deltaDb); }
 bool TDevicePanel::MeterRequestInfo() { return phonix::MeterRequestInfo(meterSink_, meterType_); }
 bool TDevicePanel::MeterPoll() { return phonix::MeterPoll(meterSink_, meterType_); }
 
@@ -216,6 +218,8 @@ void TDevicePanel::SvanSetParamE(int value) {
   meterState_.svanParamE = value;
   phonix::SvanSetParamE(meterState_.svanSetup, value);
 }
+
+void TDevicePanel::SvanSetParamQ(bool on) { phonix::SvanSetParamQ(meterState_.svanSetup, on); }
 
 void TDevicePanel::SvanQueueRange() {
   if (meterType_ != mtSvan) return;
@@ -730,7 +734,7 @@ void TDevicePanel::ArrowClick(int direction, bool autoRepeat) {
     }
     calibrationConfirmed_ = true;
   }
-  phonix::MplxStepGain(mplxSink_, direction < 0 ? -1 : 1);
+  MplxStepGain(direction < 0 ? -1 : 1);
 }
 
 void TDevicePanel::ShowCalibrationMode(int on) {

@@ -148,6 +148,8 @@ class TDevicePanel : public QObject {
   bool MplxRequestInfo();
   bool MplxRequestState();
   bool MplxSetCalibrationMode(bool on);
+  bool MplxStepGain(int steps);
+  bool MplxAdjustGain(float deltaDb);
   bool MeterRequestInfo();
   bool MeterPoll();
   bool MeterSendMode(int mode);  // requested mode, forcing; QLM-9 filter and time
@@ -156,6 +158,7 @@ class TDevicePanel : public QObject {
   void SvanSetBandMode(int bandMode);
   void SvanSetRange(int range);
   void SvanSetParamE(int value);
+  void SvanSetParamQ(bool on);
   void SvanQueueRange();
   void SvanQueueBandMode();
   void SvanSend(std::string_view text);
