@@ -1,0 +1,122 @@
+#include "files/pattern_file.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/element_kind.h"
+#include "files/data_record.h"
+#include "files/file_edit.h"
+#include "files/folder_checks.h"
+#include "files/record_file.h"
+
+namespace phonix {
+
+namespace {
+
+constexpr std::int32_t kLengthFieldSize = 4;
+
+// Length and kind of the record at the reader's position; the reader is left
+// after the kind. False for a length that does not fit the file.
+bool ReadRecordHead(TByteReader& reader, std::int32_t& length, int& kind) {
+  const std::uint64_t start = reader.Position();
+  length = reader.Int32();
+  reader.SkipText();
+  kind = reader.Int32();
+  return reader.Ok() && length >= kLengthFieldSize && start + length <= reader.Size();
+}
+
+// The end of the pattern at `position`: its root and every record up to the next root.
+bool PatternEnd(TByteReader& reader, std::uint64_t position, std::uint64_t& end) {
+  std::int32_t length = 0;
+  int kind = 0;
+  if (!reader.Seek(position) || !ReadRecordHead(reader, length, kind)) return false;
+  end = position + length;
+  while (end < reader.Size()) {
+    if (!reader.Seek(end) || !ReadRecordHead(reader, length, kind)) return false;
+    if (kind == kindObject) break;
+    end += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string TPatternEntry::Entry() const {
+  return Name + "\u00A6" + std::to_string(Position);
+}
+
+TPatternFile::TPatternFile(std::string path, TBackupPolicy backup)
+    : path_(std::move(path)), backup_(std::move(backup)) {}
+
+bool TPatternFile::ListPatterns(std::vector<TPatternEntry>& list) const {
+  list.clear();
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path_, error);
+  std::ifstream in(path_, std::ios::binary);
+  if (error || !in) return false;
+  TByteReader reader(in, size);
+  if (ReadFileHeader(reader, TFileKind::Pattern) != rcOk) return false;
+  while (!reader.AtEnd()) {
+    const std::uint64_t position = reader.Position();
+    std::int32_t length = 0;
+    int kind = 0;
+    if (!ReadRecordHead(reader, length, kind)) return false;
+    if (kind == kindObject) {
+      TDataRecord root;
+      reader.Seek(position);
+      if (ReadDataRecord(reader, TRecordForm::Measured, root) != rcOk) return false;
+      list.push_back({root.PatternName, position, root.Complete ? 8 : (root.HasData ? 5 : 4)});
+    }
+    if (!reader.Seek(position + length)) return false;
+  }
+  return true;
+}
+
+bool TPatternFile::SetPatternNameAt(const std::string& newName, std::uint64_t position) {
+  MakeBackup(path_, backup_);
+  TFileEdit edit(path_, TFileKind::Pattern);
+  if (!edit.Begin()) return false;
+  TByteReader& reader = edit.Reader();
+  std::int32_t length = 0;
+  int kind = 0;
+  if (!reader.Seek(position) || !ReadRecordHead(reader, length, kind)) return false;
+  reader.Seek(position + kLengthFieldSize);
+  const std::int32_t oldNameSize = reader.Int32();
+  TBytes head;
+  TByteWriter writer(head);
+  writer.Int32(length);
+  writer.Text(newName);
+  writer.PatchInt32(0, static_cast<std::int32_t>(length + head.size() - 2 * kLengthFieldSize -
+                                                  oldNameSize));
+  return edit.CopyTo(position) && edit.Write(head) &&
+         edit.SkipTo(position + 2 * kLengthFieldSize + oldNameSize) && edit.Finish();
+}
+
+bool TPatternFile::RemovePatternAt(std::uint64_t position) {
+  return ReplacePatternAt(position, {});
+}
+
+bool TPatternFile::ReservePatternGap(std::uint64_t size, std::uint64_t position) {
+  return ReplacePatternAt(position, TBytes(size, 0));
+}
+
+bool TPatternFile::WritePattern(const TBytes& records, std::uint64_t position) {
+  if (position != 0) return ReplacePatternAt(position, records);
+  MakeBackup(path_, backup_);
+  return WriteRecords(path_, TFileKind::Pattern, records, false, 0);
+}
+
+bool TPatternFile::Delete() {
+  MakeBackup(path_, backup_);
+  return DeleteFileForced(path_);
+}
+
+bool TPatternFile::ReplacePatternAt(std::uint64_t position, const TBytes& replacement) {
+  MakeBackup(path_, backup_);
+  TFileEdit edit(path_, TFileKind::Pattern);
+  std::uint64_t end = 0;
+  return edit.Begin() && PatternEnd(edit.Reader(), position, end) && edit.CopyTo(position) &&
+         edit.Write(replacement) && edit.SkipTo(end) && edit.Finish();
+}
+
+}  // namespace phonix

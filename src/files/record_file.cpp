@@ -1,0 +1,130 @@
+#include "files/record_file.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/confirmation.h"
+#include "files/safe_file.h"
+
+namespace phonix {
+
+namespace {
+
+constexpr const char* kCaption = "Phonix Station";
+constexpr const char* kNewerProgram =
+    "Sprawdź, czy jest dostępna nowsza wersja programu Phonix Station";
+
+TRecordForm FormOf(TFileKind kind) {
+  return kind == TFileKind::Defaults ? TRecordForm::Defaults : TRecordForm::Measured;
+}
+
+std::uint64_t SizeOf(const std::string& path, bool& ok) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  ok = !error;
+  return ok ? size : 0;
+}
+
+bool IsSilent(const std::string& path, TFileKind kind) {
+  return kind == TFileKind::Defaults &&
+         std::filesystem::path(path).filename() == std::filesystem::path(kDefaultsFileName);
+}
+
+}  // namespace
+
+int TryReadRecord(const std::string& path, int index, TFileKind kind, std::uint64_t startPosition,
+                  TDataRecord& record) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return rcReadError;
+  bool sized = false;
+  const std::uint64_t size = SizeOf(path, sized);
+  std::ifstream in(path, std::ios::binary);
+  if (!sized || !in) return rcReadError;
+
+  TByteReader reader(in, size);
+  if (const int code = ReadFileHeader(reader, kind); code != rcOk) return code;
+  if (startPosition != 0) reader.Seek(startPosition);
+  const TRecordForm form = FormOf(kind);
+  for (int skipped = 0; skipped < index && reader.Ok(); ++skipped) {
+    if (form == TRecordForm::Defaults) return rcReadError;  // one record only
+    reader.Skip(static_cast<std::int64_t>(reader.Int32()) - 4);
+  }
+  if (!reader.Ok() || index < 0) return rcReadError;
+  record = TDataRecord();
+  return ReadDataRecord(reader, form, record);
+}
+
+std::string ReadErrorMessage(int code, const std::string& path, TFileKind kind) {
+  switch (code) {
+    case rcWrongMarker:
+      return path + "\r\n" + FileKindText(kind);
+    case rcNewerVersion:
+      return "Niewłaściwa wersja pliku danych:\r\n" + path + "\r\n" + kNewerProgram + ".";
+    case rcUnknownStandard:
+      return "Niewłaściwie określone wymagania normy w pliku danych:\r\n" + path + "\r\n" +
+             kNewerProgram + ".";
+    default:
+      return "Wystąpił błąd podczas odczytu pliku:\r\n" + path;
+  }
+}
+
+bool ReadRecord(const std::string& path, int index, TFileKind kind, std::uint64_t startPosition,
+                TDataRecord& record) {
+  for (;;) {
+    const int code = TryReadRecord(path, index, kind, startPosition, record);
+    if (code == rcOk) return true;
+    if (IsSilent(path, kind)) return false;
+    const std::string text = ReadErrorMessage(code, path, kind);
+    if (code != rcReadError) {
+      ShowMessage(text, kCaption, styleExclamation);
+      return false;
+    }
+    bool retry = true;
+    const int answer =
+        AskWithCheckBox(text, kCaption, styleExclamation, TButtons::Ok, "Spróbuj ponownie", retry);
+    if (answer != ansYes || !retry) return false;
+  }
+}
+
+bool WriteRecords(const std::string& path, TFileKind kind, const TBytes& records, bool overwrite,
+                  std::uint64_t position) {
+  std::error_code error;
+  const bool exists = std::filesystem::exists(path, error);
+  std::ifstream in;
+  std::uint64_t size = 0;
+  if (exists) {
+    bool sized = false;
+    size = SizeOf(path, sized);
+    in.open(path, std::ios::binary);
+    if (!sized || !in) return false;
+    TByteReader reader(in, size);
+    if (ReadFileHeader(reader, kind) != rcOk) return false;
+    in.clear();
+    in.seekg(0);
+  }
+
+  TSafeFile file(path);
+  if (!file.Open()) return false;
+  if (!exists || overwrite) {
+    return file.Write(FileHeader(kind)) && file.Write(records) && file.Commit();
+  }
+  const std::uint64_t at = position == 0 ? size : position;
+  if (at > size) return false;
+  if (!file.Copy(in, at) || !file.Write(records)) return false;
+  // What the new records did not cover stays as it was.
+  const std::uint64_t end = at + records.size();
+  if (end < size) {
+    in.seekg(static_cast<std::streamoff>(end));
+    if (!file.Copy(in, size - end)) return false;
+  }
+  return file.Commit();
+}
+
+bool WriteRecord(const std::string& path, const TDataRecord& record, bool overwrite,
+                 std::uint64_t position, TFileKind kind) {
+  TBytes bytes;
+  WriteDataRecord(record, FormOf(kind), bytes);
+  return WriteRecords(path, kind, bytes, overwrite, position);
+}
+
+}  // namespace phonix

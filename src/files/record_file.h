@@ -1,0 +1,42 @@
+#pragma once
+// Records on files: reading record `index` of a data, pattern or defaults file
+// with the reader's error codes and messages, and writing records without ever
+// leaving a half-written file.
+
+#include <cstdint>
+#include <string>
+
+#include "files/data_record.h"
+#include "files/file_header.h"
+
+namespace phonix {
+
+// Reads record `index` (0-based) counting from `startPosition` (a byte
+// position, e.g. of a pattern) or, when 0, from the first record after the
+// header. Returns a TReadCode and shows nothing.
+int TryReadRecord(const std::string& path, int index, TFileKind kind, std::uint64_t startPosition,
+                  TDataRecord& record);
+
+// The message of a reader error code.
+std::string ReadErrorMessage(int code, const std::string& path, TFileKind kind);
+
+// TryReadRecord with the errors shown (caption "Phonix Station"); a read error
+// offers "Spróbuj ponownie" and reads again while the user keeps it ticked.
+// Errors of the defaults file named "Domyślny obiekt.dat" are not shown.
+bool ReadRecord(const std::string& path, int index, TFileKind kind, std::uint64_t startPosition,
+                TDataRecord& record);
+
+// Writes records given as their bytes. With `overwrite`, or when the file does
+// not exist, the file is made anew with the kind's header; otherwise they go
+// at byte `position` (over what was there) or, when 0, at the end. An existing
+// file whose header does not check out is left alone (false).
+bool WriteRecords(const std::string& path, TFileKind kind, const TBytes& records, bool overwrite,
+                  std::uint64_t position);
+
+bool WriteRecord(const std::string& path, const TDataRecord& record, bool overwrite,
+                 std::uint64_t position, TFileKind kind);
+
+// The name whose read errors are never shown.
+inline constexpr const char* kDefaultsFileName = "Domyślny obiekt.dat";
+
+}  // namespace phonix
