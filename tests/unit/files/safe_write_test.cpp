@@ -1,0 +1,136 @@
+// Failed writes leave the previous file whole and no scraps behind. Every
+// failure here is made in a way that stops root as well: a folder that is a
+// file, a path under /proc, and a file size limit standing in for a full disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "file_test_support.h"
+#include "files/correction_library.h"
+#include "files/pattern_file.h"
+#include "files/record_file.h"
+#include "files/tdata_file.h"
+
+namespace phonix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes beyond `bytes` fail with EFBIG for as long as it lives.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  sighandler_t previousHandler_;
+};
+
+class SafeWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::FillData(big, btThirdOctave, 30, -16);
+    small.SetObjectDescription("pierwsza wersja");
+  }
+
+  test::TTempDir dir;
+  TData big{kindSeries};
+  TData small{kindObject};
+};
+
+TEST_F(SafeWriteTest, FullDiskKeepsThePreviousFile) {
+  const std::string path = dir / "pomiar.apm";
+  ASSERT_TRUE(SaveToFile(small, path, true, 0));
+  const test::TFileBytes before = test::ReadAll(path);
+  ASSERT_GT(RecordSize(big), 2048u);
+  {
+    TFileSizeLimit limit(2048);
+    EXPECT_FALSE(SaveToFile(big, path, true, 0));
+    EXPECT_FALSE(SaveToFile(big, path, false, 0));  // appending
+  }
+  EXPECT_EQ(test::ReadAll(path), before);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"pomiar.apm"});
+}
+
+TEST_F(SafeWriteTest, FullDiskKeepsPatternAndLibraryFiles) {
+  TPatternFile patterns(dir / kPatternFileName, {});
+  TBytes records;
+  AppendRecord(small, records);
+  AppendRecord(big, records);
+  ASSERT_TRUE(patterns.WritePattern(records, 0));
+  ASSERT_TRUE(patterns.WritePattern(records, 0));
+  TCorrectionLibrary library(dir / kCorrectionLibraryName, {});
+  TCorrectionValues values;
+  values.fill(1.0);
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(library.WriteCorrectionTable("tabela", values, 0));
+  const test::TFileBytes patternsBefore = test::ReadAll(patterns.Path());
+  const test::TFileBytes libraryBefore = test::ReadAll(library.Path());
+  const std::uint64_t second = test::kPatternHeader.size() + records.size();
+  {
+    TFileSizeLimit limit(2048);
+    EXPECT_FALSE(patterns.SetPatternNameAt("Nowa nazwa", second));
+    EXPECT_FALSE(patterns.RemovePatternAt(test::kPatternHeader.size()));
+    EXPECT_FALSE(patterns.WritePattern(records, second));
+    EXPECT_FALSE(library.SetCorrectionNameAt("inna", 100));
+    EXPECT_FALSE(library.WriteCorrectionTable("tabela", values, 0));
+  }
+  EXPECT_EQ(test::ReadAll(patterns.Path()), patternsBefore);
+  EXPECT_EQ(test::ReadAll(library.Path()), libraryBefore);
+  EXPECT_EQ(dir.Names().size(), 2u);
+}
+
+TEST_F(SafeWriteTest, UnwritablePlaces) {
+  const std::string notAFolder = dir / "plik";
+  test::WriteAll(notAFolder, {1, 2, 3});
+  EXPECT_FALSE(SaveToFile(small, notAFolder + "/pomiar.apm", true, 0));
+  EXPECT_EQ(test::ReadAll(notAFolder), (test::TFileBytes{1, 2, 3}));
+  EXPECT_FALSE(SaveToFile(small, "/proc/phonix-pomiar.apm", true, 0));
+  EXPECT_FALSE(SaveToFile(small, "/proc/self/status", true, 0));
+  EXPECT_FALSE(SaveToFile(small, dir.Path(), true, 0));
+}
+
+TEST_F(SafeWriteTest, ReplacingKeepsAttributesAndLinks) {
+  const std::string path = dir / ".ukryty.apm";
+  ASSERT_TRUE(SaveToFile(small, path, true, 0));
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+  const std::string link = dir / "skrót.apm";
+  fs::create_symlink(".ukryty.apm", link);
+  small.SetObjectDescription("druga wersja");
+  ASSERT_TRUE(SaveToFile(small, link, true, 0));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read);
+  TDataRecord record;
+  ASSERT_EQ(TryReadRecord(path, 0, TFileKind::Data, 0, record), rcOk);
+  EXPECT_EQ(record.Texts.ObjectDescription, "druga wersja");
+}
+
+TEST_F(SafeWriteTest, OnlyFilesOfTheKindAreReplacedOrExtended) {
+  const std::string notes = dir / "notatki.txt";
+  test::WriteAll(notes, {'a', 'b'});
+  EXPECT_FALSE(SaveToFile(small, notes, true, 0));
+  EXPECT_FALSE(SaveToFile(small, notes, false, 0));
+  EXPECT_EQ(test::ReadAll(notes), (test::TFileBytes{'a', 'b'}));
+
+  // A new file gets the header; appending adds records after the last.
+  const std::string path = dir / "a.apm";
+  ASSERT_TRUE(SaveToFile(small, path, false, 0));
+  ASSERT_TRUE(SaveToFile(big, path, false, 0));
+  TDataRecord record;
+  ASSERT_EQ(TryReadRecord(path, 1, TFileKind::Data, 0, record), rcOk);
+  EXPECT_EQ(record.Settings.BandCount, 30);
+  EXPECT_EQ(test::ReadAll(path).size(), test::kDataHeader.size() + RecordSize(small) + RecordSize(big));
+}
+
+}  // namespace
+}  // namespace phonix
