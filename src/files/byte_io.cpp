@@ -20,6 +20,8 @@ T GetLe(const std::uint8_t* at) {
   return bits;
 }
 
+constexpr std::int64_t kShortSkip = 4096;
+
 }  // namespace
 
 void TByteWriter::UInt16(std::uint16_t value) { PutLe(out_, value); }
@@ -59,11 +61,16 @@ bool TByteReader::Seek(std::uint64_t position) {
 }
 
 bool TByteReader::Skip(std::int64_t count) {
-  if (count < 0 || static_cast<std::uint64_t>(count) > Remaining()) {
+  if (!ok_ || count < 0 || static_cast<std::uint64_t>(count) > Remaining()) {
     ok_ = false;
     return false;
   }
-  return Seek(position_ + static_cast<std::uint64_t>(count));
+  // A short skip stays within the stream's buffer; a seek would drop it.
+  if (count > kShortSkip) return Seek(position_ + static_cast<std::uint64_t>(count));
+  in_->ignore(static_cast<std::streamsize>(count));
+  if (in_->gcount() != count) ok_ = false;
+  position_ += static_cast<std::uint64_t>(count);
+  return ok_;
 }
 
 bool TByteReader::Read(std::uint8_t* data, std::size_t size) {

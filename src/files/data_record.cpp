@@ -25,11 +25,11 @@ void ReadFlags(TByteReader& reader, TBytes& flags) {
   flags = reader.Bytes(length);
 }
 
-void WriteFlags(TByteWriter& writer, const TBytes& flags) {
+void WriteFlags(TByteWriter& writer, std::span<const std::uint8_t> flags) {
   const auto set = std::count_if(flags.begin(), flags.end(), [](std::uint8_t b) { return b != 0; });
   writer.UInt16(static_cast<std::uint16_t>(flags.size()));
   writer.Int16(static_cast<std::int16_t>(set));
-  writer.Bytes(flags);
+  writer.Bytes(flags.data(), flags.size());
 }
 
 bool ValidBands(int bandType, int bandCount, int bandMin) {
@@ -54,7 +54,8 @@ TDataRecord::TDataRecord() {
   Corrections = TCorrectionTable().Block();
 }
 
-int ReadDataRecord(TByteReader& reader, TRecordForm form, TDataRecord& record) {
+int ReadDataRecord(TByteReader& reader, TRecordForm form, TDataRecord& record,
+                   TReadDepth depth) {
   const bool measured = form == TRecordForm::Measured;
   TDataSettings& s = record.Settings;
   if (measured) {
@@ -108,6 +109,7 @@ int ReadDataRecord(TByteReader& reader, TRecordForm form, TDataRecord& record) {
     record.Store.sampleCount = reader.Int32();
     record.HasData = reader.Boolean();
     record.Complete = reader.Boolean();
+    if (depth == TReadDepth::UpToState) return reader.Ok() ? rcOk : rcReadError;
     record.Scalars[scLwA] = reader.Int32();
     s.Reference = reader.Boolean();
     s.Background = reader.Boolean();
@@ -163,7 +165,19 @@ bool IsValidRecord(const TDataRecord& record) {
 }
 
 void WriteDataRecord(const TDataRecord& record, TRecordForm form, TBytes& out) {
+  const TStoreImage& image = record.Store;
+  WriteDataRecord(record, {image.levels, image.measured, image.overload, image.overloadIncluded},
+                  form, out);
+}
+
+void WriteDataRecord(const TDataRecord& record, const TStoreView& store, TRecordForm form,
+                     TBytes& out) {
   const bool measured = form == TRecordForm::Measured;
+  // One allocation for the record: stores run to hundreds of kilobytes.
+  const std::size_t needed = out.size() + 2048 + store.levels.size() + store.measured.size() +
+                             store.overload.size() + store.overloadIncluded.size() +
+                             record.ExtraData.size();
+  if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
   const TDataSettings& s = record.Settings;
   const int major = VersionMajor(record.Version);
   TByteWriter writer(out);
@@ -216,11 +230,11 @@ void WriteDataRecord(const TDataRecord& record, TRecordForm form, TBytes& out) {
       writer.Int32(record.Scalars[scalar]);
     }
     writer.Bytes(record.Corrections.data(), record.Corrections.size());
-    writer.UInt16(static_cast<std::uint16_t>(record.Store.levels.size()));
-    writer.Bytes(record.Store.levels);
-    WriteFlags(writer, record.Store.measured);
-    WriteFlags(writer, record.Store.overload);
-    WriteFlags(writer, record.Store.overloadIncluded);
+    writer.UInt16(static_cast<std::uint16_t>(store.levels.size()));
+    writer.Bytes(store.levels.data(), store.levels.size());
+    WriteFlags(writer, store.measured);
+    WriteFlags(writer, store.overload);
+    WriteFlags(writer, store.overloadIncluded);
     writer.Int32(kExtensionSize);
     writer.Int32(record.UsedChannels);
     writer.Int32(static_cast<std::int32_t>(record.Flags));

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/correction_table.h"
@@ -48,12 +49,29 @@ struct TDataRecord {
 // Which fields a record holds: all of them, or only the defaults' settings and texts.
 enum class TRecordForm { Measured, Defaults };
 
+// How much of a record to read: all of it, or (for lists) up to the
+// Complete flag, without validating.
+enum class TReadDepth { Whole, UpToState };
+
 // Reads one record at the reader's position. rcOk, rcReadError for a short or
 // invalid record, rcUnknownStandard for a standard code no standard has.
-int ReadDataRecord(TByteReader& reader, TRecordForm form, TDataRecord& record);
+int ReadDataRecord(TByteReader& reader, TRecordForm form, TDataRecord& record,
+                   TReadDepth depth = TReadDepth::Whole);
+
+// The store and flag bytes a record is written with, wherever they live.
+struct TStoreView {
+  std::span<const std::uint8_t> levels;
+  std::span<const std::uint8_t> measured;
+  std::span<const std::uint8_t> overload;
+  std::span<const std::uint8_t> overloadIncluded;
+};
 
 // Appends the record (with its length field when measured).
 void WriteDataRecord(const TDataRecord& record, TRecordForm form, TBytes& out);
+// The same with the store taken from `store` instead of record.Store (whose
+// sample count still counts): saves copying a full store to write it.
+void WriteDataRecord(const TDataRecord& record, const TStoreView& store, TRecordForm form,
+                     TBytes& out);
 
 // The acceptance rules every record read must pass.
 bool IsValidRecord(const TDataRecord& record);

@@ -64,7 +64,9 @@ bool TPatternFile::ListPatterns(std::vector<TPatternEntry>& list) const {
     if (kind == kindObject) {
       TDataRecord root;
       reader.Seek(position);
-      if (ReadDataRecord(reader, TRecordForm::Measured, root) != rcOk) return false;
+      if (ReadDataRecord(reader, TRecordForm::Measured, root, TReadDepth::UpToState) != rcOk) {
+        return false;
+      }
       list.push_back({root.PatternName, position, root.Complete ? 8 : (root.HasData ? 5 : 4)});
     }
     if (!reader.Seek(position + length)) return false;

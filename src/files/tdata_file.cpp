@@ -4,7 +4,7 @@
 
 namespace phonix {
 
-TDataRecord RecordFromData(const TData& data) {
+TDataRecord RecordFromData(const TData& data, bool withStore) {
   TDataRecord record;
   record.PatternName = data.PatternName();
   record.Kind = data.Kind();
@@ -22,7 +22,11 @@ TDataRecord RecordFromData(const TData& data) {
   record.LastChangeTime = data.LastChangeTime();
   record.ChannelMap = data.ChannelMap();
   record.Corrections = data.Corrections().Block();
-  record.Store = data.StoreImage();
+  if (withStore) {
+    record.Store = data.StoreImage();
+  } else {
+    record.Store.sampleCount = data.SampleCount();
+  }
   record.UsedChannels = data.UsedChannels();
   record.Flags = data.Complete() && data.Kind() == kindObject ? kRecordReadOnlyBit : 0;
   record.ExtraData = data.ExtraData();
@@ -31,7 +35,9 @@ TDataRecord RecordFromData(const TData& data) {
 }
 
 void AppendRecord(const TData& data, TBytes& out) {
-  WriteDataRecord(RecordFromData(data), TRecordForm::Measured, out);
+  const TStoreView store{data.Store().Bytes(), data.MeasuredFlags().Bytes(),
+                         data.OverloadFlags().Bytes(), data.OverloadIncludedFlags().Bytes()};
+  WriteDataRecord(RecordFromData(data, false), store, TRecordForm::Measured, out);
 }
 
 std::size_t RecordSize(const TData& data) {
@@ -40,7 +46,7 @@ std::size_t RecordSize(const TData& data) {
   return bytes.size();
 }
 
-void LoadFromRecord(TData& data, const TDataRecord& record) {
+void LoadFromRecord(TData& data, TDataRecord record) {
   TDataSettings settings = record.Settings;
   if (!record.HasDims) {
     settings.Dim_X = data.Dim_X();
@@ -49,7 +55,7 @@ void LoadFromRecord(TData& data, const TDataRecord& record) {
   }
   data.LoadKind(record.Kind);
   data.LoadSettings(settings);
-  data.LoadStoreImage(record.Store);
+  data.LoadStoreImage(std::move(record.Store));
   data.LoadState(record.HasData, record.Complete);
   data.LoadTimes(record.StartTime, record.LastChangeTime);
   // A map that is no permutation would send positions to wrong channels: the
@@ -62,8 +68,8 @@ void LoadFromRecord(TData& data, const TDataRecord& record) {
     data.LoadScalarTenths(static_cast<TScalar>(scalar), record.Scalars[scalar]);
   }
   data.LoadCorrectionBlock(record.Corrections);
-  data.LoadTexts(record.Texts);
-  data.LoadExtraData(record.ExtraData);
+  data.LoadTexts(std::move(record.Texts));
+  data.LoadExtraData(std::move(record.ExtraData));
   data.SetVersion(record.Version);
   if (record.Settings.Reference && record.Kind == kindObject) data.SetDataName(record.PatternName);
   data.SetReadOnly((record.Flags & kRecordReadOnlyBit) != 0 ||
@@ -74,7 +80,7 @@ void LoadFromRecord(TData& data, const TDataRecord& record) {
 bool LoadFromFile(TData& data, const std::string& fileName, int index) {
   TDataRecord record;
   if (!ReadRecord(fileName, index, TFileKind::Data, 0, record)) return false;
-  LoadFromRecord(data, record);
+  LoadFromRecord(data, std::move(record));
   return true;
 }
 
@@ -82,7 +88,7 @@ bool LoadFromPattern(TData& data, const std::string& patternFile, int index,
                      std::uint64_t position) {
   TDataRecord record;
   if (!ReadRecord(patternFile, index, TFileKind::Pattern, position, record)) return false;
-  LoadFromRecord(data, record);
+  LoadFromRecord(data, std::move(record));
   return true;
 }
 

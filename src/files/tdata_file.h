@@ -10,7 +10,8 @@
 namespace phonix {
 
 // The record the object is saved as; optional fields follow its own Version.
-TDataRecord RecordFromData(const TData& data);
+// Without `withStore` the store bytes stay out (the sample count is kept).
+TDataRecord RecordFromData(const TData& data, bool withStore = true);
 // Appends the object's record bytes.
 void AppendRecord(const TData& data, TBytes& out);
 // The value of the record's length field.
@@ -20,7 +21,7 @@ std::size_t RecordSize(const TData& data);
 // takes its pattern name as DataName; a record saved read-only, or a complete
 // root, makes the object read-only. Box dimensions an old record lacks keep
 // the object's own.
-void LoadFromRecord(TData& data, const TDataRecord& record);
+void LoadFromRecord(TData& data, TDataRecord record);
 
 // Record `index` of a data file, errors shown by the reader.
 bool LoadFromFile(TData& data, const std::string& fileName, int index);
