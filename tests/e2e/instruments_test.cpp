@@ -195,11 +195,11 @@ TEST_F(InstrumentsTest, Qlm9ThroughTheModesAndADisconnectStopsTheRun) {
   ASSERT_GE(run.spectra.size(), 2u);
   EXPECT_GE(run.spectra.back().words.size(), 2u * 9);
   SetMode(2);
-  Measure(3, 2);
+  const std::size_t first = run.elapsed.size();
+  Measure(3, 3);
   EXPECT_GE(run.spectra.back().words.size(), 2u * 29);
-
-  // Elapsed counters only go up, one reading per second.
-  for (std::size_t i = 1; i < run.elapsed.size(); ++i) EXPECT_NE(run.elapsed[i], run.elapsed[i - 1]);
+  // Within one measurement the meter's counter only goes up: one reading a second.
+  for (std::size_t i = first + 1; i < run.elapsed.size(); ++i) EXPECT_GT(run.elapsed[i], run.elapsed[i - 1]);
 
   // "Rozłączony" from a maker's meter stops a run at once.
   run.running = true;
