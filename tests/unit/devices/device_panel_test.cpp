@@ -353,6 +353,25 @@ TEST_F(DevicePanelTest, SilentQlm9IsPolledEveryTickUntilItAnswers) {
   EXPECT_EQ(far_.ReadAtLeast(3 * poll.size()).left(3 * poll.size()), poll + poll + poll);
 }
 
+TEST_F(DevicePanelTest, AnalyserModeFallsBackToWhatTheMeterOffers) {
+  panel->SelectMeterType(mtQlm9);
+  panel->SelectMeterPort(far_.Path());
+  const auto sent = [this](const TBytes& expected) {
+    EXPECT_EQ(far_.ReadAtLeast(static_cast<qsizetype>(expected.size())), ToByteArray(expected));
+  };
+  sent(Qlm9SetModeFrame(mmLevel));
+  test::RunEvents(60);  // the link's least gap between two sends
+  panel->MeterState().options = {true, false};
+  panel->MeterSetAnalyserMode(mmThirdOctave);
+  sent(Qlm9SetModeFrame(mmOctave));
+  EXPECT_EQ(panel->MeterState().requestedMode, mmOctave);
+  test::RunEvents(60);
+  panel->MeterState().options = {};
+  panel->MeterSetAnalyserMode(mmOctave);
+  sent(Qlm9SetModeFrame(mmLevel));
+  EXPECT_EQ(panel->MeterState().requestedByUser, 0);
+}
+
 TEST_F(DevicePanelTest, CalibratorLevelIsCleanedRoundedAndLimited) {
   struct TCase {
     const char* typed;
