@@ -1,7 +1,8 @@
 #pragma once
 // What the multiplexer calibration drives: the instrument operations, the
-// device panel, the program-wide run flags and the clock. The instrument
-// layer implements it; tests use a fake multiplexer and meter.
+// device panel and the clock. The device panel's logic stands behind it in
+// the program (TPanelCalibrationInstruments); tests use a fake multiplexer
+// and meter.
 
 #include <cstdint>
 #include <functional>
@@ -45,10 +46,6 @@ class TCalibrationInstruments {
   // Closes a wait window still open and shows a new one modally; true when it
   // ended with OK (both instruments ready).
   virtual bool WaitForInstruments() = 0;
-
-  // --- Program-wide flags read by the instrument layer and the sequencer -------------------
-  virtual void SetCalibrationRunning(bool running) = 0;
-  virtual void SetResultsOnHold(bool hold) = 0;
 
   // --- Time ----------------------------------------------------------------------------------------
   virtual std::int64_t TickCount() = 0;  // ms

@@ -65,7 +65,6 @@ void TMplxCalibration::ShowCalibration(int mode, double nominal, double correcti
 void TMplxCalibration::Close() {
   if (!CheckMode()) instruments_.MplxSetCalibrationMode(false);
   running_ = false;
-  instruments_.SetCalibrationRunning(false);
   Hold(false);
   if (instruments_.PanelMeasuring()) instruments_.PressMeterStop();
   if (instruments_.MeterIsSvan()) {
@@ -83,7 +82,9 @@ void TMplxCalibration::Close() {
 }
 
 void TMplxCalibration::AcceptCalibrationLevel(bool overload, double level) {
-  if (!running_) return;
+  // The hold also keeps out readings that arrive while this handler waits
+  // for a confirmation or a pause with window messages running.
+  if (!running_ || hold_) return;
   const int settle = CheckMode() ? kSettleCheck : kSettleCalibrate;
   if (instruments_.TickCount() - lastAction_ < settle) return;
   if (strip_.Index() + 1 != current_) return;
@@ -110,7 +111,7 @@ void TMplxCalibration::AcceptCalibrationLevel(bool overload, double level) {
   }
 }
 
-void TMplxCalibration::AcceptMplxCalibrationReply(std::uint8_t code) {
+void TMplxCalibration::AcceptMplxCalibrationReply(int code) {
   if (code != 0) ++limitCount_;
   stuck_ = limitCount_ > kStuckAfter;
   limitCode_ = code;
@@ -218,7 +219,7 @@ bool TMplxCalibration::RowUsed(int row) const { return Usable(row); }
 
 void TMplxCalibration::Start() {
   running_ = true;
-  instruments_.SetCalibrationRunning(true);
+  Hold(true);  // until the meter is started on the confirmed channel
   restoreMeter_ = true;
   Controls();
   if (!PrepareInstruments() || !AskReady()) {
@@ -240,7 +241,6 @@ void TMplxCalibration::Start() {
 
 void TMplxCalibration::Stop() {
   running_ = false;
-  instruments_.SetCalibrationRunning(false);
   Hold(true);
   view_.StopProgress(true);
   if (!CheckMode()) instruments_.MplxSetCalibrationMode(false);
@@ -350,11 +350,6 @@ int TMplxCalibration::LastUsedChannel() const {
 bool TMplxCalibration::Usable(int channel) const {
   const TOneMplx* control = strip_.Channels(channel);
   return control && control->Used();
-}
-
-void TMplxCalibration::Hold(bool hold) {
-  hold_ = hold;
-  instruments_.SetResultsOnHold(hold);
 }
 
 void TMplxCalibration::Controls() { view_.ShowControls(); }

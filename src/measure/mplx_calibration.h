@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/run_control.h"
+
 namespace phonix {
 
 class TMplx;
@@ -30,7 +32,9 @@ struct TCalibrationRow {
   bool deviationRed = false;  // not finished, or finished by a stuck gain
 };
 
-class TMplxCalibration {
+// The instrument layer reads its state and hands it readings and replies
+// through TCalibrationControl.
+class TMplxCalibration : public TCalibrationControl {
  public:
   TMplxCalibration(const TMplx& strip, TCalibrationInstruments& instruments,
                    TCalibrationView& view);
@@ -44,9 +48,15 @@ class TMplxCalibration {
   // The dialog is closed: the multiplexer and the meter are restored.
   void Close();
 
-  // --- Called by the instrument layer ---------------------------------------------------------
-  void AcceptCalibrationLevel(bool overload, double level);
-  void AcceptMplxCalibrationReply(std::uint8_t code);
+  // --- TCalibrationControl: the instrument layer -----------------------------------------------
+  bool CalibrationRunning() const override { return running_; }
+  int CalibrationChannel() const override { return current_; }
+  int ReferenceRange() const override { return rangeRef_; }
+  // Taken only while running, not on hold, on the current channel and long
+  // enough after the last switch or gain command.
+  void AcceptCalibrationLevel(bool overload, double level) override;
+  void AcceptMplxCalibrationReply(int code) override;
+  void PressCalibrate() override { BtnCALClick(); }
 
   // --- Controls ---------------------------------------------------------------------------------
   void BtnCALClick();  // start, or stop while running
@@ -65,6 +75,7 @@ class TMplxCalibration {
   // --- What the dialog shows ------------------------------------------------------------------
   int Mode() const { return mode_; }
   bool Running() const { return running_; }  // *calibration running*
+  // Set while a reading is handled and while the calibration is stopped.
   bool ResultsOnHold() const { return hold_; }
   bool CheckMode() const { return mode_ == kCheckAll; }
   int CurrentChannel() const { return current_; }  // 1-based
@@ -102,7 +113,7 @@ class TMplxCalibration {
   bool SingleChannel() const { return mode_ >= 0 || onlyOne_; }
   int LastUsedChannel() const;
   bool Usable(int channel) const;  // 0-based, Used
-  void Hold(bool hold);
+  void Hold(bool hold) { hold_ = hold; }
   void Controls();
   bool Stopped() const { return !running_; }
 

@@ -65,7 +65,9 @@ class TBench : public TCalibrationInstruments, public TCalibrationView {
       replies.pop_front();
       calibration.AcceptMplxCalibrationReply(code);
     }
-    if (measuring && running && !hold) calibration.AcceptCalibrationLevel(false, Level());
+    if (measuring && calibration.CalibrationRunning() && !calibration.ResultsOnHold()) {
+      calibration.AcceptCalibrationLevel(false, Level());
+    }
   }
   void RunToEnd(TMplxCalibration& calibration) {
     for (int s = 0; s < 600 && calibration.Running(); ++s) Second(calibration);
@@ -117,8 +119,6 @@ class TBench : public TCalibrationInstruments, public TCalibrationView {
     log.push_back("wait");
     return waitOk;
   }
-  void SetCalibrationRunning(bool r) override { running = r; }
-  void SetResultsOnHold(bool h) override { hold = h; }
   std::int64_t TickCount() override { return now; }
   void Sleep(int ms, const std::function<bool()>&) override { now += ms; }
 
@@ -130,6 +130,7 @@ class TBench : public TCalibrationInstruments, public TCalibrationView {
   void StopProgress(bool) override {}
   bool AskReadyToCalibrate(int c) override {
     asked.push_back(c);
+    if (whileAsked) whileAsked();
     if (readyAnswers.empty()) return true;
     const bool ready = readyAnswers.front();
     readyAnswers.pop_front();
@@ -141,12 +142,11 @@ class TBench : public TCalibrationInstruments, public TCalibrationView {
   std::vector<std::string> log;
   std::vector<int> asked;
   std::deque<bool> readyAnswers;
+  std::function<void()> whileAsked;  // window messages run while the dialog is open
   std::int64_t now = 1000000;
   int channel = -1;
   bool calibrationMode = false;
   bool measuring = false;
-  bool running = false;
-  bool hold = false;
   bool linksOpen = true;
   bool waitOk = true;
   bool svan = false;
@@ -194,7 +194,7 @@ TEST_F(MplxCalibrationTest, CalibrateAllBringsEveryUsedChannelToTheRequiredLevel
   EXPECT_EQ(calibration.CurrentChannel(), 1);
   EXPECT_DOUBLE_EQ(calibration.Required(), 94.3);
   calibration.BtnCALClick();
-  EXPECT_TRUE(bench.running);
+  EXPECT_TRUE(calibration.Running());
   bench.RunToEnd(calibration);
 
   EXPECT_EQ(bench.asked, (std::vector<int>{1, 2, 3, 5, 6, 7, 8}));
@@ -208,7 +208,7 @@ TEST_F(MplxCalibrationTest, CalibrateAllBringsEveryUsedChannelToTheRequiredLevel
   EXPECT_EQ(bench.Count("select 3"), 0);
   EXPECT_TRUE(bench.Logged("step 1"));  // the sluggish channel
   EXPECT_FALSE(bench.calibrationMode);
-  EXPECT_FALSE(bench.running);
+  EXPECT_FALSE(calibration.Running());
   EXPECT_EQ(calibration.ButtonCaption(), "Kalibruj");
 }
 
@@ -314,6 +314,24 @@ TEST_F(MplxCalibrationTest, ReadingsTooSoonOrFromAnotherChannelAreIgnored) {
   EXPECT_FALSE(calibration.Row(0).deviationRed);
 }
 
+TEST_F(MplxCalibrationTest, ReadingsWhileTheUserPlacesTheCalibratorAreIgnored) {
+  bench.gainError[1] = 1.0;
+  Open(kCalibrateAll);
+  calibration.SetStartChannel(2);
+  calibration.SetOnlyOne(true);
+  bench.whileAsked = [&] {
+    bench.now += 5000;
+    calibration.AcceptCalibrationLevel(false, 80.0);
+  };
+  calibration.BtnCALClick();
+  EXPECT_TRUE(GainCommands().empty());
+  EXPECT_TRUE(calibration.Row(1).value.empty());
+  bench.whileAsked = nullptr;
+  bench.RunToEnd(calibration);
+  EXPECT_EQ(GainCommands().front(), "adjust 1");
+  EXPECT_LE(std::abs(bench.Gain(1)), 0.05);
+}
+
 TEST_F(MplxCalibrationTest, OnlyThisChannelStopsAfterTheStartChannel) {
   Open(kCalibrateAll);
   calibration.SetStartChannel(3);
@@ -332,8 +350,8 @@ TEST_F(MplxCalibrationTest, TheMeterIsRestoredWhenTheDialogCloses) {
   bench.log.clear();
   calibration.Close();
   EXPECT_EQ(bench.log, (std::vector<std::string>{"calmode off", "stop", "analyser mode 2"}));
-  EXPECT_FALSE(bench.running);
-  EXPECT_FALSE(bench.hold);
+  EXPECT_FALSE(calibration.Running());
+  EXPECT_FALSE(calibration.ResultsOnHold());
 
   // A SVAN gets its range and parameter back; a dialog that never started
   // leaves the meter's mode alone.
@@ -356,7 +374,7 @@ TEST_F(MplxCalibrationTest, StartSetsTheMeterUpOnceAndStopsWhenSomethingFails) {
   EXPECT_EQ(bench.log, (std::vector<std::string>{"prepare", "level mode", "select 0", "wait",
                                                  "calmode on", "clear started", "start"}));
   calibration.BtnCALClick();  // "Zatrzymaj"
-  EXPECT_FALSE(bench.running);
+  EXPECT_FALSE(calibration.Running());
   EXPECT_FALSE(bench.calibrationMode);
   bench.log.clear();
   calibration.BtnCALClick();  // settings unchanged: no new set-up
@@ -379,7 +397,7 @@ TEST_F(MplxCalibrationTest, StartSetsTheMeterUpOnceAndStopsWhenSomethingFails) {
     calibration.SetRangeRef(calibration.RangeRef() + 1);  // the meter is set up again
     calibration.BtnCALClick();
     EXPECT_FALSE(calibration.Running()) << c.what;
-    EXPECT_FALSE(bench.running) << c.what;
+    EXPECT_FALSE(calibration.CalibrationRunning()) << c.what;
     EXPECT_FALSE(bench.Logged("start")) << c.what;
     EXPECT_EQ(bench.Count("calmode on"), 0) << c.what;
     EXPECT_EQ(bench.asked.size(), c.linksOpen && c.waitOk ? 1u : 0u) << c.what;

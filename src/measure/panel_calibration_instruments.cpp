@@ -1,0 +1,83 @@
+#include "measure/panel_calibration_instruments.h"
+
+#include <algorithm>
+
+#include "devices/device_panel.h"
+#include "devices/device_wait.h"
+#include "devices/event_wait.h"
+#include "devices/mplx_commands.h"
+#include "devices/svan_commands.h"
+
+namespace phonix {
+
+TPanelCalibrationInstruments::TPanelCalibrationInstruments(TDevicePanel& panel)
+    : RunWait([](TDevicePanel& p) { return TDeviceWait(p).Exec(); }), panel_(panel) {}
+
+bool TPanelCalibrationInstruments::LinksOpen() {
+  return (panel_.MplxLinkOpen() && panel_.MeterLinkOpen()) || panel_.ServiceMode();
+}
+
+bool TPanelCalibrationInstruments::MeterIsSvan() { return panel_.MeterType() == mtSvan; }
+
+int TPanelCalibrationInstruments::MplxMaxResponseTime() {
+  return static_cast<int>(panel_.MplxLink().MaxRespTime());
+}
+
+int TPanelCalibrationInstruments::MeterRequestedMode() {
+  return panel_.MeterState().requestedByUser;
+}
+
+int TPanelCalibrationInstruments::MeterRange() { return std::max(panel_.Display().rangeIndex, 0); }
+
+void TPanelCalibrationInstruments::PrepareMeterToMeasure() {
+  panel_.MeterState().shouldMeasure = true;
+  panel_.MeterState().forcing = false;
+}
+
+void TPanelCalibrationInstruments::ClearStartedMark() { panel_.SetStartedMark(false); }
+
+void TPanelCalibrationInstruments::MplxSelectChannel(int channel) {
+  panel_.MplxSelectChannel(channel);
+}
+
+void TPanelCalibrationInstruments::MplxSetCalibrationMode(bool on) {
+  panel_.MplxSetCalibrationMode(on);
+}
+
+void TPanelCalibrationInstruments::MplxAdjustGain(float deltaDb) {
+  phonix::MplxAdjustGain(panel_.MplxSink(), deltaDb);
+}
+
+void TPanelCalibrationInstruments::MplxStepGain(int steps) {
+  phonix::MplxStepGain(panel_.MplxSink(), steps);
+}
+
+void TPanelCalibrationInstruments::MeterSetLevelMode() { panel_.MeterSetLevelMode(); }
+
+void TPanelCalibrationInstruments::MeterSetAnalyserMode(int bandType) {
+  panel_.MeterSetAnalyserMode(bandType);
+}
+
+void TPanelCalibrationInstruments::SvanSetRange(int range) { panel_.SvanSetRange(range); }
+
+void TPanelCalibrationInstruments::SvanSetParamQ(bool on) {
+  phonix::SvanSetParamQ(panel_.MeterState().svanSetup, on);
+}
+
+void TPanelCalibrationInstruments::SvanSetParamE(int e) { panel_.SvanSetParamE(e); }
+
+void TPanelCalibrationInstruments::PressMeterStart() { panel_.BtnSTART(); }
+
+void TPanelCalibrationInstruments::PressMeterStop() { panel_.BtnSTOP(); }
+
+bool TPanelCalibrationInstruments::PanelMeasuring() { return panel_.Running(); }
+
+bool TPanelCalibrationInstruments::WaitForInstruments() { return RunWait(panel_); }
+
+std::int64_t TPanelCalibrationInstruments::TickCount() { return panel_.Now(); }
+
+void TPanelCalibrationInstruments::Sleep(int ms, const std::function<bool()>& stop) {
+  EventWait(ms, stop);
+}
+
+}  // namespace phonix
