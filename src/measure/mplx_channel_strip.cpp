@@ -39,6 +39,11 @@ void TMplxChannelStrip::SetIndex(int channel) {
   if (TOneMplx* lit = strip_.Channels(strip_.Index())) lit->SetLEDColor(TLEDColor::Green);
 }
 
+bool TMplxChannelStrip::Present(int channel) const {
+  const TOneMplx* control = strip_.Channels(channel);
+  return control && control->Enabled();
+}
+
 void TMplxChannelStrip::SetPresent(int channel, bool present) {
   if (TOneMplx* control = strip_.Channels(channel)) control->SetEnabled(present);
 }

@@ -29,6 +29,7 @@ class TMplxChannelStrip : public TChannelStrip {
   int Index() const override;
   // The multiplexer reported the channel: lit and green.
   void SetIndex(int channel) override;
+  bool Present(int channel) const override;
   void SetPresent(int channel, bool present) override;
   bool Used(int channel) const override;
   void SetUsed(int channel, bool used) override;

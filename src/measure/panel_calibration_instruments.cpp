@@ -5,8 +5,6 @@
 #include "devices/device_panel.h"
 #include "devices/device_wait.h"
 #include "devices/event_wait.h"
-#include "devices/mplx_commands.h"
-#include "devices/svan_commands.h"
 
 namespace phonix {
 
@@ -45,11 +43,11 @@ void TPanelCalibrationInstruments::MplxSetCalibrationMode(bool on) {
 }
 
 void TPanelCalibrationInstruments::MplxAdjustGain(float deltaDb) {
-  phonix::MplxAdjustGain(panel_.MplxSink(), deltaDb);
+  panel_.MplxAdjustGain(deltaDb);
 }
 
 void TPanelCalibrationInstruments::MplxStepGain(int steps) {
-  phonix::MplxStepGain(panel_.MplxSink(), steps);
+  panel_.MplxStepGain(steps);
 }
 
 void TPanelCalibrationInstruments::MeterSetLevelMode() { panel_.MeterSetLevelMode(); }
@@ -61,7 +59,7 @@ void TPanelCalibrationInstruments::MeterSetAnalyserMode(int bandType) {
 void TPanelCalibrationInstruments::SvanSetRange(int range) { panel_.SvanSetRange(range); }
 
 void TPanelCalibrationInstruments::SvanSetParamQ(bool on) {
-  phonix::SvanSetParamQ(panel_.MeterState().svanSetup, on);
+  panel_.SvanSetParamQ(on);
 }
 
 void TPanelCalibrationInstruments::SvanSetParamE(int e) { panel_.SvanSetParamE(e); }

@@ -52,6 +52,7 @@ TEST_F(MplxChannelStripTest, ThePanelsOwnMovesAreNotHandedOn) {
 TEST_F(MplxChannelStripTest, PresenceAndUse) {
   adapter.SetIndex(2);
   adapter.SetPresent(2, false);
+  EXPECT_FALSE(adapter.Present(2));
   EXPECT_FALSE(adapter.Used(2));
   EXPECT_EQ(adapter.Index(), -1);
   adapter.SetUsed(2, true);  // refused while missing
@@ -62,6 +63,7 @@ TEST_F(MplxChannelStripTest, PresenceAndUse) {
   EXPECT_EQ(adapter.UsedCount(), 4);
   EXPECT_EQ(strip.UsedMask(), 0b01111u);
   adapter.SetPresent(7, true);  // beyond the strip: nothing
+  EXPECT_FALSE(adapter.Present(7));
   EXPECT_FALSE(adapter.Used(7));
   adapter.SetEnabled(false);
   EXPECT_FALSE(strip.Enabled());
