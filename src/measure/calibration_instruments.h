@@ -47,7 +47,8 @@ class TCalibrationInstruments {
   // ended with OK (both instruments ready).
   virtual bool WaitForInstruments() = 0;
 
-  // --- Time ----------------------------------------------------------------------------------------
+  // --- Time
+  // ----------------------------------------------------------------------------------------
   virtual std::int64_t TickCount() = 0;  // ms
   // Lets window messages run for ms, in 100 ms steps, ending early once stop() is true.
   virtual void Sleep(int ms, const std::function<bool()>& stop) = 0;

@@ -10,7 +10,9 @@ namespace phonix {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -49,7 +51,9 @@ std::string CorrectionText(double correction) {
   return (hundredths > 0 ? "+" : "") + FormatScaled(hundredths, 2) + "dB";
 }
 
-double RoundNominal(double nominal) { return std::round(nominal * 10.0) / 10.0; }
+double RoundNominal(double nominal) {
+  return std::round(nominal * 10.0) / 10.0;
+}
 
 TRequiredLevel::TRequiredLevel(double nominal, double correction)
     : twentieths_(std::llround(RoundNominal(nominal) * 20.0) +

@@ -25,6 +25,8 @@ std::string FormatFixed(double value, int decimals) {
   return FormatScaled(static_cast<std::int64_t>(scaled), decimals);
 }
 
-std::string FormatDb(double value, int decimals) { return FormatFixed(value, decimals) + "dB"; }
+std::string FormatDb(double value, int decimals) {
+  return FormatFixed(value, decimals) + "dB";
+}
 
 }  // namespace phonix

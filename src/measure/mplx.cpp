@@ -5,7 +5,9 @@
 
 namespace phonix {
 
-TMplx::TMplx() { SetCount(3); }
+TMplx::TMplx() {
+  SetCount(3);
+}
 
 TMplx::~TMplx() {
   // Channels going away must not call back into a half-destroyed strip.

@@ -181,7 +181,9 @@ std::string TMplxCalibration::Caption(const std::string& mplxModel) const {
   return "Kalibracja multipleksera " + mplxModel;
 }
 
-std::string TMplxCalibration::NominalText() const { return FormatDb(nominal_, 1); }
+std::string TMplxCalibration::NominalText() const {
+  return FormatDb(nominal_, 1);
+}
 
 std::string TMplxCalibration::CorrectionText() const {
   return phonix::CorrectionText(correction_);
@@ -215,7 +217,9 @@ bool TMplxCalibration::CalMeterOffEnabled() const {
   return instruments_.MeterIsSvan() && !running_;
 }
 
-bool TMplxCalibration::RowUsed(int row) const { return Usable(row); }
+bool TMplxCalibration::RowUsed(int row) const {
+  return Usable(row);
+}
 
 void TMplxCalibration::Start() {
   running_ = true;
@@ -352,6 +356,8 @@ bool TMplxCalibration::Usable(int channel) const {
   return control && control->Used();
 }
 
-void TMplxCalibration::Controls() { view_.ShowControls(); }
+void TMplxCalibration::Controls() {
+  view_.ShowControls();
+}
 
 }  // namespace phonix

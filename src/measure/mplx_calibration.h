@@ -63,9 +63,9 @@ class TMplxCalibration : public TCalibrationControl {
   // IntEditChannel changed to a 1-based channel.
   void SetStartChannel(int channel);
   void ClickRow(int row) { SetStartChannel(row + 1); }
-  void SetOnlyOne(bool onlyOne);                // ChBOnlyOne
-  void SetRangeRef(int index);                  // CBRangeRef
-  void SetCalMeterOff(bool off);                // ChBCalMeterOFF
+  void SetOnlyOne(bool onlyOne);  // ChBOnlyOne
+  void SetRangeRef(int index);    // CBRangeRef
+  void SetCalMeterOff(bool off);  // ChBCalMeterOFF
   // Leaving EditCorr (or Enter); returns the text the edit shows now. Empty
   // or unreadable text leaves the correction as it was.
   std::string CommitCorrection(const std::string& text);
@@ -78,7 +78,7 @@ class TMplxCalibration : public TCalibrationControl {
   // Set while a reading is handled and while the calibration is stopped.
   bool ResultsOnHold() const { return hold_; }
   bool CheckMode() const { return mode_ == kCheckAll; }
-  int CurrentChannel() const { return current_; }  // 1-based
+  int CurrentChannel() const { return current_; }   // 1-based
   int LastChannel() const { return lastChannel_; }  // 0-based; the table has LastChannel()+1 rows
   int RangeRef() const { return rangeRef_; }
   bool OnlyOne() const { return onlyOne_; }

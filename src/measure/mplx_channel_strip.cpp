@@ -25,11 +25,17 @@ TMplxChannelStrip::TMplxChannelStrip(TMplx& strip) : strip_(strip) {
   strip_.OnChange = [this](TMplx*, int indexOld) { StripChanged(indexOld); };
 }
 
-TMplxChannelStrip::~TMplxChannelStrip() { strip_.OnChange = nullptr; }
+TMplxChannelStrip::~TMplxChannelStrip() {
+  strip_.OnChange = nullptr;
+}
 
-int TMplxChannelStrip::Count() const { return strip_.Count(); }
+int TMplxChannelStrip::Count() const {
+  return strip_.Count();
+}
 
-int TMplxChannelStrip::Index() const { return strip_.Index(); }
+int TMplxChannelStrip::Index() const {
+  return strip_.Index();
+}
 
 void TMplxChannelStrip::SetIndex(int channel) {
   {
@@ -57,9 +63,13 @@ void TMplxChannelStrip::SetUsed(int channel, bool used) {
   if (TOneMplx* control = strip_.Channels(channel)) control->SetUsed(used);
 }
 
-int TMplxChannelStrip::UsedCount() const { return strip_.UsedCount(); }
+int TMplxChannelStrip::UsedCount() const {
+  return strip_.UsedCount();
+}
 
-void TMplxChannelStrip::SetEnabled(bool enabled) { strip_.SetEnabled(enabled); }
+void TMplxChannelStrip::SetEnabled(bool enabled) {
+  strip_.SetEnabled(enabled);
+}
 
 bool TMplxChannelStrip::SelectNext() {
   TFlagScope quiet(quiet_);

@@ -69,13 +69,17 @@ std::string TOneMplx::LEDPicture() const {
   return std::string("MPLXLED") + ColorWord(ledColor_) + (ledOn_ ? "ON" : "OFF");
 }
 
-std::string TOneMplx::LEDHint() const { return "Kontrolka kanału " + std::to_string(number_); }
+std::string TOneMplx::LEDHint() const {
+  return "Kontrolka kanału " + std::to_string(number_);
+}
 
 std::string TOneMplx::UseHint() const {
   return "Użyj/zablokuj kanał " + std::to_string(number_);
 }
 
-std::string TOneMplx::NumberHint() const { return "Numer kanału " + std::to_string(number_); }
+std::string TOneMplx::NumberHint() const {
+  return "Numer kanału " + std::to_string(number_);
+}
 
 std::string TOneMplx::ToggleHint() const {
   return "Włącz/wyłącz kanał " + std::to_string(number_);

@@ -15,7 +15,9 @@ bool TPanelCalibrationInstruments::LinksOpen() {
   return (panel_.MplxLinkOpen() && panel_.MeterLinkOpen()) || panel_.ServiceMode();
 }
 
-bool TPanelCalibrationInstruments::MeterIsSvan() { return panel_.MeterType() == mtSvan; }
+bool TPanelCalibrationInstruments::MeterIsSvan() {
+  return panel_.MeterType() == mtSvan;
+}
 
 int TPanelCalibrationInstruments::MplxMaxResponseTime() {
   return static_cast<int>(panel_.MplxLink().MaxRespTime());
@@ -25,14 +27,18 @@ int TPanelCalibrationInstruments::MeterRequestedMode() {
   return panel_.MeterState().requestedByUser;
 }
 
-int TPanelCalibrationInstruments::MeterRange() { return std::max(panel_.Display().rangeIndex, 0); }
+int TPanelCalibrationInstruments::MeterRange() {
+  return std::max(panel_.Display().rangeIndex, 0);
+}
 
 void TPanelCalibrationInstruments::PrepareMeterToMeasure() {
   panel_.MeterState().shouldMeasure = true;
   panel_.MeterState().forcing = false;
 }
 
-void TPanelCalibrationInstruments::ClearStartedMark() { panel_.SetStartedMark(false); }
+void TPanelCalibrationInstruments::ClearStartedMark() {
+  panel_.SetStartedMark(false);
+}
 
 void TPanelCalibrationInstruments::MplxSelectChannel(int channel) {
   panel_.MplxSelectChannel(channel);
@@ -50,29 +56,45 @@ void TPanelCalibrationInstruments::MplxStepGain(int steps) {
   panel_.MplxStepGain(steps);
 }
 
-void TPanelCalibrationInstruments::MeterSetLevelMode() { panel_.MeterSetLevelMode(); }
+void TPanelCalibrationInstruments::MeterSetLevelMode() {
+  panel_.MeterSetLevelMode();
+}
 
 void TPanelCalibrationInstruments::MeterSetAnalyserMode(int bandType) {
   panel_.MeterSetAnalyserMode(bandType);
 }
 
-void TPanelCalibrationInstruments::SvanSetRange(int range) { panel_.SvanSetRange(range); }
+void TPanelCalibrationInstruments::SvanSetRange(int range) {
+  panel_.SvanSetRange(range);
+}
 
 void TPanelCalibrationInstruments::SvanSetParamQ(bool on) {
   panel_.SvanSetParamQ(on);
 }
 
-void TPanelCalibrationInstruments::SvanSetParamE(int e) { panel_.SvanSetParamE(e); }
+void TPanelCalibrationInstruments::SvanSetParamE(int e) {
+  panel_.SvanSetParamE(e);
+}
 
-void TPanelCalibrationInstruments::PressMeterStart() { panel_.BtnSTART(); }
+void TPanelCalibrationInstruments::PressMeterStart() {
+  panel_.BtnSTART();
+}
 
-void TPanelCalibrationInstruments::PressMeterStop() { panel_.BtnSTOP(); }
+void TPanelCalibrationInstruments::PressMeterStop() {
+  panel_.BtnSTOP();
+}
 
-bool TPanelCalibrationInstruments::PanelMeasuring() { return panel_.Running(); }
+bool TPanelCalibrationInstruments::PanelMeasuring() {
+  return panel_.Running();
+}
 
-bool TPanelCalibrationInstruments::WaitForInstruments() { return RunWait(panel_); }
+bool TPanelCalibrationInstruments::WaitForInstruments() {
+  return RunWait(panel_);
+}
 
-std::int64_t TPanelCalibrationInstruments::TickCount() { return panel_.Now(); }
+std::int64_t TPanelCalibrationInstruments::TickCount() {
+  return panel_.Now();
+}
 
 void TPanelCalibrationInstruments::Sleep(int ms, const std::function<bool()>& stop) {
   EventWait(ms, stop);

@@ -4,7 +4,9 @@ namespace phonix {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 constexpr int kValueCap = 1000000;
 

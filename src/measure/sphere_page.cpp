@@ -30,7 +30,9 @@ std::optional<int> ParseCellNumber(const std::string& text) {
   return sign * value;
 }
 
-std::string ChannelText(int channel) { return std::to_string(channel + 1); }
+std::string ChannelText(int channel) {
+  return std::to_string(channel + 1);
+}
 
 }  // namespace
 
@@ -124,7 +126,9 @@ void TSpherePage::CancelEdit() {
   view_.ShowValues();
 }
 
-void TSpherePage::BeginListEdit() { oldList_ = list_; }
+void TSpherePage::BeginListEdit() {
+  oldList_ = list_;
+}
 
 void TSpherePage::EndListEdit(const std::string& text) {
   const std::string normal = NormalisePositionList(text);
@@ -148,8 +152,8 @@ void TSpherePage::Default() {
     changed = true;
   }
   const TOneMplx* tenth = strip_.Channels(9);
-  const bool tenthCounted = strip_.Count() == 19 && ObjectChannelCount() == 19 &&
-                            tenth && tenth->Enabled();
+  const bool tenthCounted =
+      strip_.Count() == 19 && ObjectChannelCount() == 19 && tenth && tenth->Enabled();
   const std::string list = tenthCounted ? "10" : "";
   if (list != list_) {
     list_ = list;
@@ -191,7 +195,9 @@ std::optional<int> TSpherePage::CellChannel(int row) const {
   return *number - 1;
 }
 
-int TSpherePage::RowChannel(int row) const { return CellChannel(row).value_or(row); }
+int TSpherePage::RowChannel(int row) const {
+  return CellChannel(row).value_or(row);
+}
 
 bool TSpherePage::Available(int channel) const {
   const TOneMplx* control = strip_.Channels(channel);

@@ -95,8 +95,8 @@ class TSpherePage {
   void CancelListEdit();
 
   // --- Buttons ---------------------------------------------------------------------------------
-  void Default();  // "Domyślne"
-  void Apply();    // "Zastosuj"
+  void Default();             // "Domyślne"
+  void Apply();               // "Zastosuj"
   void Refresh() { Load(); }  // "Odśwież"
 
  private:

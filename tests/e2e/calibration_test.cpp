@@ -42,9 +42,9 @@ class TReadyView : public TCalibrationView {
 class CalibrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim = std::make_unique<test::TSimProcess>(
-        QStringList{"--meter", "qlm9", "--channels", QString::number(kChannels), "--gain-error", "2",
-                    "--calibrator", "all", "--fluctuation", "0", "--time-scale", "10", "--seed", "7"});
+    sim = std::make_unique<test::TSimProcess>(QStringList{
+        "--meter", "qlm9", "--channels", QString::number(kChannels), "--gain-error", "2",
+        "--calibrator", "all", "--fluctuation", "0", "--time-scale", "10", "--seed", "7"});
     ASSERT_TRUE(sim->Ready());
     qputenv("PHONIX_SERIAL_PORTS", sim->Ports().toLocal8Bit());
     strip.SetCount(TDevicePanel::kStripChannels);
@@ -109,7 +109,8 @@ TEST_F(CalibrationTest, EveryChannelEndsAtTheCalibratorLevel) {
   ASSERT_EQ(calibration->Rows(), kChannels);
   for (int row = 0; row < kChannels; ++row) {
     EXPECT_FALSE(calibration->Row(row).value.empty()) << row;
-    EXPECT_FALSE(calibration->Row(row).deviationRed) << row << ": " << calibration->Row(row).deviation;
+    EXPECT_FALSE(calibration->Row(row).deviationRed)
+        << row << ": " << calibration->Row(row).deviation;
   }
   EXPECT_FALSE(panel->Running());
 }

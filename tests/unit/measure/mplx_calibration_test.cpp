@@ -386,9 +386,9 @@ TEST_F(MplxCalibrationTest, StartSetsTheMeterUpOnceAndStopsWhenSomethingFails) {
     const char* what;
     bool linksOpen, waitOk, ready;
   };
-  for (const TCase& c : {TCase{"links closed", false, true, true},
-                         TCase{"wait cancelled", true, false, true},
-                         TCase{"not ready", true, true, false}}) {
+  for (const TCase& c :
+       {TCase{"links closed", false, true, true}, TCase{"wait cancelled", true, false, true},
+        TCase{"not ready", true, true, false}}) {
     bench.linksOpen = c.linksOpen;
     bench.waitOk = c.waitOk;
     bench.readyAnswers = {c.ready};
@@ -413,9 +413,9 @@ TEST_F(MplxCalibrationTest, ASvanIsSetUpForTheReferenceRange) {
   calibration.SetCalMeterOff(false);
   calibration.BtnCALClick();
   EXPECT_FALSE(calibration.CalMeterOffEnabled());
-  EXPECT_EQ(bench.log, (std::vector<std::string>{"svan range 2", "svan q on", "svan e 2",
-                                                 "level mode", "select 0", "wait",
-                                                 "calmode on", "clear started", "start"}));
+  EXPECT_EQ(bench.log,
+            (std::vector<std::string>{"svan range 2", "svan q on", "svan e 2", "level mode",
+                                      "select 0", "wait", "calmode on", "clear started", "start"}));
 }
 
 TEST_F(MplxCalibrationTest, StartChannelMovesToUsedChannels) {

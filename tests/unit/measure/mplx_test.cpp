@@ -96,8 +96,7 @@ TEST_F(MplxTest, UserTogglesReachTheStrip) {
   EXPECT_EQ(strip.UsedMask(), 0b11011u);
   Channel(2).ClickLEDToggle();  // unused: stays dark
   EXPECT_EQ(strip.Index(), -1);
-  EXPECT_EQ(events,
-            (std::vector<std::string>{"change 2 from -1", "change -1 from 2", "used 4"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"change 2 from -1", "change -1 from 2", "used 4"}));
 }
 
 TEST_F(MplxTest, DisablingAUsedLitChannelTakesItOutWithBothEvents) {
@@ -162,15 +161,15 @@ struct TStepCase {
 
 TEST_F(MplxTest, SelectNextAndPreviousSkipUnusableChannelsAndWrap) {
   const TStepCase cases[] = {
-      {0b11111, 0, -1, true, true, 0},        // nothing lit: first usable
-      {0b11111, 0, -1, false, true, 4},       // nothing lit: last usable
-      {0b10110, 0, 1, true, true, 2},         // next used
-      {0b10110, 0b00100, 1, true, true, 4},   // skips unused and disabled
-      {0b10110, 0, 4, true, true, 1},         // wraps to the first usable
-      {0b10110, 0, 1, false, true, 4},        // wraps back to the last usable
-      {0b10110, 0, 2, false, true, 1},        // previous used
-      {0b00100, 0, 2, true, false, 2},        // the lit one is the only usable
-      {0, 0, -1, true, false, -1},            // none usable
+      {0b11111, 0, -1, true, true, 0},       // nothing lit: first usable
+      {0b11111, 0, -1, false, true, 4},      // nothing lit: last usable
+      {0b10110, 0, 1, true, true, 2},        // next used
+      {0b10110, 0b00100, 1, true, true, 4},  // skips unused and disabled
+      {0b10110, 0, 4, true, true, 1},        // wraps to the first usable
+      {0b10110, 0, 1, false, true, 4},       // wraps back to the last usable
+      {0b10110, 0, 2, false, true, 1},       // previous used
+      {0b00100, 0, 2, true, false, 2},       // the lit one is the only usable
+      {0, 0, -1, true, false, -1},           // none usable
       {0b00110, 0b00110, -1, false, false, -1},
   };
   for (const TStepCase& c : cases) {

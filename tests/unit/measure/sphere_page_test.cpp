@@ -135,7 +135,7 @@ TEST_F(SpherePageTest, TypingAChannelSwapsItWithTheRowThatHeldIt) {
   EXPECT_TRUE(page.ApplyEnabled());
   // A run of edits keeps the column a permutation.
   const std::pair<int, const char*> edits[] = {{0, "19"}, {18, "+3"}, {7, " 8"}, {2, "1"},
-                                               {10, "2"},  {4, "11"}, {4, "11"}};
+                                               {10, "2"}, {4, "11"},  {4, "11"}};
   for (const auto& [row, text] : edits) {
     Edit(row, text);
     EXPECT_TRUE(IsPermutation()) << "after row " << row << " := " << text;
@@ -208,9 +208,14 @@ TEST_F(SpherePageTest, EscapeAndRefreshDropEdits) {
 
 TEST(PositionListTest, NormalisesNumbersAndSeparators) {
   const std::pair<const char*, const char*> cases[] = {
-      {"3;;07,x12", "3, 7, 12"}, {" ,0, 00,5 ,", "5"},         {"", ""},
-      {"12a", "12"},             {"1 1", "1, 1"},              {"abc", ""},
-      {"0010", "10"},            {"99999999999", "99999999999"},
+      {"3;;07,x12", "3, 7, 12"},
+      {" ,0, 00,5 ,", "5"},
+      {"", ""},
+      {"12a", "12"},
+      {"1 1", "1, 1"},
+      {"abc", ""},
+      {"0010", "10"},
+      {"99999999999", "99999999999"},
   };
   for (const auto& [text, normal] : cases) EXPECT_EQ(NormalisePositionList(text), normal) << text;
   EXPECT_EQ(PositionValue("99999999999"), 1000000);
