@@ -9,11 +9,12 @@
 #include "core/element_kind.h"
 #include "core/tdata.h"
 #include "core/workspace.h"
-#include "measure/band_words.h"
+#include "devices/band_words.h"
 #include "measure/measure_view.h"
 #include "measure/mplx.h"
 #include "measure/run_instruments.h"
 #include "measure/simulated_levels.h"
+#include "measure/spectrum_layout.h"
 #include "measure/start_check.h"
 
 namespace phonix {
@@ -68,6 +69,11 @@ bool TSequencer::ElementUsesChannel(int channel) const {
   if (!element || element->UsedChannels() == -1) return true;
   return channel >= 0 && channel < 32 &&
          (static_cast<std::uint32_t>(element->UsedChannels()) >> channel & 1u) != 0;
+}
+
+bool TSequencer::ElementRestrictsChannels() const {
+  const TData* element = MeasuredElement() ? MeasuredElement() : workspace_.CurrentElement();
+  return element && element->UsedChannels() != -1;
 }
 
 bool TSequencer::PositionSkipped(const TData& element, int position) const {
@@ -311,13 +317,16 @@ void TSequencer::AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32
   const int cycle = series ? workspace_.IndexOf(element) - workspace_.IndexOf(series) - 1 : 0;
   const int pos = cursor_.CurPos;
   const int sample = cursor_.CurSample;
+  const std::vector<double> levels =
+      BandLevels(type, words, static_cast<std::size_t>(layout->LastWord) + 1);
   bool stored = true;
   {
     const TDetachedSetMeasure elementHandler(element);
     const TDetachedSetMeasure seriesHandler(series);
     for (int band = 0; band < element->BandCount() && stored; ++band) {
       const int word = layout->WordOf(band);
-      const double level = word < 0 ? 0.0 : DecodeBandWord(type, words, word).Level;
+      const double level =
+          word >= 0 && word < static_cast<int>(levels.size()) ? levels[word] : 0.0;
       stored = Store(*element, band, overload, level);
       if (!stored) break;
       elementHandler.Call(pos, band, sample);

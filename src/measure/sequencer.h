@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 
+#include "devices/result_sink.h"
+#include "devices/run_control.h"
 #include "measure/run_cursor.h"
 #include "measure/start_choice.h"
 
@@ -25,7 +27,7 @@ class TRunInstruments;
 class TStartDialogView;
 class TWorkspace;
 
-class TSequencer {
+class TSequencer : public TRunControl, public TResultSink {
  public:
   // Wait for the multiplexer to confirm a channel, and for the signal to settle.
   static constexpr int kSelectWaitMs = 500;
@@ -33,6 +35,7 @@ class TSequencer {
 
   TSequencer(TWorkspace& workspace, const TMplx& strip, TRunInstruments& instruments,
              TStartDialogView& startDialog);
+  ~TSequencer() override = default;
   TSequencer(const TSequencer&) = delete;
   TSequencer& operator=(const TSequencer&) = delete;
 
@@ -50,15 +53,19 @@ class TSequencer {
   void SetTimeScale(double scale) { timeScale_ = scale > 0 ? scale : 1; }
 
   // --- Run state, read by the instrument layer and the pages -----------------------------------------
-  bool MeasurementRunning() const { return running_; }
-  bool ResultsOnHold() const { return hold_; }
+  bool MeasurementRunning() const override { return running_; }
+  bool ResultsOnHold() const override { return hold_; }
+  bool ElementMeasured() const override { return MeasuredElement() != nullptr; }
+  // Channel (0-based) of the current run position; -1 without a run.
+  int RunChannel() const override;
+  // The measured element, else the selected one, uses the channel.
+  bool ElementUsesChannel(int channel) const override;
+  bool ElementRestrictsChannels() const override;
+  void StopRun() override { BtnSTOPClick(); }
+  void CheckStart() override { RefreshStartButton(); }
   bool ViewDirty() const { return viewDirty_; }
   TData* MeasuredElement() const;
   const TRunCursor& Cursor() const { return cursor_; }
-  // Channel (0-based) of the current run position; -1 without a run.
-  int RunChannel() const;
-  // The measured element, else the selected one, uses the channel.
-  bool ElementUsesChannel(int channel) const;
 
   // --- Page ------------------------------------------------------------------------------------------------
   // Evaluates the start conditions and rebuilds the refusal text.
@@ -75,9 +82,10 @@ class TSequencer {
   bool StartStopPanelVisible() const;
 
   // --- Readings ---------------------------------------------------------------------------------------
-  void AcceptLevel(bool overload, double level);
+  void AcceptLevel(bool overload, double level) override;
   // words: the band words from the first one on; size: SVAN byte count, else 0.
-  void AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32_t size, bool overload);
+  void AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32_t size,
+                      bool overload) override;
 
  private:
   bool PositionSkipped(const TData& element, int position) const;
