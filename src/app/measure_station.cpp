@@ -6,6 +6,7 @@ TMeasureStation::TMeasureStation(TStartDialogView& startDialog)
     : sequencer(workspace, strip, instruments, startDialog) {
   strip.SetCount(TDevicePanel::kStripChannels);
   panel.SetStrip(&stripLink_);
+  stripLink_.OnChannelChosen = [this](int channel) { panel.StripChannelChosen(channel); };
   panel.SetRunControl(&sequencer);
   panel.SetResultSink(&sequencer);
   sequencer.RecalcPositionMeans = [this](TData& element) {
