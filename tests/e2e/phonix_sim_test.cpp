@@ -354,8 +354,11 @@ TEST(PhonixSim, SvanLevelAndAnalyserModes) {
   meter.Write(SvanBytes(kSvanStartLevel));
   ASSERT_TRUE(meter.NextSvanMessage('2'));
   const auto levels = MeasurePositions(mplx, [&] {
+    // SVAN results carry no second counter: one message may already be on its way when
+    // the terminal is drained, and the next second may mix two positions. Skip both.
     meter.Drain();
-    meter.NextSvanMessage('2');  // may mix two positions
+    meter.NextSvanMessage('2');
+    meter.NextSvanMessage('2');
     const auto message = meter.NextSvanMessage('2');
     return message ? DecodeSvanLevel(*message)->level : 0.0;
   });
@@ -371,7 +374,8 @@ TEST(PhonixSim, SvanLevelAndAnalyserModes) {
   ASSERT_TRUE(meter.NextSvanMessage('1'));
   meter.Write(SvanBytes(kSvanStartAnalyser));
   const auto spectra = MeasurePositions(mplx, [&] {
-    meter.Drain();
+    meter.Drain();  // as in level mode: skip the message in flight and the mixed second
+    meter.NextSvanMessage('3');
     meter.NextSvanMessage('3');
     const auto message = meter.NextSvanMessage('3');
     if (!message) return 0.0;
