@@ -1,5 +1,7 @@
 #include "files/file_header.h"
 
+#include <algorithm>
+
 #include "core/cp1250.h"
 #include "files/version_compare.h"
 
@@ -46,7 +48,9 @@ int ReadFileHeader(TByteReader& reader, TFileKind kind) {
   const std::string marker = FileMarker(kind);
   const TBytes read = reader.Bytes(static_cast<std::int64_t>(marker.size()));
   if (!reader.Ok()) return rcReadError;
-  if (!std::equal(read.begin(), read.end(), marker.begin())) return rcWrongMarker;
+  // Compared as bytes: the Ś of the defaults marker is above 127.
+  const auto same = [](std::uint8_t byte, char c) { return byte == static_cast<std::uint8_t>(c); };
+  if (!std::equal(read.begin(), read.end(), marker.begin(), same)) return rcWrongMarker;
 
   // Character by character until the text ends with a space after "ver. ".
   std::string version;
