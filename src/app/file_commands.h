@@ -1,0 +1,136 @@
+#pragma once
+// The file commands of the workspace: opening data files and RSS patterns,
+// saving one or all files, saving an object as a pattern, closing a file or
+// deleting a cycle with the questions that protect unsaved data, the program's
+// close sequence, and the new-object defaults at start-up.
+//
+// The dialogs are reached through TFileDialogs, which the window implements
+// and tests script; every message and question goes through the confirmation.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/workspace.h"
+#include "files/backup.h"
+
+namespace phonix {
+
+class TLevelStatistics;
+class TSoundPower;
+
+// Where the program's files are and whether backups are made (from the
+// program settings).
+struct TFilePlaces {
+  std::string baseFolder;  // holds the pattern file and the defaults file
+  std::string dataFolder;
+  std::string backupFolder;
+  bool createBackup = true;
+  bool restoreOpen = true;
+
+  std::string PatternFile() const;
+  std::string DefaultsFile() const;
+  TBackupPolicy Backup() const;
+};
+
+// The save dialog's request and answer.
+struct TSaveChoice {
+  std::string title = "Zapisz jako";
+  std::string folder;    // where the dialog starts
+  std::string fileName;  // proposed name in, chosen full path out
+  int filterIndex = 1;   // 1 "Pliki pomiarowe (*.apm)", 2 "Wszystkie pliki (*.*)"
+};
+
+inline constexpr const char* kFileFilter = "Pliki pomiarowe (*.apm)|*.apm|Wszystkie pliki (*.*)|*.*";
+
+class TFileDialogs {
+ public:
+  virtual ~TFileDialogs() = default;
+  // The save dialog without its own overwrite question (the commands ask);
+  // false when cancelled.
+  virtual bool SaveAs(TSaveChoice& choice) = 0;
+  // The pattern list: the byte position of the chosen pattern and the state
+  // of its "Tylko do odczytu" box.
+  virtual bool ChoosePattern(std::uint64_t& position, bool& readOnly) = 0;
+  // The name of a new pattern; `name` holds the proposal.
+  virtual bool NewPatternName(std::string& name) = 0;
+  // Renames the pattern `root` (in the pattern file too when it came from it).
+  virtual bool RenamePattern(const TData& root, std::string& name) = 0;
+};
+
+// Remembered "to all" answer of one close sequence.
+enum class TToAll { None, YesToAll, NoToAll };
+
+enum class TOpenSource { DataFile, Pattern };
+
+class TFileCommands {
+ public:
+  TFileCommands(TWorkspace& workspace, TFileDialogs& dialogs, TFilePlaces places);
+  ~TFileCommands();
+  TFileCommands(const TFileCommands&) = delete;
+  TFileCommands& operator=(const TFileCommands&) = delete;
+
+  // Optional companions: the statistics and results recomputed after a cycle
+  // is deleted.
+  TLevelStatistics* Statistics = nullptr;
+  TSoundPower* Power = nullptr;
+  // A service-mode word among the start-up parameters.
+  std::function<void()> ServiceModeHook;
+  // Stops a running measurement when the program closes during it.
+  std::function<void()> StopMeasurementHook;
+  // The report text of a complete object, after it became a pattern.
+  TNotifyEvent RefreshReportHook;
+  // Shortens a path shown in a question (to about half the screen width).
+  std::function<std::string(const std::string&)> ShortenPath;
+
+  const TFilePlaces& Places() const { return places_; }
+  void SetPlaces(const TFilePlaces& places);
+  // Where the open and save dialogs start.
+  const std::string& DialogFolder() const { return dialogFolder_; }
+
+  // Start-up: the defaults file, written from the built-in values when it
+  // cannot be read.
+  void LoadDefaults();
+  // The files named on the command line or handed over by a second start,
+  // with the recently used ones (`history`) at start-up.
+  void ProcessParameters(const std::vector<std::string>& parameters, bool atStartUp,
+                         const std::vector<std::string>& history);
+  // Opens a data file, or the pattern at byte `position` of the pattern file;
+  // the root, or null. `readOnly`: the open dialog's box.
+  TData* OpenFile(const std::string& path, bool readOnly = false);
+  TData* OpenPatternAt(std::uint64_t position, bool readOnly = false);
+  bool SaveFile(TData* element, bool saveAs, bool report);
+  bool SaveAll();
+  bool AskSaveBeforeClose(TData* element, TToAll& answers, bool several);
+  bool CloseSelected(bool ask);
+  bool SaveAsPattern();
+  bool OpenPattern();
+  bool RenamePattern();
+  // The program's close sequence: false keeps the program open. Otherwise
+  // every file is closed and `history` holds the open data files when the
+  // recently used files are to be reopened (else it is left alone).
+  bool CloseProgram(std::vector<std::string>& history);
+
+ private:
+  TData* Open(const std::string& path, TOpenSource source, std::uint64_t position, bool readOnly);
+  bool ReadElement(TData& element, const std::string& path, TOpenSource source,
+                   std::uint64_t position, int index, int kind);
+  bool ChooseTarget(TData& root, std::string& path);
+  bool WriteFile(const std::vector<TData*>& elements, const std::string& path, bool asPattern);
+  std::uint64_t* PatternPosition(TData* root);
+  bool DeleteCycle(TData* cycle, bool ask);
+  void ShowReadOnly(const TData& root) const;
+  std::string Shorten(const std::string& path) const;
+  bool PatternNameUsed(const std::string& name) const;
+
+  TWorkspace& workspace_;
+  TFileDialogs& dialogs_;
+  TFilePlaces places_;
+  std::string dialogFolder_;
+  // Where the open patterns came from in the pattern file.
+  std::map<const TData*, std::uint64_t> patternPositions_;
+};
+
+}  // namespace phonix

@@ -1,0 +1,455 @@
+// The file commands on a workspace: opening, saving, closing with the save
+// questions, deleting cycles, RSS patterns and the start-up parameters.
+#include "app/file_commands.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+#include "core/element_kind.h"
+#include "core/sound_power.h"
+#include "core/statistics.h"
+#include "files/defaults_file.h"
+#include "files/pattern_file.h"
+#include "files/record_file.h"
+#include "scripted_confirmation.h"
+
+namespace phonix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Dialogs answered from queues; an unexpected dialog fails the test.
+class TScriptedDialogs : public TFileDialogs {
+ public:
+  std::deque<std::string> saveAs;  // chosen paths; "" = Cancel
+  std::vector<TSaveChoice> saveRequests;
+  std::deque<std::uint64_t> patterns;
+  std::deque<std::string> names;
+  std::function<void(const TData&, const std::string&)> renameInFile;
+
+  bool SaveAs(TSaveChoice& choice) override {
+    saveRequests.push_back(choice);
+    if (saveAs.empty()) {
+      ADD_FAILURE() << "unexpected save dialog for " << choice.fileName;
+      return false;
+    }
+    choice.fileName = saveAs.front();
+    choice.filterIndex = 1;  // the user keeps to data files
+    saveAs.pop_front();
+    return !choice.fileName.empty();
+  }
+  bool ChoosePattern(std::uint64_t& position, bool& readOnly) override {
+    if (patterns.empty()) return ADD_FAILURE() << "unexpected pattern list", false;
+    position = patterns.front();
+    patterns.pop_front();
+    readOnly = false;
+    return true;
+  }
+  bool NewPatternName(std::string& name) override { return TakeName(name); }
+  bool RenamePattern(const TData& root, std::string& name) override {
+    if (!TakeName(name)) return false;
+    if (renameInFile) renameInFile(root, name);
+    return true;
+  }
+  ~TScriptedDialogs() override {
+    EXPECT_TRUE(saveAs.empty() && patterns.empty() && names.empty()) << "dialog answers left";
+  }
+
+ private:
+  bool TakeName(std::string& name) {
+    if (names.empty()) return ADD_FAILURE() << "unexpected name dialog", false;
+    name = names.front();
+    names.pop_front();
+    return true;
+  }
+};
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  FileCommandsTest() {
+    std::string pattern = (fs::temp_directory_path() / "phonix-cmd-XXXXXX").string();
+    base = ::mkdtemp(pattern.data());
+    places.baseFolder = base;
+    places.dataFolder = base + "/Dane pomiarowe";
+    places.backupFolder = base + "/Kopie zapasowe";
+    places.createBackup = false;
+    fs::create_directories(places.dataFolder);
+    commands = std::make_unique<TFileCommands>(workspace, dialogs, places);
+    commands->Statistics = &statistics;
+    commands->Power = &power;
+  }
+  ~FileCommandsTest() override {
+    commands.reset();
+    fs::remove_all(base);
+  }
+
+  // A new object with `cycles` cycles, every series measured.
+  TData* Measured(int cycles, double level = 80.0, int channels = 3, int seconds = 2) {
+    TDefault defaults;
+    defaults.ChannelCount = channels;
+    defaults.NeedMeasureTime = seconds;
+    defaults.Cycle = cycles;
+    workspace.SetDefaults(defaults);
+    TData* root = workspace.NewObject();
+    for (TData* series : workspace.SeriesOf(root)) {
+      const std::vector<TData*> cycleElements = workspace.CyclesOf(series);
+      const double base = series->Background() ? level - 20 : level;
+      if (cycleElements.empty()) Fill(*series, base);
+      for (std::size_t c = 0; c < cycleElements.size(); ++c) Fill(*cycleElements[c], base + 2.0 * c);
+    }
+    return root;
+  }
+  static void Fill(TData& element, double level) {
+    for (int s = 0; s < element.NeedMeasureTime(); ++s) {
+      for (int ch = 0; ch < element.ChannelCount(); ++ch) element.PutLevel(ch, -1, level + ch * 0.5, s);
+    }
+  }
+  std::string Data(const std::string& name) const { return places.dataFolder + "/" + name; }
+  std::vector<std::string> Names(TData* root) {
+    std::vector<std::string> names;
+    for (TData* e : workspace.FileElements(root)) names.push_back(TWorkspace::NodeText(*e));
+    return names;
+  }
+  TData* SaveNew(TData* root, const std::string& name) {
+    dialogs.saveAs.push_back(Data(name));
+    EXPECT_TRUE(commands->SaveFile(root, false, true));
+    return root;
+  }
+
+  test::TScriptedConfirmation script;
+  std::string base;
+  TFilePlaces places;
+  TWorkspace workspace;
+  TLevelStatistics statistics{workspace};
+  TSoundPower power{workspace, statistics};
+  TScriptedDialogs dialogs;
+  std::unique_ptr<TFileCommands> commands;
+};
+
+TEST_F(FileCommandsTest, SavedFileOpensAsTheSameTree) {
+  TData* root = Measured(3);
+  root->SetStandard(ts60076_2017);
+  TDefault defaults = workspace.Defaults();
+  defaults.SetStandard(ts60076_2017);
+  defaults.Cycle = 3;
+  workspace.SetDefaults(defaults);
+  root = workspace.NewObject();
+  int number = 0;
+  for (TData* e : workspace.FileElements(root)) e->SetObjectDescription("opis " + std::to_string(number++));
+  SaveNew(root, "transformator");
+  EXPECT_EQ(root->DataName(), Data("transformator.apm"));
+  EXPECT_EQ(dialogs.saveRequests.back().title, "Zapisz jako");
+  EXPECT_EQ(dialogs.saveRequests.back().fileName, "Nowy obiekt 1");
+  EXPECT_EQ(dialogs.saveRequests.back().filterIndex, 2);
+  for (TData* e : workspace.FileElements(root)) EXPECT_FALSE(e->Modified());
+
+  script.Then(ansNo);
+  TData* opened = commands->OpenFile(Data("transformator.apm"));
+  ASSERT_EQ(script.Asked().size(), 1u);  // already open
+  EXPECT_EQ(script.Last().text, "Plik '" + Data("transformator.apm") +
+                                    "'\r\njest już otwarty.\r\nOtworzyć go jako nowy?");
+  EXPECT_EQ(opened, nullptr);
+  script.Clear();
+  script.Then(ansYes);
+  opened = commands->OpenFile(Data("transformator.apm"));
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(workspace.CurrentElement(), opened);
+  EXPECT_EQ(Names(opened), (std::vector<std::string>{"transformator", "tło#1", "obiekt+tło",
+                                                     "cykl#1", "cykl#2", "cykl#3", "tło#2"}));
+  number = 0;
+  for (TData* e : workspace.FileElements(opened)) {
+    EXPECT_FALSE(e->Modified());
+    EXPECT_TRUE(e->LoadedFromFile());
+    EXPECT_EQ(e->ObjectDescription(), "opis " + std::to_string(number++));
+  }
+  EXPECT_EQ(commands->DialogFolder(), places.dataFolder);
+}
+
+TEST_F(FileCommandsTest, FailedReadLeavesTheWorkspace) {
+  TData* root = Measured(1);
+  SaveNew(root, "a.apm");
+  const auto size = fs::file_size(Data("a.apm"));
+  fs::resize_file(Data("a.apm"), size - 10);  // the last series is cut short
+  script.Then(ansYes).Then(ansYes, false);
+  EXPECT_EQ(commands->OpenFile(Data("a.apm")), nullptr);
+  EXPECT_EQ(workspace.Roots().size(), 1u);
+  EXPECT_EQ(workspace.CurrentElement(), root);
+  EXPECT_EQ(script.Last().checkBoxText, "Spróbuj ponownie");
+}
+
+TEST_F(FileCommandsTest, SavingFailuresKeepTheObjectModified) {
+  TData* root = Measured(1);
+  dialogs.saveAs.push_back("/proc/pomiar");
+  script.Then(ansYes);
+  EXPECT_FALSE(commands->SaveFile(root, false, true));
+  EXPECT_EQ(script.Last().text, "Wystąpił błąd podczas zapisu pliku \r\n/proc/pomiar.apm");
+  EXPECT_EQ(script.Last().caption, "Błąd");
+  EXPECT_TRUE(root->Modified());
+  EXPECT_EQ(root->DataName(), "Nowy obiekt");
+
+  // Cancel in the dialog, and "no" to replacing an existing file, save nothing.
+  dialogs.saveAs.push_back("");
+  EXPECT_FALSE(commands->SaveFile(root, true, true));
+  SaveNew(Measured(1), "b.apm");
+  dialogs.saveAs.push_back(Data("b"));
+  dialogs.saveAs.push_back("");
+  script.Then(ansNo);
+  EXPECT_FALSE(commands->SaveFile(root, true, true));
+  EXPECT_EQ(script.Last().text, "Plik\r\n" + Data("b.apm") + "\r\njuż istnieje.\r\nCzy chcesz go zamienić?");
+  EXPECT_TRUE(root->Modified());
+
+  // A read-only file is saved only under another name.
+  workspace.SetFileReadOnly(root, true);
+  script.Then(ansYes);
+  EXPECT_FALSE(commands->SaveFile(root, false, true));
+  EXPECT_EQ(script.Last().text,
+            "UWAGA\r\nObiekt 'Nowy obiekt' posiada atrybut 'tylko do odczytu'\r\n"
+            "i nie może zostać zachowany.\r\nUsuń zabezpieczenie i spróbuj ponownie.");
+}
+
+TEST_F(FileCommandsTest, SaveAllCountsReadOnlyFiles) {
+  struct TCase {
+    int readOnly;
+    std::string text;
+  };
+  const TCase cases[] = {
+      {1, "Wśród obiektów do zapisu jest 1 z atrybutem 'tylko do odczytu'.\r\n"
+          "Nie został on zachowany.\r\nUsuń zabezpieczenie i spróbuj ponownie."},
+      {2, "Wśród obiektów do zapisu są 2 z atrybutem 'tylko do odczytu'.\r\n"
+          "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
+      {5, "Wśród obiektów do zapisu jest 5 z atrybutem 'tylko do odczytu'.\r\n"
+          "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
+      {12, "Wśród obiektów do zapisu jest 12 z atrybutem 'tylko do odczytu'.\r\n"
+           "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
+      {22, "Wśród obiektów do zapisu są 22 z atrybutem 'tylko do odczytu'.\r\n"
+           "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
+  };
+  for (const TCase& c : cases) {
+    workspace.CloseAll();
+    for (int i = 0; i < c.readOnly; ++i) workspace.SetFileReadOnly(workspace.NewObject(), true);
+    TData* writable = SaveNew(workspace.NewObject(), "w" + std::to_string(c.readOnly));
+    writable->SetObjectDescription("zmiana");
+    script.Then(ansYes);
+    EXPECT_FALSE(commands->SaveAll());
+    EXPECT_EQ(script.Last().text, c.text);
+    EXPECT_EQ(script.Last().caption, "UWAGA");
+    EXPECT_FALSE(writable->Modified());
+  }
+}
+
+TEST_F(FileCommandsTest, ClosingTheProgramWithTwoModifiedFiles) {
+  struct TCase {
+    int answer;
+    bool closes;
+    int questions;
+    int saved;
+  };
+  for (const TCase& c : {TCase{ansYesAll, true, 1, 2}, TCase{ansNoAll, true, 1, 0},
+                         TCase{ansCancel, false, 1, 0}, TCase{ansNo, false, 2, 0}}) {
+    SCOPED_TRACE(c.answer);
+    workspace.CloseAll();
+    script.Clear();
+    const std::string old = "stary" + std::to_string(c.answer) + ".apm";
+    SaveNew(Measured(1), old);  // unmodified: never asked about
+    Measured(1);
+    Measured(1, 70.0);
+    script.Then(c.answer);
+    if (c.answer == ansNo) script.Then(ansCancel);
+    const std::string saved = "zapis" + std::to_string(c.answer) + "-";
+    for (int i = 0; i < c.saved; ++i) dialogs.saveAs.push_back(Data(saved + std::to_string(i)));
+    std::vector<std::string> history{"bez zmian"};
+    EXPECT_EQ(commands->CloseProgram(history), c.closes);
+    ASSERT_EQ(static_cast<int>(script.Asked().size()), c.questions);
+    EXPECT_EQ(script.Asked()[0].buttons, TButtons::ToAll);
+    EXPECT_EQ(script.Asked()[0].text,
+              "Obiekt 'Nowy obiekt'\r\nzawiera niezapisane dane pomiarowe.\r\nCzy chcesz go zachować?");
+    EXPECT_EQ(workspace.Roots().empty(), c.closes);
+    EXPECT_EQ(fs::exists(Data(saved + "1.apm")), c.saved == 2);
+    if (c.closes) {
+      EXPECT_EQ(history.size(), 1u + c.saved);
+      EXPECT_EQ(history[0], Data(old));
+    } else {
+      EXPECT_EQ(history, std::vector<std::string>{"bez zmian"});
+      EXPECT_EQ(workspace.Roots().size(), 3u);
+    }
+  }
+}
+
+TEST_F(FileCommandsTest, ClosingOneFileAsksToSave) {
+  TData* root = Measured(1);
+  workspace.SetCurrentElement(workspace.SeriesOf(root)[0]);
+  script.Then(ansYes).Then(ansNo);
+  EXPECT_TRUE(commands->CloseSelected(true));
+  EXPECT_EQ(script.Asked()[0].text, "Czy na pewno chcesz zamknąć obiekt: \r\n'Nowy obiekt'?");
+  EXPECT_EQ(script.Asked()[0].caption, "Zamykanie obiektu");
+  EXPECT_EQ(script.Asked()[1].buttons, TButtons::YesNoCancel);
+  EXPECT_TRUE(workspace.Roots().empty());
+
+  root = Measured(1);
+  workspace.SetMeasuredElement(workspace.SeriesOf(root)[1]);
+  script.Then(ansYes);
+  EXPECT_FALSE(commands->CloseSelected(true));
+  EXPECT_EQ(script.Last().text, "Trwa pomiar.\r\nAby zamknąć plik 'Nowy obiekt'\r\n"
+                                "należy najpierw zatrzymać proces pomiaru.");
+}
+
+TEST_F(FileCommandsTest, DeletingOneOfTwoCycles) {
+  TData* root = Measured(2);
+  TData* series = workspace.SeriesOf(root)[1];
+  TData* second = workspace.CyclesOf(series)[1];
+  const double secondLevel = second->GetLevel(1, -1, 0);
+  workspace.SetCurrentElement(workspace.CyclesOf(series)[0]);
+  script.Then(ansYes).Then(ansYes);
+  ASSERT_TRUE(commands->CloseSelected(true));
+  EXPECT_EQ(script.Asked()[0].text, "Czy na pewno chcesz usunąć cykl: \r\n'cykl#1'?");
+  EXPECT_EQ(script.Asked()[0].caption, "Usuwanie cyklu z obiektu");
+  EXPECT_EQ(script.Asked()[1].text,
+            "Za chwilę 'cykl#1' zostanie usunięty.\r\n\r\nW 'cykl#1' zapisane są dane pomiarowe.\r\n"
+            "Czy mimo to kontynuować?");
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"Nowy obiekt", "tło", "obiekt+tło"}));
+  TData* now = workspace.SeriesOf(root)[1];
+  EXPECT_EQ(now, second);  // the remaining cycle took the series' place
+  EXPECT_EQ(now->Kind(), kindSeries);
+  EXPECT_EQ(now->Cycle(), 1);
+  EXPECT_EQ(root->Cycle(), 1);
+  EXPECT_DOUBLE_EQ(now->GetLevel(1, -1, 0), secondLevel);
+  EXPECT_TRUE(now->Complete());
+  EXPECT_TRUE(root->HasLwA());  // recomputed from the complete series
+}
+
+TEST_F(FileCommandsTest, DeletingOneOfThreeCycles) {
+  TData* root = Measured(3);
+  TData* series = workspace.SeriesOf(root)[1];
+  std::vector<TData*> cycles = workspace.CyclesOf(series);
+  const double later[] = {cycles[1]->GetLevel(-1, -1, -1), cycles[2]->GetLevel(-1, -1, -1)};
+  workspace.SetCurrentElement(cycles[0]);
+  EXPECT_TRUE(commands->CloseSelected(false));  // no questions
+  EXPECT_EQ(Names(root),
+            (std::vector<std::string>{"Nowy obiekt", "tło", "obiekt+tło", "cykl#1", "cykl#2"}));
+  EXPECT_EQ(series->Cycle(), 2);
+  EXPECT_EQ(root->Cycle(), 2);
+  cycles = workspace.CyclesOf(series);
+  // Each slot of the series holds the mean of the cycle now in that place.
+  for (int slot = 0; slot < 2; ++slot) {
+    EXPECT_DOUBLE_EQ(cycles[slot]->GetLevel(-1, -1, -1), later[slot]);
+    EXPECT_DOUBLE_EQ(series->GetLevel(-1, -1, slot), later[slot]) << slot;
+  }
+  EXPECT_TRUE(series->Complete());
+  EXPECT_TRUE(root->HasLwA());
+}
+
+TEST_F(FileCommandsTest, PatternSavedAndReopened) {
+  TData* root = SaveNew(Measured(1), "źródło.apm");
+  script.Then(ansYes);  // delete the data file
+  dialogs.names.push_back("Źródło wzorcowe");
+  ASSERT_TRUE(commands->SaveAsPattern());
+  EXPECT_EQ(script.Last().text, "Obiekt 'Źródło wzorcowe' został zachowany w pliku wzorców.\r\n"
+                                "Czy usunąć z dysku plik:\r\n" + Data("źródło.apm"));
+  EXPECT_FALSE(fs::exists(Data("źródło.apm")));
+  EXPECT_TRUE(root->Reference());
+  EXPECT_EQ(root->PatternName(), "Źródło wzorcowe");
+
+  std::vector<TPatternEntry> list;
+  ASSERT_TRUE(TPatternFile(places.PatternFile(), {}).ListPatterns(list));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].Name, "Źródło wzorcowe");
+  EXPECT_EQ(list[0].Image, 8);
+
+  // A name taken by the pattern file is not offered for a new pattern.
+  EXPECT_EQ(workspace.NodeText(*workspace.NewPattern()), "WZORZEC");
+  EXPECT_TRUE(workspace.PatternNameUsedHook("źródło WZORCOWE"));
+
+  workspace.CloseAll();
+  dialogs.patterns.push_back(list[0].Position);
+  ASSERT_TRUE(commands->OpenPattern());
+  TData* opened = workspace.CurrentObject();
+  EXPECT_EQ(opened->DataName(), "Źródło wzorcowe");
+  EXPECT_TRUE(opened->Reference());
+  EXPECT_TRUE(opened->ReadOnly());  // a complete root
+  EXPECT_EQ(Names(opened), (std::vector<std::string>{"Źródło wzorcowe", "tło", "obiekt+tło"}));
+}
+
+TEST_F(FileCommandsTest, PatternWithEnvironmentalCorrectionIsRefused) {
+  TData* root = Measured(1);
+  root->SetK2A(0.5);
+  script.Then(ansYes);
+  EXPECT_FALSE(commands->SaveAsPattern());
+  EXPECT_EQ(script.Last().text, "Nie można zapisać obiektu 'Nowy obiekt' jako wzorzec,\r\n"
+                                "ponieważ użyto poprawki środowiskowej.");
+  EXPECT_FALSE(root->Reference());
+}
+
+TEST_F(FileCommandsTest, RenamedPatternShiftsTheOthersAndTheyStillSaveInPlace) {
+  for (const char* name : {"A", "B"}) {
+    workspace.NewPattern();
+    dialogs.names.push_back(name);
+    ASSERT_TRUE(commands->SaveAsPattern());
+  }
+  TData* a = workspace.Roots()[0];
+  TData* b = workspace.Roots()[1];
+  TPatternFile patterns(places.PatternFile(), {});
+  std::vector<TPatternEntry> before;
+  ASSERT_TRUE(patterns.ListPatterns(before));
+
+  // The rename dialog renames the entry in the file, as the library dialog does.
+  dialogs.renameInFile = [&](const TData&, const std::string& name) {
+    ASSERT_TRUE(patterns.SetPatternNameAt(name, before[0].Position));
+  };
+  dialogs.names.push_back("A – źródło wzorcowe o dłuższej nazwie");
+  workspace.SetCurrentElement(a);
+  ASSERT_TRUE(commands->RenamePattern());
+  EXPECT_EQ(a->DataName(), "A – źródło wzorcowe o dłuższej nazwie");
+
+  b->SetObjectDescription("nowy opis");
+  ASSERT_TRUE(commands->SaveFile(b, false, true));
+  std::vector<TPatternEntry> after;
+  ASSERT_TRUE(patterns.ListPatterns(after));
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_GT(after[1].Position, before[1].Position);
+  EXPECT_EQ(after[1].Name, "B");
+  TData reread(kindObject);
+  TDataRecord record;
+  ASSERT_EQ(TryReadRecord(places.PatternFile(), 0, TFileKind::Pattern, after[1].Position, record), rcOk);
+  EXPECT_EQ(record.Texts.ObjectDescription, "nowy opis");
+}
+
+TEST_F(FileCommandsTest, ParametersOpenInAlphabeticalOrder) {
+  SaveNew(Measured(1), "b.apm");
+  SaveNew(Measured(1), "a.apm");
+  SaveNew(Measured(1), "c.apm");
+  workspace.CloseAll();
+  bool service = false;
+  commands->ServiceModeHook = [&service] { service = true; };
+  script.Then(ansYes);
+  commands->ProcessParameters({Data("b.apm"), "kolbat", Data("brak.apm"), Data("a.apm")}, true,
+                              {Data("c.apm"), Data("zniknął.apm")});
+  EXPECT_EQ(script.Last().text, "Otworzyć ostatnio używane pliki ?");
+  EXPECT_TRUE(service);
+  std::vector<std::string> opened;
+  for (TData* root : workspace.Roots()) opened.push_back(TWorkspace::NodeText(*root));
+  EXPECT_EQ(opened, (std::vector<std::string>{"a", "b", "c"}));
+
+  // Handed over later: no history, no service mode.
+  workspace.CloseAll();
+  service = false;
+  commands->ProcessParameters({Data("c.apm"), "kolbat"}, false, {Data("a.apm")});
+  EXPECT_FALSE(service);
+  EXPECT_EQ(workspace.Roots().size(), 1u);
+}
+
+TEST_F(FileCommandsTest, DefaultsFileAtStartUp) {
+  commands->LoadDefaults();  // missing: written from the built-in values
+  ASSERT_TRUE(fs::exists(places.DefaultsFile()));
+  TDefault changed = workspace.Defaults();
+  changed.ChannelCount = 14;
+  ASSERT_TRUE(WriteDefaults(places.DefaultsFile(), changed, {}));
+  commands->LoadDefaults();
+  EXPECT_EQ(workspace.Defaults().ChannelCount, 14);
+}
+
+}  // namespace
+}  // namespace phonix
