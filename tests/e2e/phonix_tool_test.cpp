@@ -1,0 +1,201 @@
+// phonix-tool on files the program's own commands wrote: record listings,
+// recomputed sound power, saving the result, and files it must refuse.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "app/file_commands.h"
+#include "core/sound_power.h"
+#include "core/statistics.h"
+#include "files/defaults_file.h"
+#include "files/record_file.h"
+#include "scripted_confirmation.h"
+
+namespace phonix {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+TRun RunTool(const QStringList& args) {
+  const char* bin = std::getenv("PHONIX_BIN_DIR");
+  QProcess process;
+  process.start(QString::fromUtf8(bin ? bin : ".") + "/phonix-tool", args);
+  TRun run;
+  if (!process.waitForFinished(60000)) return run;
+  run.exitCode = process.exitCode();
+  run.out = process.readAllStandardOutput().toStdString();
+  run.err = process.readAllStandardError().toStdString();
+  return run;
+}
+
+QString Q(const std::string& path) {
+  return QString::fromStdString(path);
+}
+
+std::string OneDecimal(double value) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(1) << value;
+  return text.str();
+}
+
+class TSaveTo : public TFileDialogs {
+ public:
+  std::string path;
+  bool SaveAs(TSaveChoice& choice) override {
+    choice.fileName = path;
+    return true;
+  }
+  bool ChoosePattern(std::uint64_t&, bool&) override { return false; }
+  bool NewPatternName(std::string& name) override { return !name.empty(); }
+  bool RenamePattern(const TData&, std::string&) override { return false; }
+};
+
+class PhonixToolTest : public ::testing::Test {
+ protected:
+  PhonixToolTest() {
+    places.baseFolder = dir.path().toStdString();
+    places.dataFolder = places.baseFolder;
+    places.createBackup = false;
+    commands.SetPlaces(places);
+  }
+
+  // An octave object of two cycles, measured and computed, saved as `name`.
+  std::string SaveMeasured(const std::string& name, bool complete = true) {
+    TDefault defaults;
+    defaults.ChannelCount = 4;
+    defaults.NeedMeasureTime = 3;
+    defaults.Cycle = 2;
+    defaults.BandType = btOctave;
+    defaults.BandMin = -12;
+    defaults.BandCount = 5;
+    workspace.SetDefaults(defaults);
+    TData* root = workspace.NewObject();
+    for (TData* series : workspace.SeriesOf(root)) {
+      std::vector<TData*> parts = workspace.CyclesOf(series);
+      if (parts.empty()) parts.push_back(series);
+      for (TData* part : parts) {
+        const int seconds = complete || part != parts.back() ? part->NeedMeasureTime() : 1;
+        for (int s = 0; s < seconds; ++s) {
+          for (int ch = 0; ch < part->ChannelCount(); ++ch) {
+            for (int b = 0; b < part->BandCount(); ++b) {
+              part->PutLevel(ch, b, (series->Background() ? 50.0 : 62.0) + ch + 1.5 * b + 0.3 * s, s);
+            }
+          }
+        }
+      }
+    }
+    dialogs.path = places.dataFolder + "/" + name;
+    EXPECT_TRUE(commands.SaveFile(root, false, true));
+    return dialogs.path;
+  }
+
+  test::TScriptedConfirmation script;
+  QTemporaryDir dir;
+  TFilePlaces places;
+  TWorkspace workspace;
+  TLevelStatistics statistics{workspace};
+  TSoundPower power{workspace, statistics};
+  TSaveTo dialogs;
+  TFileCommands commands{workspace, dialogs, places};
+};
+
+TEST_F(PhonixToolTest, InfoListsEveryRecord) {
+  const std::string path = SaveMeasured("sprężarka.apm");
+  const TRun run = RunTool({"info", Q(path)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* expected :
+       {"record 0 at byte 39\n  kind: object\n  version: 4.2\n", "record 4 at byte",
+        "  kind: cycle\n", "octave, 5 bands from 63Hz, 4 positions, 3 s, 2 cycles",
+        "  measured: 60 of 60 (complete)\n", " LwA=", "  corrections in use: 0\n"}) {
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+  }
+  EXPECT_EQ(run.out.find("record 5"), std::string::npos);
+}
+
+TEST_F(PhonixToolTest, RecalcPrintsAndSavesTheSoundPower) {
+  const std::string path = SaveMeasured("pomiar.apm");
+  TData* root = workspace.Roots().front();
+  ASSERT_TRUE(root->HasLwA());
+  const TRun run = RunTool({"recalc", Q(path), "-o", Q(places.dataFolder + "/wynik.apm")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("band\tK1\tLw\n63Hz\t"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n1kHz\t"), std::string::npos) << run.out;
+  const int lowest = BandIndexOf(btOctave, -12, 0);
+  EXPECT_NE(run.out.find("63Hz\t" + OneDecimal(root->GetCorrection(0, lowest)) + "\t" +
+                         OneDecimal(root->GetCorrection(-1, lowest)) + "\n"),
+            std::string::npos)
+      << run.out;
+  // Band data has K1 per band only.
+  EXPECT_NE(run.out.find("total\t" + (root->HasK1A() ? OneDecimal(root->GetK1A()) : "-") + "\t" +
+                         OneDecimal(root->GetLwA()) + "\n"),
+            std::string::npos)
+      << run.out;
+
+  TDataRecord record;
+  ASSERT_EQ(TryReadRecord(places.dataFolder + "/wynik.apm", 0, TFileKind::Data, 0, record), rcOk);
+  EXPECT_EQ(record.Scalars[scLwA], root->ScalarTenths(scLwA));
+  ASSERT_EQ(TryReadRecord(places.dataFolder + "/wynik.apm", 4, TFileKind::Data, 0, record), rcOk);
+}
+
+TEST_F(PhonixToolTest, RefusedAndIncompleteFiles) {
+  const std::string incomplete = SaveMeasured("niepełny.apm", false);
+  TRun run = RunTool({"recalc", Q(incomplete)});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("Obliczenie mocy akustycznej nie jest możliwe."), std::string::npos)
+      << run.err;
+
+  const std::string damaged = places.dataFolder + "/uszkodzony.apm";
+  fs::copy_file(incomplete, damaged);
+  fs::resize_file(damaged, fs::file_size(damaged) - 7);
+  for (const char* command : {"info", "recalc"}) {
+    run = RunTool({command, Q(damaged)});
+    EXPECT_EQ(run.exitCode, 2) << command;
+    EXPECT_NE(run.err.find("Wystąpił błąd podczas odczytu pliku:\n" + damaged), std::string::npos)
+        << command << ": " << run.err;
+  }
+
+  const std::string text = places.dataFolder + "/notatki.txt";
+  std::ofstream(text) << "To nie są dane pomiarowe, tylko notatki z pomiaru.";
+  run = RunTool({"info", Q(text)});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, text + "\nnie jest plikiem danych pomiarowych.\n");
+
+  run = RunTool({"recalc"});
+  EXPECT_EQ(run.exitCode, 1);
+  run = RunTool({"nieznane"});
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST_F(PhonixToolTest, InfoOnPatternAndDefaultsFiles) {
+  SaveMeasured("wzorzec.apm");
+  TDefault defaults;
+  ASSERT_TRUE(WriteDefaults(places.DefaultsFile(), defaults, {}));
+  TRun run = RunTool({"info", Q(places.DefaultsFile())});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("  kind: defaults\n"), std::string::npos) << run.out;
+
+  workspace.Roots().front()->SetReference(true);
+  workspace.Roots().front()->SetDataName("Wzorzec 1");
+  ASSERT_TRUE(commands.SaveFile(workspace.Roots().front(), false, true));
+  run = RunTool({"info", Q(places.PatternFile())});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("record 0 at byte 35\n  kind: object\n  pattern: Wzorzec 1\n"),
+            std::string::npos)
+      << run.out;
+}
+
+}  // namespace
+}  // namespace phonix

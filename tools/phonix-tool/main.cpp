@@ -1,0 +1,45 @@
+// phonix-tool: looks into and recomputes the program's files from the
+// command line. Usage: phonix-tool <command> [arguments]; "help" lists them.
+#include <cstring>
+#include <iostream>
+#include <iterator>
+
+#include "info_command.h"
+#include "recalc_command.h"
+#include "tool_command.h"
+
+namespace phonix::tool {
+namespace {
+
+// Every subcommand, in the order "help" lists them.
+const TToolCommand kCommands[] = {
+    {"info", "FILE", "each record of a data, pattern or defaults file", RunInfo},
+    {"recalc", "FILE [-o OUT]", "sound power of a data file; -o saves the result", RunRecalc},
+};
+
+int Help(std::ostream& out) {
+  out << "phonix-tool <command> [arguments]\n";
+  for (const TToolCommand& command : kCommands) {
+    out << "  " << command.name << " " << command.usage << "\n      " << command.summary << "\n";
+  }
+  return exitOk;
+}
+
+}  // namespace
+}  // namespace phonix::tool
+
+int main(int argc, char** argv) {
+  using namespace phonix::tool;
+  if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
+    Help(argc < 2 ? std::cerr : std::cout);
+    return argc < 2 ? exitUsage : exitOk;
+  }
+  for (const TToolCommand& command : kCommands) {
+    if (std::strcmp(argv[1], command.name) == 0) {
+      return command.run(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    }
+  }
+  std::cerr << "phonix-tool: unknown command '" << argv[1] << "'\n";
+  Help(std::cerr);
+  return exitUsage;
+}
