@@ -32,7 +32,8 @@ bool HasFolder(const TData& root) {
 }
 
 std::string FolderOf(const std::string& path) {
-  return fs::path(path).parent_path().string();
+  std::error_code error;
+  return fs::absolute(path, error).parent_path().string();
 }
 
 bool AnyModified(const std::vector<TData*>& elements) {

@@ -73,7 +73,8 @@ bool CheckTargetFolder(const std::string& path, const std::string& label,
 
 bool CheckOverwrite(const std::string& path, const std::string& caption) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return true;
+  // A link is judged by the file it names, which is what gets replaced.
+  if (::stat(path.c_str(), &info) != 0) return true;
   if (S_ISDIR(info.st_mode)) {
     ShowMessage("Plik\r\n" + path + "\r\n" + "nie może zostać utworzony,\r\n" +
                     "ponieważ już istnieje folder o tej nazwie.",
