@@ -27,8 +27,9 @@ constexpr const char* kCaptionProgram = "Phonix Station";
 constexpr const char* kCaptionWarning = "UWAGA";
 constexpr const char* kDataExtension = ".apm";
 
+// A root named by a file path (not a new object's or a pattern's name).
 bool HasFolder(const TData& root) {
-  return root.DataName().find('/') != std::string::npos;
+  return fs::path(root.DataName()).is_absolute();
 }
 
 std::string FolderOf(const std::string& path) {
@@ -253,25 +254,24 @@ bool TFileCommands::ChooseTarget(TData& root, std::string& path) {
 }
 
 std::uint64_t* TFileCommands::PatternPosition(TData* root) {
-  if (!root->LoadedFromFile()) return nullptr;
+  // Only a pattern read from the pattern file (or saved into it) has a place there.
+  auto recorded = patternPositions_.find(root);
+  if (!root->LoadedFromFile() || recorded == patternPositions_.end()) return nullptr;
   std::vector<TPatternEntry> list;
   TPatternFile(places_.PatternFile(), places_.Backup()).ListPatterns(list);
   // Another pattern renamed or removed since may have moved it: the name decides.
-  auto recorded = patternPositions_.find(root);
   const std::string& name = root->PatternName();
   const auto at = [&](std::uint64_t position) {
     return std::find_if(list.begin(), list.end(), [&](const TPatternEntry& e) {
       return e.Position == position && e.Name == name;
     });
   };
-  if (recorded != patternPositions_.end() && at(recorded->second) != list.end()) {
-    return &recorded->second;
-  }
+  if (at(recorded->second) != list.end()) return &recorded->second;
   const auto byName = std::find_if(list.begin(), list.end(),
                                    [&name](const TPatternEntry& e) { return e.Name == name; });
   if (byName == list.end()) return nullptr;
-  patternPositions_[root] = byName->Position;
-  return &patternPositions_[root];
+  recorded->second = byName->Position;
+  return &recorded->second;
 }
 
 bool TFileCommands::WriteFile(const std::vector<TData*>& elements, const std::string& path,
@@ -301,7 +301,8 @@ bool TFileCommands::SaveFile(TData* element, bool saveAs, bool report) {
     return false;
   }
   const bool dialog = saveAs || (!root->Reference() && !HasFolder(*root));
-  const bool asPattern = root->Reference() && !dialog;
+  // A pattern saved as a data file before stays one.
+  const bool asPattern = root->Reference() && !dialog && !HasFolder(*root);
   std::string path = asPattern ? places_.PatternFile() : root->DataName();
   if (dialog && !ChooseTarget(*root, path)) return false;
   if (!asPattern && !CheckTargetFolder(FolderOf(path), "")) return false;
