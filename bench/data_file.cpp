@@ -20,12 +20,22 @@ constexpr int kPositions = 19;
 constexpr int kBands = 30;
 constexpr int kCycles = 3;
 
-std::string ScratchFolder() {
-  static const std::string folder = [] {
+// A scratch folder removed when the program ends (the pattern file is large).
+struct TScratch {
+  std::string folder;
+  TScratch() {
     std::string pattern = (std::filesystem::temp_directory_path() / "phonix-bench-XXXXXX").string();
-    return std::string(::mkdtemp(pattern.data()));
-  }();
-  return folder;
+    folder = ::mkdtemp(pattern.data());
+  }
+  ~TScratch() {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  }
+};
+
+std::string ScratchFolder() {
+  static const TScratch scratch;
+  return scratch.folder;
 }
 
 // Fills every sample the store can take.
