@@ -190,6 +190,7 @@ void TSequencer::EnterRunning(TData& element) {
   if (view_) view_->ShowRunning(true);
   instruments_.EnableRunControls(false);
   hold_ = true;
+  completed_ = false;
   workspace_.SetMeasuredElement(&element);
   running_ = true;
 }
@@ -377,6 +378,7 @@ void TSequencer::AfterReading(TData& element) {
   }
   TData* measured = &element;
   if (step == TAdvance::EndOfRun || (step == TAdvance::NextCycle && !NextCycle(measured))) {
+    completed_ = true;
     BtnSTOPClick();
     return;
   }
@@ -452,7 +454,9 @@ void TSequencer::RunSimulated(TData& first) {
     if (!NextCycle(element)) break;
     cursor_.FirstPos = 0;
   }
-  if (running_) BtnSTOPClick();
+  if (!running_) return;
+  completed_ = true;
+  BtnSTOPClick();
 }
 
 }  // namespace phonix

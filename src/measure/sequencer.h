@@ -64,6 +64,9 @@ class TSequencer : public TRunControl, public TResultSink {
   void StopRun() override { BtnSTOPClick(); }
   void CheckStart() override { RefreshStartButton(); }
   bool ViewDirty() const { return viewDirty_; }
+  // The last run ended by itself with everything asked of it measured (not
+  // stopped by the user, the instruments or a full store).
+  bool RunCompleted() const { return completed_; }
   TData* MeasuredElement() const;
   const TRunCursor& Cursor() const { return cursor_; }
 
@@ -120,6 +123,7 @@ class TSequencer : public TRunControl, public TResultSink {
   bool running_ = false;
   bool hold_ = false;
   bool viewDirty_ = true;
+  bool completed_ = false;
   TRunCursor cursor_;
   TRunCursor cursorCopy_;
   std::string refusal_;

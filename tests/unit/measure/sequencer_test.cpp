@@ -135,6 +135,7 @@ TEST_F(SequencerTest, FullRunSkipsTheSwitchedOffFirstChannelAndStopsByItself) {
 
   EXPECT_EQ(FeedLevels(), 6);  // 3 positions of 2 seconds
   EXPECT_FALSE(sequencer.MeasurementRunning());
+  EXPECT_TRUE(sequencer.RunCompleted());
   EXPECT_EQ(sequencer.MeasuredElement(), nullptr);
   EXPECT_EQ(instruments.stops, 1);
   EXPECT_EQ(saved, 3);
@@ -196,6 +197,7 @@ TEST_F(SequencerTest, StopDuringTheSwitchEndsTheWaits) {
   instruments.duringSleep = [&] { sequencer.BtnSTOPClick(); };
   sequencer.AcceptLevel(false, 70);
   EXPECT_FALSE(sequencer.MeasurementRunning());
+  EXPECT_FALSE(sequencer.RunCompleted());
   EXPECT_EQ(instruments.slept.size(), 1u);
   EXPECT_EQ(series->MeasuredCount(), 1);
 }
