@@ -1,10 +1,13 @@
-// phonix-tool: looks into and recomputes the program's files from the
-// command line. Usage: phonix-tool <command> [arguments]; "help" lists them.
+// phonix-tool: looks into and recomputes the program's files, and measures
+// and calibrates with the instruments, from the command line.
+// Usage: phonix-tool <command> [arguments]; "help" lists them.
 #include <cstring>
 #include <iostream>
 #include <iterator>
 
+#include "calibrate_command.h"
 #include "info_command.h"
+#include "measure_command.h"
 #include "recalc_command.h"
 #include "tool_command.h"
 
@@ -15,6 +18,11 @@ namespace {
 const TToolCommand kCommands[] = {
     {"info", "FILE", "each record of a data, pattern or defaults file", RunInfo},
     {"recalc", "FILE [-o OUT]", "sound power of a data file; -o saves the result", RunRecalc},
+    {"measure", "FILE --mplx PORT --meter TYPE --meter-port PORT [options]",
+     "measures a data file against the instruments; \"measure --help\" lists the options",
+     RunMeasure},
+    {"calibrate", "--mplx PORT --meter TYPE --meter-port PORT [options]",
+     "calibrates (or with --check checks) the multiplexer channels", RunCalibrate},
 };
 
 int Help(std::ostream& out) {

@@ -1,0 +1,111 @@
+#include "instrument_options.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <iterator>
+#include <ostream>
+
+#include "app/measure_station.h"
+#include "devices/event_wait.h"
+#include "tool_command.h"
+
+namespace phonix::tool {
+namespace {
+
+struct TOptionSpec {
+  const char* name;
+  const char* help;
+  const char* valueName;
+};
+
+const TOptionSpec kOptions[] = {
+    {"mplx", "Port of the KMX-20 multiplexer.", "port"},
+    {"meter", "Meter type: qlm5-usb, qlm5, qlm9 or svan.", "type"},
+    {"meter-port", "Port of the meter.", "port"},
+    {"connect-timeout", "Seconds to wait for the instruments to answer (default 60).", "s"},
+};
+
+const char* const kMeterTypes[] = {"qlm5-usb", "qlm5", "qlm9", "svan"};
+
+}  // namespace
+
+bool MeterAvailable(const TInstrumentOptions& options, std::ostream& err) {
+  if (options.meterType != mtQlm5Usb) return true;
+  err << "phonix-tool: the QLM-5 over USB is not available on this platform; "
+         "connect it through its serial port and use --meter qlm5\n";
+  return false;
+}
+
+void ListPorts(const TInstrumentOptions& options) {
+  QString ports = qEnvironmentVariable("PHONIX_SERIAL_PORTS");
+  for (const QString& port : {options.mplxPort, options.meterPort}) {
+    if (!ports.split(':').contains(port)) ports += (ports.isEmpty() ? "" : ":") + port;
+  }
+  qputenv("PHONIX_SERIAL_PORTS", ports.toLocal8Bit());
+}
+
+void AddInstrumentOptions(QCommandLineParser& parser) {
+  for (const TOptionSpec& spec : kOptions) {
+    parser.addOption(QCommandLineOption(spec.name, spec.help, spec.valueName));
+  }
+}
+
+QString InstrumentUsage() {
+  QString text;
+  for (const TOptionSpec& spec : kOptions) {
+    text += QString("  --%1 <%2>\n      %3\n").arg(spec.name, spec.valueName, spec.help);
+  }
+  return text;
+}
+
+std::optional<TInstrumentOptions> ReadInstrumentOptions(const QCommandLineParser& parser,
+                                                        QString& error) {
+  for (const char* name : {"mplx", "meter", "meter-port"}) {
+    if (!parser.isSet(name)) {
+      error = QString("Missing --%1").arg(name);
+      return std::nullopt;
+    }
+  }
+  TInstrumentOptions options;
+  options.mplxPort = parser.value("mplx");
+  options.meterPort = parser.value("meter-port");
+  const auto type = std::find(std::begin(kMeterTypes), std::end(kMeterTypes), parser.value("meter"));
+  if (type == std::end(kMeterTypes)) {
+    error = QString("Invalid value of --meter: \"%1\"").arg(parser.value("meter"));
+    return std::nullopt;
+  }
+  options.meterType = static_cast<TMeterType>(type - std::begin(kMeterTypes));
+  if (parser.isSet("connect-timeout")) {
+    bool ok = false;
+    options.connectTimeout = parser.value("connect-timeout").toInt(&ok);
+    if (!ok || options.connectTimeout < 1) {
+      error = QString("Invalid value of --connect-timeout: \"%1\"").arg(parser.value("connect-timeout"));
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+std::unique_ptr<QCoreApplication> EnsureApplication() {
+  if (QCoreApplication::instance()) return nullptr;
+  static int argc = 1;
+  static char name[] = "phonix-tool";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+bool ConnectInstruments(TMeasureStation& station, const TInstrumentOptions& options) {
+  station.panel.SelectMplxPort(options.mplxPort);
+  station.panel.SelectMeterType(options.meterType);
+  station.panel.SelectMeterPort(options.meterPort);
+  return EventWait(options.connectTimeout * 1000, [&] {
+    return station.panel.MeterState().identified && station.panel.MplxState().infoReceived;
+  });
+}
+
+TConfirmReply TConsoleConfirmation::Ask(const TConfirmRequest& request) {
+  err_ << request.caption << ": " << TerminalText(request.text) << "\n";
+  return {ansYes, false};
+}
+
+}  // namespace phonix::tool

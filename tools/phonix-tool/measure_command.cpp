@@ -1,0 +1,191 @@
+#include "measure_command.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "app/file_commands.h"
+#include "app/measure_station.h"
+#include "core/confirmation.h"
+#include "devices/event_wait.h"
+#include "measure/option_start_dialog.h"
+#include "instrument_options.h"
+#include "measure_options.h"
+#include "recalc_command.h"
+#include "tool_command.h"
+
+namespace phonix::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Saving a new object asks for its name: the file named on the command line.
+class TTargetDialogs : public TFileDialogs {
+ public:
+  explicit TTargetDialogs(std::string target) : target_(std::move(target)) {}
+  bool SaveAs(TSaveChoice& choice) override {
+    choice.fileName = target_;
+    choice.filterIndex = 2;  // the name is taken as given
+    return true;
+  }
+  bool ChoosePattern(std::uint64_t&, bool&) override { return false; }
+  bool NewPatternName(std::string&) override { return false; }
+  bool RenamePattern(const TData&, std::string&) override { return false; }
+
+ private:
+  std::string target_;
+};
+
+class TMeasureRun {
+  struct TPanelStatus {
+    QString text;
+    bool error;
+  };
+
+ public:
+  TMeasureRun(const TMeasureOptions& options, const std::string& path, std::ostream& out,
+              std::ostream& err)
+      : options_(options),
+        path_(path),
+        out_(out),
+        err_(err),
+        dialog_({options.fromPosition < 0 ? TStartPositions::All : TStartPositions::From,
+                 std::max(options.fromPosition, 0)}),
+        station_(dialog_),
+        dialogs_(path),
+        commands_(station_.workspace, dialogs_, Places(path)) {
+    commands_.Statistics = &station_.statistics;
+    commands_.Power = &station_.power;
+  }
+
+  int Run() {
+    TData* root = Open();
+    if (!root) return exitRefused;
+    Prepare();
+    if (!ConnectInstruments(station_, options_.instruments)) {
+      err_ << "phonix-tool: the instruments did not answer\n";
+      return exitFailed;
+    }
+    std::vector<TData*> series = station_.workspace.SeriesOf(root);
+    if (!options_.series.isEmpty()) {
+      std::erase_if(series, [&](const TData* s) {
+        return QString::fromStdString(s->DataName()) != options_.series;
+      });
+      if (series.empty()) {
+        err_ << "phonix-tool: the object has no series '" << options_.series.toStdString()
+             << "'\n";
+        return exitUsage;
+      }
+    }
+    for (TData* element : series) {
+      // Measuring every series continues the object: complete ones stay.
+      if (options_.series.isEmpty() && station_.power.SeriesComplete(*element)) continue;
+      if (const int code = Measure(*element); code != exitOk) return code;
+    }
+    if (root->Modified() && !commands_.SaveFile(root, false, false)) return exitFailed;
+    const std::vector<TData*> all = station_.workspace.SeriesOf(root);
+    const bool complete = std::all_of(all.begin(), all.end(), [&](const TData* s) {
+      return station_.power.SeriesComplete(*s);
+    });
+    return complete ? RunRecalc({path_}, out_, err_) : exitOk;
+  }
+
+ private:
+  static TFilePlaces Places(const std::string& path) {
+    TFilePlaces places;
+    places.createBackup = false;
+    places.dataFolder = fs::path(path).parent_path().string();
+    places.baseFolder = places.dataFolder;
+    return places;
+  }
+
+  TData* Open() {
+    if (fs::exists(path_)) return commands_.OpenFile(path_);
+    station_.workspace.SetDefaults(options_.defaults);
+    return station_.workspace.NewObject();
+  }
+
+  void Prepare() {
+    std::uint32_t used = 0xFFFFFFFF;
+    for (int channel : options_.channelsOff) used &= ~(1u << channel);
+    station_.strip.SetUsedMask(used);
+    station_.sequencer.SetTimeScale(options_.timeScale);
+    station_.sequencer.AutoSave = [] { return true; };
+    station_.sequencer.SaveObject = [this](TData& root) { commands_.SaveFile(&root, false, false); };
+  }
+
+  // As a user would: once the instruments have answered, select the series
+  // and press start, then wait for the run to end.
+  int Measure(TData& series) {
+    TSequencer& sequencer = station_.sequencer;
+    station_.workspace.SetCurrentElement(&series);
+    const bool ready = EventWait(options_.instruments.connectTimeout * 1000, [&] {
+      return sequencer.CheckStart(true) && station_.panel.MeterState().identified;
+    });
+    if (!ready) {
+      err_ << TerminalText(sequencer.RefusalText()) << "\n";
+      return exitFailed;
+    }
+    sequencer.BtnSTARTClick();
+    if (!sequencer.MeasurementRunning()) {
+      err_ << "phonix-tool: no measurement of '" << series.DataName() << "' started\n";
+      return exitFailed;
+    }
+    EventWaitUntil([&] { return !sequencer.MeasurementRunning(); });
+    out_ << series.DataName() << ": " << Progress(series) << "\n";
+    if (sequencer.RunCompleted()) return exitOk;
+    err_ << "phonix-tool: the measurement of '" << series.DataName() << "' stopped\n";
+    for (const TPanelStatus& status : {TPanelStatus{station_.panel.Display().mplxStatus,
+                                                    station_.panel.Display().mplxStatusError},
+                                       TPanelStatus{station_.panel.Display().meterStatus,
+                                                    station_.panel.Display().meterStatusError}}) {
+      if (status.error) err_ << status.text.trimmed().toStdString() << "\n";
+    }
+    return exitFailed;
+  }
+
+  std::string Progress(TData& element) {
+    TData* previous = station_.workspace.CurrentElement();
+    station_.workspace.SetCurrentElement(&element);
+    std::string text = station_.sequencer.ProgressText();
+    station_.workspace.SetCurrentElement(previous);
+    return text;
+  }
+
+  const TMeasureOptions& options_;
+  std::string path_;
+  std::ostream& out_;
+  std::ostream& err_;
+  TOptionStartDialog dialog_;
+  TMeasureStation station_;
+  TTargetDialogs dialogs_;
+  TFileCommands commands_;
+};
+
+}  // namespace
+
+int RunMeasure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  QStringList arguments;
+  for (const std::string& arg : args) arguments << QString::fromStdString(arg);
+  if (arguments.contains("--help")) {
+    out << MeasureUsage().toStdString();
+    return exitOk;
+  }
+  QString error;
+  const std::optional<TMeasureOptions> options = ParseMeasureOptions(arguments, error);
+  if (!options) {
+    err << "phonix-tool: " << error.toStdString() << "\n" << MeasureUsage().toStdString();
+    return exitUsage;
+  }
+  if (!MeterAvailable(options->instruments, err)) return exitFailed;
+  const auto application = EnsureApplication();
+  ListPorts(options->instruments);
+  TConsoleConfirmation console(err);
+  TScopedConfirmation scoped(&console);
+  const std::string path = fs::absolute(options->file.toStdString()).lexically_normal().string();
+  return TMeasureRun(*options, path, out, err).Run();
+}
+
+}  // namespace phonix::tool
