@@ -84,7 +84,7 @@ class TMeasureRun {
       if (options_.series.isEmpty() && station_.power.SeriesComplete(*element)) continue;
       if (const int code = Measure(*element); code != exitOk) return code;
     }
-    if (root->Modified() && !commands_.SaveFile(root, false, false)) return exitFailed;
+    if (root->Modified() && !Save(*root)) return exitFailed;
     const std::vector<TData*> all = station_.workspace.SeriesOf(root);
     const bool complete = std::all_of(all.begin(), all.end(), [&](const TData* s) {
       return station_.power.SeriesComplete(*s);
@@ -101,10 +101,13 @@ class TMeasureRun {
     return places;
   }
 
+  // A pattern would go to the pattern file; here it stays in FILE.
+  bool Save(TData& root) { return commands_.SaveFile(&root, root.Reference(), false); }
+
   TData* Open() {
     if (fs::exists(path_)) return commands_.OpenFile(path_);
     station_.workspace.SetDefaults(options_.defaults);
-    return station_.workspace.NewObject();
+    return options_.pattern ? station_.workspace.NewPattern() : station_.workspace.NewObject();
   }
 
   void Prepare() {
@@ -113,7 +116,7 @@ class TMeasureRun {
     station_.strip.SetUsedMask(used);
     station_.sequencer.SetTimeScale(options_.timeScale);
     station_.sequencer.AutoSave = [] { return true; };
-    station_.sequencer.SaveObject = [this](TData& root) { commands_.SaveFile(&root, false, false); };
+    station_.sequencer.SaveObject = [this](TData& root) { Save(root); };
   }
 
   // As a user would: once the instruments have answered, select the series

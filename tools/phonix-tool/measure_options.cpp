@@ -30,6 +30,7 @@ const TOptionSpec kOptions[] = {
     {"box", "New object: box dimensions X,Y,Z of the measurement surface, m.", "x,y,z"},
     {"counted-twice", "New object: microphone positions (1-based) counted twice, e.g. \"1, 5\".",
      "list"},
+    {"pattern", "New object: an RSS pattern (kept in FILE, not in the pattern file).", nullptr},
     {"series", "Measure only this series (e.g. \"tło\").", "name"},
     {"from-position", "Measure the series from this microphone position (1-based) on.", "n"},
     {"channels-off", "Multiplexer channels (1-based, comma separated) switched off on the strip.",
@@ -134,7 +135,8 @@ std::optional<TMeasureOptions> ParseMeasureOptions(const QStringList& arguments,
   QCommandLineParser parser;
   AddInstrumentOptions(parser);
   for (const TOptionSpec& spec : kOptions) {
-    parser.addOption(QCommandLineOption(spec.name, spec.help, spec.valueName));
+    parser.addOption(spec.valueName ? QCommandLineOption(spec.name, spec.help, spec.valueName)
+                                    : QCommandLineOption(spec.name, spec.help));
   }
   parser.addPositionalArgument("FILE", "Data file: measured into, created when missing.");
   if (!parser.parse(QStringList{"measure"} + arguments)) {
@@ -152,6 +154,7 @@ std::optional<TMeasureOptions> ParseMeasureOptions(const QStringList& arguments,
   if (!instruments) return std::nullopt;
   o.instruments = *instruments;
   ReadLayout(in, o.defaults);
+  o.pattern = in.Set("pattern");
   if (in.Set("series")) o.series = in.Text("series");
   if (in.Set("from-position")) {
     if (!in.Set("series") && !in.Failed()) error = "--from-position needs --series";
@@ -178,7 +181,8 @@ QString MeasureUsage() {
       "  every position. Prints the results when the object is complete.\n";
   text += InstrumentUsage();
   for (const TOptionSpec& spec : kOptions) {
-    text += QString("  --%1 <%2>\n      %3\n").arg(spec.name, spec.valueName, spec.help);
+    const QString value = spec.valueName ? QString(" <%1>").arg(spec.valueName) : QString();
+    text += QString("  --%1%2\n      %3\n").arg(spec.name, value, spec.help);
   }
   return text;
 }

@@ -17,6 +17,8 @@ struct TMeasureOptions {
   TInstrumentOptions instruments;
   // Applied to the new-object defaults when the file does not exist.
   TDefault defaults;
+  // The new object is an RSS pattern.
+  bool pattern = false;
   // Only this series ("tło", "obiekt+tło", "tło#1", ...); empty: every series.
   QString series;
   // 0-based; -1 measures all positions.

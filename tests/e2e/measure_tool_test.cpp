@@ -1,0 +1,276 @@
+// Whole measurements through phonix-tool against the instrument simulator:
+// the saved file, opened again, must give back the simulated source's sound
+// power and the background correction the simulated background implies.
+//
+// Tolerance: the simulator changes every band every second at random with a
+// standard deviation of 0.2 dB (--fluctuation, seeded). A sound power comes
+// from the energy mean of at least 4 positions x 4 seconds = 16 such
+// readings, so its random error has a standard deviation of about
+// 0.2 / sqrt(16) = 0.05 dB, and the energy mean of the fluctuation adds a
+// bias of (ln 10 / 20) x 0.2^2 = 0.005 dB: 0.2 dB leaves four standard
+// deviations. Everything else of the chain is exact: the simulator's
+// directivity offsets have an energy mean of 0 dB over its positions (as
+// many as the object has), the second after a channel switch is not taken,
+// and the backgrounds lie either 40 dB and more below the source or are
+// corrected by K1.
+//
+// Time runs 8 times faster in the simulator and in the program's own waits:
+// faster, a meter that reports every simulated second (QLM-5, SVAN) sends
+// its replies closer together than the 50 ms of silence that end a received
+// block, and its readings start to arrive late.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+
+#include "app/file_commands.h"
+#include "core/bands.h"
+#include "core/sound_power.h"
+#include "core/statistics.h"
+#include "core/workspace.h"
+#include "devices/event_wait.h"
+#include "scripted_confirmation.h"
+#include "sim_process.h"
+
+namespace phonix {
+namespace {
+
+constexpr double kTolerance = 0.2;
+constexpr int kPatienceMs = 180000;  // generous: CI runs on two loaded cores
+const QString kTimeScale = "8";
+
+// A-weighting of the simulator's bands below 25 Hz (10, 12.5, 16, 20 Hz);
+// further down the source falls by 6 dB a band and adds nothing that counts.
+constexpr double kLowAWeights[] = {-70.4, -63.4, -56.7, -50.5};
+
+// Sound power of one one-third-octave band of the simulated source with a
+// flat spectrum (--spectrum-slope 0) whose A-weighted total is lwa.
+double SourceBandPower(double lwa) {
+  double sum = 0;
+  for (double a : kLowAWeights) sum += std::pow(10, 0.1 * a);
+  for (int band = kBandIndexMin; band <= kBandIndexMax; ++band) {
+    sum += std::pow(10, 0.1 * BandAWeighting(band));
+  }
+  return lwa - 10 * std::log10(sum);
+}
+
+double EnergySum(const std::vector<double>& levels) {
+  double sum = 0;
+  for (double level : levels) sum += std::pow(10, 0.1 * level);
+  return 10 * std::log10(sum);
+}
+
+// K1 of a background Lbg under a source whose mean level alone is lp.
+double ExpectedK1(double lp, double lbg) {
+  const double dL = 10 * std::log10(std::pow(10, 0.1 * lp) + std::pow(10, 0.1 * lbg)) - lbg;
+  return -10 * std::log10(1 - std::pow(10, -0.1 * dL));
+}
+
+// phonix-tool as a child process.
+class TTool {
+ public:
+  explicit TTool(const QStringList& args) {
+    process_.start(qEnvironmentVariable("PHONIX_BIN_DIR") + "/phonix-tool", args);
+  }
+  bool Finish() {
+    const bool done = process_.waitForFinished(kPatienceMs);
+    out = QString::fromUtf8(process_.readAllStandardOutput()).toStdString();
+    err = QString::fromUtf8(process_.readAllStandardError()).toStdString();
+    exitCode = process_.exitCode();
+    return done && process_.exitStatus() == QProcess::NormalExit;
+  }
+  bool Running() const { return process_.state() != QProcess::NotRunning; }
+
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+
+ private:
+  QProcess process_;
+};
+
+// A saved data file opened as the program opens it.
+class TOpened {
+ public:
+  explicit TOpened(const std::string& path) : commands_(workspace_, dialogs_, Places(path)) {
+    commands_.Statistics = &statistics_;
+    commands_.Power = &power_;
+    root = commands_.OpenFile(path);
+  }
+  TData* Series(const std::string& name) const {
+    for (TData* series : workspace_.SeriesOf(root)) {
+      if (series->DataName() == name) return series;
+    }
+    return nullptr;
+  }
+  std::vector<TData*> Cycles(const TData* series) const { return workspace_.CyclesOf(series); }
+
+  TData* root = nullptr;
+
+ private:
+  class TNoDialogs : public TFileDialogs {
+   public:
+    bool SaveAs(TSaveChoice&) override { return false; }
+    bool ChoosePattern(std::uint64_t&, bool&) override { return false; }
+    bool NewPatternName(std::string&) override { return false; }
+    bool RenamePattern(const TData&, std::string&) override { return false; }
+  };
+  static TFilePlaces Places(const std::string& path) {
+    TFilePlaces places;
+    places.createBackup = false;
+    places.baseFolder = places.dataFolder = std::filesystem::path(path).parent_path().string();
+    return places;
+  }
+
+  TWorkspace workspace_;
+  TLevelStatistics statistics_{workspace_};
+  TSoundPower power_{workspace_, statistics_};
+  TNoDialogs dialogs_;
+  TFileCommands commands_;
+};
+
+class MeasureToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::EnsureApplication(); }
+  void TearDown() override { sim.reset(); }
+
+  std::string File(const char* name) const { return dir.filePath(name).toStdString(); }
+
+  void StartSim(const QString& meter, const QStringList& options) {
+    sim.reset();
+    sim = std::make_unique<test::TSimProcess>(
+        QStringList{"--meter", meter, "--time-scale", kTimeScale, "--seed", "3", "--fluctuation",
+                    "0.2"} +
+        options);
+    ASSERT_TRUE(sim->Ready());
+  }
+  QStringList Instruments(const QString& meter) const {
+    return {"--mplx", sim->mplx, "--meter", meter, "--meter-port", sim->meter, "--time-scale",
+            kTimeScale};
+  }
+  // Measures with the simulator running now; the tool's exit code.
+  int Measure(const std::string& file, const QString& meter, const QStringList& options) {
+    TTool tool(QStringList{"measure", QString::fromStdString(file)} + Instruments(meter) + options);
+    EXPECT_TRUE(tool.Finish()) << tool.err;
+    last = std::move(tool.out);
+    lastErr = std::move(tool.err);
+    return tool.exitCode;
+  }
+  // The background series against a simulator with the source off, then the
+  // rest against one with the source on.
+  void MeasureObject(const std::string& file, const QString& meter, const QStringList& sim,
+                     const QStringList& layout, const std::vector<QString>& backgrounds = {"tło"}) {
+    for (const QString& background : backgrounds) {
+      StartSim(meter, sim + QStringList{"--background"});
+      ASSERT_EQ(Measure(file, meter, layout + QStringList{"--series", background}), 0) << lastErr;
+    }
+    StartSim(meter, sim);
+    ASSERT_EQ(Measure(file, meter, layout), 0) << lastErr;
+  }
+
+  // Every band of the object within the tolerance of the source.
+  static void ExpectBandPowers(const TData& root, double lwa) {
+    const double third = SourceBandPower(lwa);
+    const double band = root.BandType() == btOctave ? third + 10 * std::log10(3.0) : third;
+    std::vector<double> expected;
+    for (int i = 0; i < root.BandCount(); ++i) {
+      const int index = BandIndexOf(root.BandType(), root.BandMin(), i);
+      ASSERT_TRUE(root.IsCorrectionSet(-1, index)) << BandLabel(index);
+      EXPECT_NEAR(root.GetCorrection(-1, index), band, kTolerance) << BandLabel(index);
+      expected.push_back(band);
+    }
+    ASSERT_TRUE(root.HasLwA());
+    EXPECT_NEAR(root.GetLwA(), EnergySum(expected), kTolerance);
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<test::TSimProcess> sim;
+  std::string last;
+  std::string lastErr;
+};
+
+TEST_F(MeasureToolTest, AOnlyHemisphereWithTheBackgroundCorrected) {
+  // 90 dB on a hemisphere of 2 m (S = 25.1 m²): 76.0 dB at the positions,
+  // 8.6 dB above a background of 68 dB.
+  const std::string file = File("a.apm");
+  const QStringList sim = {"--lwa", "90", "--radius", "2", "--background-level", "68"};
+  MeasureObject(file, "qlm5", sim, {"--positions", "10", "--time", "3", "--radius", "2"});
+  EXPECT_NE(last.find("total"), std::string::npos) << last;
+
+  const TOpened opened(file);
+  ASSERT_NE(opened.root, nullptr);
+  EXPECT_EQ(opened.root->BandType(), btLevelA);
+  EXPECT_TRUE(opened.Series("obiekt+tło")->Complete());
+  ASSERT_TRUE(opened.root->HasLwA());
+  EXPECT_NEAR(opened.root->GetLwA(), 90, kTolerance);
+  const double lp = 90 - 10 * std::log10(2 * std::numbers::pi * 4);
+  ASSERT_TRUE(opened.root->HasK1A());
+  EXPECT_NEAR(opened.root->GetK1A(), ExpectedK1(lp, 68), kTolerance);
+}
+
+TEST_F(MeasureToolTest, OctaveBoxWithQlm9) {
+  // The simulator's box 2 x 1 x 1 m at 1 m is the program's 4 x 3 x 2 m box.
+  const std::string file = File("octave.apm");
+  MeasureObject(file, "qlm9", {"--lwa", "100", "--box", "2,1,1", "--distance", "1", "--positions", "4"},
+                {"--bands", "octave", "--first-band", "63", "--last-band", "4000", "--positions",
+                 "4", "--time", "4", "--box", "4,3,2"});
+  const TOpened opened(file);
+  ASSERT_NE(opened.root, nullptr);
+  EXPECT_EQ(opened.root->BandCount(), 7);
+  ExpectBandPowers(*opened.root, 100);
+  for (int i = 0; i < opened.root->BandCount(); ++i) {
+    EXPECT_NEAR(opened.root->GetCorrection(0, BandIndexOf(btOctave, -12, i)), 0, 0.05);
+  }
+}
+
+TEST_F(MeasureToolTest, ThirdOctaveHemisphereOfThreeCyclesWithSvan) {
+  const std::string file = File("third.apm");
+  MeasureObject(file, "svan", {"--lwa", "100", "--radius", "2", "--positions", "4"},
+                {"--bands", "third", "--first-band", "50", "--last-band", "10000", "--positions",
+                 "4", "--time", "4", "--cycles", "3", "--radius", "2"});
+  const TOpened opened(file);
+  ASSERT_NE(opened.root, nullptr);
+  const std::vector<TData*> cycles = opened.Cycles(opened.Series("obiekt+tło"));
+  ASSERT_EQ(cycles.size(), 3u);
+  for (const TData* cycle : cycles) EXPECT_TRUE(cycle->Complete());
+  EXPECT_EQ(opened.root->BandCount(), 24);
+  ExpectBandPowers(*opened.root, 100);
+}
+
+TEST_F(MeasureToolTest, TransformerStandardWithTwoBackgrounds) {
+  const std::string file = File("60076.apm");
+  const QStringList sim = {"--lwa", "90", "--radius", "2", "--background-level", "68",
+                           "--positions", "4"};
+  MeasureObject(file, "qlm5", sim,
+                {"--standard", "60076-10-2017", "--surface", "7", "--radius", "2", "--positions",
+                 "4", "--time", "4"},
+                {"tło#1", "tło#2"});
+  const TOpened opened(file);
+  ASSERT_NE(opened.root, nullptr);
+  EXPECT_TRUE(opened.Series("tło#2")->Complete());
+  ASSERT_TRUE(opened.root->HasLwA());
+  EXPECT_NEAR(opened.root->GetLwA(), 90, kTolerance);
+  const double lp = 90 - 10 * std::log10(2 * std::numbers::pi * 4);
+  ASSERT_TRUE(opened.root->HasK1A());
+  EXPECT_NEAR(opened.root->GetK1A(), ExpectedK1(lp, 68), kTolerance);
+}
+
+TEST_F(MeasureToolTest, RssPatternGivesBackTheSourcePower) {
+  const std::string file = File("rss.apm");
+  MeasureObject(file, "qlm9", {"--lwa", "100", "--radius", "2", "--positions", "4"},
+                {"--pattern", "--bands", "octave", "--first-band", "125", "--last-band", "2000",
+                 "--positions", "4", "--time", "4", "--radius", "2"});
+  const TOpened opened(file);
+  ASSERT_NE(opened.root, nullptr);
+  EXPECT_TRUE(opened.root->Reference());
+  ExpectBandPowers(*opened.root, 100);
+}
+
+}  // namespace
+}  // namespace phonix
