@@ -272,5 +272,101 @@ TEST_F(MeasureToolTest, RssPatternGivesBackTheSourcePower) {
   ExpectBandPowers(*opened.root, 100);
 }
 
+TEST_F(MeasureToolTest, LostMeterStopsTheRunAndARunFromAPositionCompletesTheObject) {
+  const std::string file = File("resumed.apm");
+  const QStringList layout = {"--positions", "6", "--time", "4", "--radius", "2"};
+  const QStringList source = {"--lwa", "90", "--radius", "2", "--positions", "6"};
+  StartSim("qlm5", source + QStringList{"--background"});
+  ASSERT_EQ(Measure(file, "qlm5", layout + QStringList{"--series", "tło"}), 0) << lastErr;
+
+  // The program's own waits at full length: three seconds between positions
+  // to take the instruments away once the third position is saved.
+  StartSim("qlm5", source);
+  TTool tool(QStringList{"measure", QString::fromStdString(file), "--mplx", sim->mplx, "--meter",
+                         "qlm5", "--meter-port", sim->meter} +
+             layout);
+  const auto positionsSaved = [&] {
+    const TOpened saved(file);
+    const TData* series = saved.root ? saved.Series("obiekt+tło") : nullptr;
+    return series ? series->MeasuredCount() / series->NeedMeasureTime() : 0;
+  };
+  ASSERT_TRUE(EventWait(kPatienceMs, [&] { return positionsSaved() >= 3 || !tool.Running(); }));
+  sim.reset();  // both terminals vanish
+  ASSERT_TRUE(tool.Finish());
+  EXPECT_NE(tool.exitCode, 0);
+  EXPECT_NE(tool.err.find("stopped"), std::string::npos) << tool.err;
+  {
+    const TOpened saved(file);
+    ASSERT_NE(saved.root, nullptr);
+    const TData* series = saved.Series("obiekt+tło");
+    for (int p = 0; p < 6; ++p) EXPECT_EQ(series->IsMeasured(p, -1, 0), p < 3) << p;
+    EXPECT_FALSE(saved.root->HasLwA());
+  }
+
+  StartSim("qlm5", source);
+  ASSERT_EQ(Measure(file, "qlm5",
+                    layout + QStringList{"--series", "obiekt+tło", "--from-position", "4"}),
+            0)
+      << lastErr;
+  EXPECT_NE(lastErr.find("KONTYNUACJA POMIARÓW"), std::string::npos) << lastErr;
+  const TOpened opened(file);
+  ASSERT_NE(opened.root, nullptr);
+  EXPECT_TRUE(opened.Series("obiekt+tło")->Complete());
+  ASSERT_TRUE(opened.root->HasLwA());
+  EXPECT_NEAR(opened.root->GetLwA(), 90, kTolerance);
+}
+
+TEST_F(MeasureToolTest, SwitchedOffChannelIsSkippedAndPositionsCountedTwiceWeighTwice) {
+  const std::string file = File("weights.apm");
+  StartSim("qlm9", {"--lwa", "90", "--radius", "2", "--positions", "4"});
+  ASSERT_EQ(Measure(file, "qlm9",
+                    {"--positions", "4", "--time", "4", "--radius", "2", "--counted-twice", "2",
+                     "--channels-off", "3", "--series", "obiekt+tło"}),
+            0)
+      << lastErr;
+  EXPECT_NE(last.find("obiekt+tło: 75,0%"), std::string::npos) << last;
+
+  const TOpened opened(file);
+  ASSERT_NE(opened.root, nullptr);
+  const TData& series = *opened.Series("obiekt+tło");
+  EXPECT_EQ(series.CountedTwice(), "2");
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(series.IsMeasured(p, -1, 0), p != 2) << p;
+  // The mean over positions of every second: position 2 (index 1) twice.
+  for (int s = 0; s < 4; ++s) {
+    double sum = 0;
+    int weights = 0;
+    for (int p : {0, 1, 1, 3}) {
+      sum += std::pow(10, 0.1 * series.GetLevel(p, -1, s));
+      ++weights;
+    }
+    EXPECT_NEAR(series.GetLevel(-1, -1, s), 10 * std::log10(sum / weights), 0.1) << s;
+  }
+}
+
+TEST_F(MeasureToolTest, CalibrationBringsEveryChannelToTheCalibratorLevel) {
+  // A calibrator on every microphone and gain errors of up to 2 dB.
+  StartSim("qlm9", {"--channels", "4", "--positions", "4", "--gain-error", "2", "--calibrator",
+                    "all", "--fluctuation", "0"});
+  TTool check(QStringList{"calibrate", "--check"} + Instruments("qlm9").mid(0, 6));
+  ASSERT_TRUE(check.Finish());
+  EXPECT_NE(check.exitCode, 0) << check.out;  // the gain errors show
+
+  TTool calibrate(QStringList{"calibrate"} + Instruments("qlm9").mid(0, 6));
+  ASSERT_TRUE(calibrate.Finish());
+  ASSERT_EQ(calibrate.exitCode, 0) << calibrate.out << calibrate.err;
+
+  // Measured afterwards, every position reads the required 94.0 dB.
+  const std::string file = File("calibrated.apm");
+  ASSERT_EQ(Measure(file, "qlm9", {"--positions", "4", "--time", "3", "--series", "tło"}), 0)
+      << lastErr;
+  const TOpened opened(file);
+  ASSERT_NE(opened.root, nullptr);
+  const TData& series = *opened.Series("tło");
+  for (int p = 0; p < 4; ++p) {
+    ASSERT_TRUE(series.IsMeasured(p, -1, 2)) << p;
+    EXPECT_NEAR(series.GetLevel(p, -1, -1), 94.0, 0.05 + 1e-9) << p;
+  }
+}
+
 }  // namespace
 }  // namespace phonix
