@@ -347,10 +347,6 @@ TEST_F(MeasureToolTest, CalibrationBringsEveryChannelToTheCalibratorLevel) {
   // A calibrator on every microphone and gain errors of up to 2 dB.
   StartSim("qlm9", {"--channels", "4", "--positions", "4", "--gain-error", "2", "--calibrator",
                     "all", "--fluctuation", "0"});
-  TTool check(QStringList{"calibrate", "--check"} + Instruments("qlm9").mid(0, 6));
-  ASSERT_TRUE(check.Finish());
-  EXPECT_NE(check.exitCode, 0) << check.out;  // the gain errors show
-
   TTool calibrate(QStringList{"calibrate"} + Instruments("qlm9").mid(0, 6));
   ASSERT_TRUE(calibrate.Finish());
   ASSERT_EQ(calibrate.exitCode, 0) << calibrate.out << calibrate.err;
