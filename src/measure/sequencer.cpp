@@ -25,8 +25,8 @@ namespace {
 class TDetachedSetMeasure {
  public:
   explicit TDetachedSetMeasure(TData* element)
-      : element_(element), handler_(element ? std::exchange(element->OnSetMeasure, nullptr)
-                                            : TNotifySetMeasure()) {}
+      : element_(element),
+        handler_(element ? std::exchange(element->OnSetMeasure, nullptr) : TNotifySetMeasure()) {}
   ~TDetachedSetMeasure() {
     if (element_) element_->OnSetMeasure = std::move(handler_);
   }
@@ -57,7 +57,9 @@ TSequencer::TSequencer(TWorkspace& workspace, const TMplx& strip, TRunInstrument
       instruments_(instruments),
       startChoice_(workspace, startDialog) {}
 
-TData* TSequencer::MeasuredElement() const { return workspace_.MeasuredElement(); }
+TData* TSequencer::MeasuredElement() const {
+  return workspace_.MeasuredElement();
+}
 
 int TSequencer::RunChannel() const {
   const TData* element = MeasuredElement();
@@ -163,7 +165,8 @@ void TSequencer::BtnSTARTClick() {
   TRunCursor cursor;
   cursor.FirstPos = request.OnePosition || request.FromPosition ? position : 0;
   cursor.LastPos = request.OnePosition ? position : element.ChannelCount() - 1;
-  cursor.LastSample = (element.SamplesAreCycles() ? element.Cycle() : element.NeedMeasureTime()) - 1;
+  cursor.LastSample =
+      (element.SamplesAreCycles() ? element.Cycle() : element.NeedMeasureTime()) - 1;
   if (!cursor.Trim(SkippedOf(element))) return;
   cursor.CurPos = cursor.FirstPos;
   cursor.NextCycles = request.ContinueCycles;
@@ -326,8 +329,7 @@ void TSequencer::AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32
     const TDetachedSetMeasure seriesHandler(series);
     for (int band = 0; band < element->BandCount() && stored; ++band) {
       const int word = layout->WordOf(band);
-      const double level =
-          word >= 0 && word < static_cast<int>(levels.size()) ? levels[word] : 0.0;
+      const double level = word >= 0 && word < static_cast<int>(levels.size()) ? levels[word] : 0.0;
       stored = Store(*element, band, overload, level);
       if (!stored) break;
       elementHandler.Call(pos, band, sample);
@@ -415,7 +417,8 @@ void TSequencer::Wait(int ms) {
   instruments_.Sleep(static_cast<int>(std::lround(ms / timeScale_)), [this] { return !running_; });
 }
 
-// --- Service mode without instruments -------------------------------------------------------------
+// --- Service mode without instruments
+// -------------------------------------------------------------
 
 void TSequencer::RunSimulated(TData& first) {
   cursor_.CurPos = cursor_.FirstPos;

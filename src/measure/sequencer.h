@@ -52,7 +52,8 @@ class TSequencer : public TRunControl, public TResultSink {
   // The program's own waits are divided by this (a simulator's speeded-up time).
   void SetTimeScale(double scale) { timeScale_ = scale > 0 ? scale : 1; }
 
-  // --- Run state, read by the instrument layer and the pages -----------------------------------------
+  // --- Run state, read by the instrument layer and the pages
+  // -----------------------------------------
   bool MeasurementRunning() const override { return running_; }
   bool ResultsOnHold() const override { return hold_; }
   bool ElementMeasured() const override { return MeasuredElement() != nullptr; }
@@ -70,7 +71,8 @@ class TSequencer : public TRunControl, public TResultSink {
   TData* MeasuredElement() const;
   const TRunCursor& Cursor() const { return cursor_; }
 
-  // --- Page ------------------------------------------------------------------------------------------------
+  // --- Page
+  // ------------------------------------------------------------------------------------------------
   // Evaluates the start conditions and rebuilds the refusal text.
   bool CheckStart(bool withInstruments);
   // CheckStart(true) for BtnSTART.
@@ -84,7 +86,8 @@ class TSequencer : public TRunControl, public TResultSink {
   std::string ProgressText() const;
   bool StartStopPanelVisible() const;
 
-  // --- Readings ---------------------------------------------------------------------------------------
+  // --- Readings
+  // ---------------------------------------------------------------------------------------
   void AcceptLevel(bool overload, double level) override;
   // words: the band words from the first one on; size: SVAN byte count, else 0.
   void AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32_t size,

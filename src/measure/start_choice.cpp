@@ -43,8 +43,7 @@ TStartRequest TStartChoice::RequestStart(TData* selected) {
 bool TStartChoice::DirectChoice(TData* selected, TStartRequest& request) {
   SinglePosition(*selected, request);
   switch (selected->Kind()) {
-    case kindObject:
-      return ObjectChoice(selected, request);
+    case kindObject: return ObjectChoice(selected, request);
     case kindSeries:
       if (selected->Cycle() <= 1) {
         if (!selected->IsSingleChannelBackground() && !IsEmptyElement(*selected)) return false;
@@ -67,8 +66,7 @@ bool TStartChoice::DirectChoice(TData* selected, TStartRequest& request) {
       request.ContinueCycles = true;
       break;
     }
-    default:
-      return false;
+    default: return false;
   }
   request.Accepted = true;
   return true;

@@ -33,17 +33,17 @@ bool TStartDialogModel::Prepare(const TWorkspace& workspace, TData* selected) {
     series_.resize(needed);
     mode_ = TStartDialogMode::Object;
     for (std::size_t i = 0; i < needed; ++i) SetChoice(static_cast<int>(i), StartText(*series_[i]));
-    autoRepeatChecked_ = std::any_of(series_.begin(), series_.end(),
-                                     [](const TData* s) { return s->Cycle() > 1; });
-    const auto incomplete = std::find_if(series_.begin(), series_.end(),
-                                         [](const TData* s) { return !s->Complete(); });
+    autoRepeatChecked_ =
+        std::any_of(series_.begin(), series_.end(), [](const TData* s) { return s->Cycle() > 1; });
+    const auto incomplete =
+        std::find_if(series_.begin(), series_.end(), [](const TData* s) { return !s->Complete(); });
     chosen_ = incomplete == series_.end() ? 0 : static_cast<int>(incomplete - series_.begin());
   } else if (selected->Kind() == kindSeries && selected->Cycle() > 1) {
     const std::vector<TData*> cycles = workspace.CyclesOf(selected);
     if (cycles.empty()) return false;
     firstCycle_ = cycles.front();
-    const auto incomplete = std::find_if(cycles.begin(), cycles.end(),
-                                         [](const TData* c) { return !c->Complete(); });
+    const auto incomplete =
+        std::find_if(cycles.begin(), cycles.end(), [](const TData* c) { return !c->Complete(); });
     SetChoice(0, StartText(*firstCycle_));
     if (incomplete != cycles.end()) {
       mode_ = TStartDialogMode::CyclesIncomplete;

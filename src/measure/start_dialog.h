@@ -16,10 +16,10 @@ class TData;
 class TWorkspace;
 
 enum class TStartDialogMode {
-  Object = 0,           // choose one of the object's series
-  CyclesIncomplete = 1, // a series whose cycles are not all complete
-  CyclesComplete = 2,   // a series whose cycles are all complete
-  Element = 3,          // a series without cycles, or a cycle
+  Object = 0,            // choose one of the object's series
+  CyclesIncomplete = 1,  // a series whose cycles are not all complete
+  CyclesComplete = 2,    // a series whose cycles are all complete
+  Element = 3,           // a series without cycles, or a cycle
 };
 
 class TStartDialogModel {

@@ -144,15 +144,15 @@ class MeasureToolTest : public ::testing::Test {
 
   void StartSim(const QString& meter, const QStringList& options) {
     sim.reset();
-    sim = std::make_unique<test::TSimProcess>(
-        QStringList{"--meter", meter, "--time-scale", kTimeScale, "--seed", "3", "--fluctuation",
-                    "0.2"} +
-        options);
+    sim = std::make_unique<test::TSimProcess>(QStringList{"--meter", meter, "--time-scale",
+                                                          kTimeScale, "--seed", "3",
+                                                          "--fluctuation", "0.2"} +
+                                              options);
     ASSERT_TRUE(sim->Ready());
   }
   QStringList Instruments(const QString& meter) const {
-    return {"--mplx", sim->mplx, "--meter", meter, "--meter-port", sim->meter, "--time-scale",
-            kTimeScale};
+    return {"--mplx",       sim->mplx,  "--meter",      meter,
+            "--meter-port", sim->meter, "--time-scale", kTimeScale};
   }
   // Measures with the simulator running now; the tool's exit code.
   int Measure(const std::string& file, const QString& meter, const QStringList& options) {
@@ -217,7 +217,8 @@ TEST_F(MeasureToolTest, AOnlyHemisphereWithTheBackgroundCorrected) {
 TEST_F(MeasureToolTest, OctaveBoxWithQlm9) {
   // The simulator's box 2 x 1 x 1 m at 1 m is the program's 4 x 3 x 2 m box.
   const std::string file = File("octave.apm");
-  MeasureObject(file, "qlm9", {"--lwa", "100", "--box", "2,1,1", "--distance", "1", "--positions", "4"},
+  MeasureObject(file, "qlm9",
+                {"--lwa", "100", "--box", "2,1,1", "--distance", "1", "--positions", "4"},
                 {"--bands", "octave", "--first-band", "63", "--last-band", "4000", "--positions",
                  "4", "--time", "4", "--box", "4,3,2"});
   const TOpened opened(file);
@@ -245,8 +246,8 @@ TEST_F(MeasureToolTest, ThirdOctaveHemisphereOfThreeCyclesWithSvan) {
 
 TEST_F(MeasureToolTest, TransformerStandardWithTwoBackgrounds) {
   const std::string file = File("60076.apm");
-  const QStringList sim = {"--lwa", "90", "--radius", "2", "--background-level", "68",
-                           "--positions", "4"};
+  const QStringList sim = {"--lwa", "90",          "--radius", "2", "--background-level",
+                           "68",    "--positions", "4"};
   MeasureObject(file, "qlm5", sim,
                 {"--standard", "60076-10-2017", "--surface", "7", "--radius", "2", "--positions",
                  "4", "--time", "4"},
@@ -304,9 +305,9 @@ TEST_F(MeasureToolTest, LostMeterStopsTheRunAndARunFromAPositionCompletesTheObje
   }
 
   StartSim("qlm5", source);
-  ASSERT_EQ(Measure(file, "qlm5",
-                    layout + QStringList{"--series", "obiekt+tło", "--from-position", "4"}),
-            0)
+  ASSERT_EQ(
+      Measure(file, "qlm5", layout + QStringList{"--series", "obiekt+tło", "--from-position", "4"}),
+      0)
       << lastErr;
   EXPECT_NE(lastErr.find("KONTYNUACJA POMIARÓW"), std::string::npos) << lastErr;
   const TOpened opened(file);

@@ -6,11 +6,11 @@
 
 #include "app/measure_station.h"
 #include "devices/event_wait.h"
+#include "instrument_options.h"
 #include "measure/calibration_view.h"
 #include "measure/mplx_calibration.h"
 #include "measure/option_start_dialog.h"
 #include "measure/panel_calibration_instruments.h"
-#include "instrument_options.h"
 #include "tool_command.h"
 
 namespace phonix::tool {
@@ -39,7 +39,8 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
   QCommandLineParser parser;
   AddInstrumentOptions(parser);
   parser.addOption({"nominal", "Nominal level of the calibrator, dB (default 94).", "dB", "94"});
-  parser.addOption({"correction", "Correction of the calibrator level, dB (default 0).", "dB", "0"});
+  parser.addOption(
+      {"correction", "Correction of the calibrator level, dB (default 0).", "dB", "0"});
   parser.addOption({"check", "Only check the channels."});
   QStringList arguments{"calibrate"};
   for (const std::string& arg : args) arguments << QString::fromStdString(arg);

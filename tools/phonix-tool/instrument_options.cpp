@@ -69,7 +69,8 @@ std::optional<TInstrumentOptions> ReadInstrumentOptions(const QCommandLineParser
   TInstrumentOptions options;
   options.mplxPort = parser.value("mplx");
   options.meterPort = parser.value("meter-port");
-  const auto type = std::find(std::begin(kMeterTypes), std::end(kMeterTypes), parser.value("meter"));
+  const auto type =
+      std::find(std::begin(kMeterTypes), std::end(kMeterTypes), parser.value("meter"));
   if (type == std::end(kMeterTypes)) {
     error = QString("Invalid value of --meter: \"%1\"").arg(parser.value("meter"));
     return std::nullopt;
@@ -79,7 +80,8 @@ std::optional<TInstrumentOptions> ReadInstrumentOptions(const QCommandLineParser
     bool ok = false;
     options.connectTimeout = parser.value("connect-timeout").toInt(&ok);
     if (!ok || options.connectTimeout < 1) {
-      error = QString("Invalid value of --connect-timeout: \"%1\"").arg(parser.value("connect-timeout"));
+      error = QString("Invalid value of --connect-timeout: \"%1\"")
+                  .arg(parser.value("connect-timeout"));
       return std::nullopt;
     }
   }

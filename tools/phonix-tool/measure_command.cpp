@@ -10,8 +10,8 @@
 #include "app/measure_station.h"
 #include "core/confirmation.h"
 #include "devices/event_wait.h"
-#include "measure/option_start_dialog.h"
 #include "instrument_options.h"
+#include "measure/option_start_dialog.h"
 #include "measure_options.h"
 #include "recalc_command.h"
 #include "tool_command.h"
@@ -74,8 +74,7 @@ class TMeasureRun {
         return QString::fromStdString(s->DataName()) != options_.series;
       });
       if (series.empty()) {
-        err_ << "phonix-tool: the object has no series '" << options_.series.toStdString()
-             << "'\n";
+        err_ << "phonix-tool: the object has no series '" << options_.series.toStdString() << "'\n";
         return exitUsage;
       }
     }
@@ -86,9 +85,8 @@ class TMeasureRun {
     }
     if (root->Modified() && !Save(*root)) return exitFailed;
     const std::vector<TData*> all = station_.workspace.SeriesOf(root);
-    const bool complete = std::all_of(all.begin(), all.end(), [&](const TData* s) {
-      return station_.power.SeriesComplete(*s);
-    });
+    const bool complete = std::all_of(
+        all.begin(), all.end(), [&](const TData* s) { return station_.power.SeriesComplete(*s); });
     return complete ? RunRecalc({path_}, out_, err_) : exitOk;
   }
 
@@ -134,6 +132,7 @@ class TMeasureRun {
     sequencer.BtnSTARTClick();
     if (!sequencer.MeasurementRunning()) {
       err_ << "phonix-tool: no measurement of '" << series.DataName() << "' started\n";
+      if (!dialog_.Offered().empty()) err_ << "The start dialog offers:\n" << dialog_.Offered();
       return exitFailed;
     }
     EventWaitUntil([&] { return !sequencer.MeasurementRunning(); });

@@ -35,8 +35,10 @@ const TOptionSpec kOptions[] = {
     {"from-position", "Measure the series from this microphone position (1-based) on.", "n"},
     {"channels-off", "Multiplexer channels (1-based, comma separated) switched off on the strip.",
      "list"},
-    {"time-scale", "Simulated seconds per real second of the instruments: the program's own "
-                   "waits are shortened by it.", "n"},
+    {"time-scale",
+     "Simulated seconds per real second of the instruments: the program's own "
+     "waits are shortened by it.",
+     "n"},
 };
 
 const char* const kStandards[] = {"3744-1995", "3744-2011", "3746-2011", "60076-10-2017"};

@@ -84,7 +84,11 @@ TEST(RunCursorTest, LastPositionOfACycleGoesOnOnlyWithNextCycles) {
 TEST(RunCursorTest, NextCycleStartsAtTheFirstUsedPositionOfAllPositions) {
   // A run of one position (3) with NextCycles goes on over every position of
   // the next cycle, starting from the first one in use.
-  TRunCursor cursor{.FirstPos = 3, .LastPos = 9, .LastSample = 2, .CurPos = 9, .CurSample = 2,
+  TRunCursor cursor{.FirstPos = 3,
+                    .LastPos = 9,
+                    .LastSample = 2,
+                    .CurPos = 9,
+                    .CurSample = 2,
                     .NextCycles = true};
   ASSERT_TRUE(cursor.StartNextCycle(12, SkipOf({0, 1})));
   EXPECT_EQ(cursor.CurPos, 2);

@@ -344,7 +344,7 @@ TEST_F(SequencerTest, SpectrumOfACycleGoesIntoItsSeries) {
   EXPECT_DOUBLE_EQ(cycles[0]->GetLevel(0, 1, 0), 81);
   EXPECT_TRUE(series->IsMeasured(0, 2, 0));
   const std::vector<std::tuple<TData*, int, int, int>> first = {
-      {cycles[0], 0, 0, 0}, {series, 0, 0, 0}, {cycles[0], 0, 1, 0}, {series, 0, 1, 0},
+      {cycles[0], 0, 0, 0}, {series, 0, 0, 0}, {cycles[0], 0, 1, 0},  {series, 0, 1, 0},
       {cycles[0], 0, 2, 0}, {series, 0, 2, 0}, {cycles[0], 0, -1, 0}, {series, 0, -1, 0}};
   EXPECT_EQ(raised, first);
   raised.clear();

@@ -27,8 +27,7 @@ TEST(SpectrumLayoutTest, LayoutOnTheElementsBands) {
       {9, -15, 9, -9, 3, 2, 8},      // QLM octave, element from 125 Hz
       {29, -16, 12, -16, 1, 0, 28},  // QLM one-third octave from 25 Hz
       {14, -28, 13, -15, 3, 4, 13},  // SVAN octave from 2 Hz
-      {42, -28, 13, -16, 1, 12, 41},
-      {29, -16, 12, -14, 1, 2, 28},
+      {42, -28, 13, -16, 1, 12, 41}, {29, -16, 12, -14, 1, 2, 28},
   };
   for (const TLayoutCase& c : cases) {
     const auto layout = SpectrumLayoutFor(c.delivered, c.low, c.high, c.bandMin);

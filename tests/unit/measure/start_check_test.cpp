@@ -11,8 +11,13 @@ namespace phonix {
 namespace {
 
 TStartConditions Ready() {
-  return {.ElementSelected = true, .MplxLinkOk = true, .MplxPortChosen = true,
-          .MeterLinkOk = true, .MeterPortChosen = true, .LinksOpen = true, .UsedChannels = 10};
+  return {.ElementSelected = true,
+          .MplxLinkOk = true,
+          .MplxPortChosen = true,
+          .MeterLinkOk = true,
+          .MeterPortChosen = true,
+          .LinksOpen = true,
+          .UsedChannels = 10};
 }
 
 TEST(StartCheckTest, NothingRefusesAReadySetUp) {
