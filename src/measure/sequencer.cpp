@@ -14,7 +14,7 @@
 #include "measure/mplx.h"
 #include "measure/run_instruments.h"
 #include "measure/simulated_levels.h"
-#include "measure/spectrum_layout.h"
+#include "measure/band_layout.h"
 #include "measure/start_check.h"
 
 namespace phonix {

@@ -166,13 +166,13 @@ std::optional<TSimOptions> ParseSimOptions(const QStringList& arguments, int* ex
   QCommandLineParser parser;
   parser.setApplicationDescription(kDescription);
   parser.addHelpOption();
-  for (const TOptionSpec& spec : kOptions) {
-    if (spec.valueName) {
-      QString help = spec.help;
-      if (*spec.defaultValue) help += QString(" Default: %1.").arg(spec.defaultValue);
-      parser.addOption({spec.name, help, spec.valueName, spec.defaultValue});
+  for (const TOptionSpec& option : kOptions) {
+    if (option.valueName) {
+      QString help = option.help;
+      if (*option.defaultValue) help += QString(" Default: %1.").arg(option.defaultValue);
+      parser.addOption({option.name, help, option.valueName, option.defaultValue});
     } else {
-      parser.addOption({spec.name, spec.help});
+      parser.addOption({option.name, option.help});
     }
   }
   if (!parser.parse(arguments)) {

@@ -45,15 +45,15 @@ void ListPorts(const TInstrumentOptions& options) {
 }
 
 void AddInstrumentOptions(QCommandLineParser& parser) {
-  for (const TOptionSpec& spec : kOptions) {
-    parser.addOption(QCommandLineOption(spec.name, spec.help, spec.valueName));
+  for (const TOptionSpec& option : kOptions) {
+    parser.addOption(QCommandLineOption(option.name, option.help, option.valueName));
   }
 }
 
 QString InstrumentUsage() {
   QString text;
-  for (const TOptionSpec& spec : kOptions) {
-    text += QString("  --%1 <%2>\n      %3\n").arg(spec.name, spec.valueName, spec.help);
+  for (const TOptionSpec& option : kOptions) {
+    text += QString("  --%1 <%2>\n      %3\n").arg(option.name, option.valueName, option.help);
   }
   return text;
 }

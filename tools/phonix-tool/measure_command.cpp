@@ -14,29 +14,13 @@
 #include "measure/option_start_dialog.h"
 #include "measure_options.h"
 #include "recalc_command.h"
+#include "target_dialogs.h"
 #include "tool_command.h"
 
 namespace phonix::tool {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Saving a new object asks for its name: the file named on the command line.
-class TTargetDialogs : public TFileDialogs {
- public:
-  explicit TTargetDialogs(std::string target) : target_(std::move(target)) {}
-  bool SaveAs(TSaveChoice& choice) override {
-    choice.fileName = target_;
-    choice.filterIndex = 2;  // the name is taken as given
-    return true;
-  }
-  bool ChoosePattern(std::uint64_t&, bool&) override { return false; }
-  bool NewPatternName(std::string&) override { return false; }
-  bool RenamePattern(const TData&, std::string&) override { return false; }
-
- private:
-  std::string target_;
-};
 
 class TMeasureRun {
   struct TPanelStatus {

@@ -136,9 +136,9 @@ void ReadLayout(TReader& in, TDefault& d) {
 std::optional<TMeasureOptions> ParseMeasureOptions(const QStringList& arguments, QString& error) {
   QCommandLineParser parser;
   AddInstrumentOptions(parser);
-  for (const TOptionSpec& spec : kOptions) {
-    parser.addOption(spec.valueName ? QCommandLineOption(spec.name, spec.help, spec.valueName)
-                                    : QCommandLineOption(spec.name, spec.help));
+  for (const TOptionSpec& option : kOptions) {
+    parser.addOption(option.valueName ? QCommandLineOption(option.name, option.help, option.valueName)
+                                    : QCommandLineOption(option.name, option.help));
   }
   parser.addPositionalArgument("FILE", "Data file: measured into, created when missing.");
   if (!parser.parse(QStringList{"measure"} + arguments)) {
@@ -182,9 +182,9 @@ QString MeasureUsage() {
       "  and cycle by cycle, as the program's start button would, saving it after\n"
       "  every position. Prints the results when the object is complete.\n";
   text += InstrumentUsage();
-  for (const TOptionSpec& spec : kOptions) {
-    const QString value = spec.valueName ? QString(" <%1>").arg(spec.valueName) : QString();
-    text += QString("  --%1%2\n      %3\n").arg(spec.name, value, spec.help);
+  for (const TOptionSpec& option : kOptions) {
+    const QString value = option.valueName ? QString(" <%1>").arg(option.valueName) : QString();
+    text += QString("  --%1%2\n      %3\n").arg(option.name, value, option.help);
   }
   return text;
 }

@@ -10,6 +10,7 @@
 #include "core/power_command.h"
 #include "core/sound_power.h"
 #include "core/statistics.h"
+#include "target_dialogs.h"
 #include "tool_command.h"
 
 namespace phonix::tool {
@@ -29,23 +30,6 @@ class TConsoleConfirmation : public TConfirmation {
 
  private:
   std::ostream& err_;
-};
-
-// The only dialog the tool needs: "save as" the path given with -o.
-class TTargetDialogs : public TFileDialogs {
- public:
-  explicit TTargetDialogs(std::string target) : target_(std::move(target)) {}
-  bool SaveAs(TSaveChoice& choice) override {
-    choice.fileName = target_;
-    choice.filterIndex = 2;  // the name is taken as given
-    return true;
-  }
-  bool ChoosePattern(std::uint64_t&, bool&) override { return false; }
-  bool NewPatternName(std::string&) override { return false; }
-  bool RenamePattern(const TData&, std::string&) override { return false; }
-
- private:
-  std::string target_;
 };
 
 std::string Level(const TData& root, int row, int band) {

@@ -1,5 +1,5 @@
 // Band words of an analyser result: how many, and where the element's bands lie.
-#include "measure/spectrum_layout.h"
+#include "measure/band_layout.h"
 
 #include <gtest/gtest.h>
 

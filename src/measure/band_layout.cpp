@@ -1,4 +1,4 @@
-#include "measure/spectrum_layout.h"
+#include "measure/band_layout.h"
 
 #include <cmath>
 
