@@ -12,12 +12,6 @@
 namespace phonix::tool {
 namespace {
 
-struct TOptionSpec {
-  const char* name;
-  const char* help;
-  const char* valueName;
-};
-
 const TOptionSpec kOptions[] = {
     {"mplx", "Port of the KMX-20 multiplexer.", "port"},
     {"meter", "Meter type: qlm5-usb, qlm5, qlm9 or svan.", "type"},

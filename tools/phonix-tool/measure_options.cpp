@@ -7,15 +7,10 @@
 #include "core/band_selector.h"
 #include "core/bands.h"
 #include "core/surfaces.h"
+#include "tool_command.h"
 
 namespace phonix::tool {
 namespace {
-
-struct TOptionSpec {
-  const char* name;
-  const char* help;
-  const char* valueName;
-};
 
 const TOptionSpec kOptions[] = {
     {"standard", "New object: 3744-1995, 3744-2011, 3746-2011 or 60076-10-2017.", "name"},

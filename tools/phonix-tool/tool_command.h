@@ -24,6 +24,13 @@ struct TToolCommand {
   int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 };
 
+// One command-line option of a subcommand; valueName is null for a switch.
+struct TOptionSpec {
+  const char* name;
+  const char* help;
+  const char* valueName;
+};
+
 // A message of the program as a terminal shows it: "\r\n" becomes a new line.
 std::string TerminalText(const std::string& text);
 
