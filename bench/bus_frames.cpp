@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "devices/bus_frame.h"
+#include "devices/bus/bus_frame.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QProcess>
 
 #include "app/measure_station.h"
-#include "devices/event_wait.h"
+#include "devices/wait/event_wait.h"
 #include "measure/option_start_dialog.h"
 
 namespace phonix {

@@ -11,12 +11,15 @@ function(phonix_warnings target)
 endfunction()
 
 # phonix_layer(<name> DEPS <libs...>)
-# One static library per folder of src/, built from every .cpp there.
-# Headers are included as "<layer>/<file>.h" from src/.
+# One static library per folder of src/, built from every .cpp in it and its
+# subfolders; a main/ subfolder holds a program entry and stays out.
+# Headers are included as "<layer>/<subfolder>/<file>.h" from src/.
 function(phonix_layer name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.h)
+  list(FILTER sources EXCLUDE REGEX "^main/")
+  list(FILTER headers EXCLUDE REGEX "^main/")
   if(NOT sources)
     # A layer that holds nothing yet still takes part in the link graph.
     add_library(phonix_${name} INTERFACE)

@@ -7,7 +7,7 @@
 #include "core/sound_power.h"
 #include "core/statistics.h"
 #include "core/workspace.h"
-#include "devices/device_panel.h"
+#include "devices/panel/device_panel.h"
 #include "measure/mplx.h"
 #include "measure/mplx_channel_strip.h"
 #include "measure/panel_run_instruments.h"

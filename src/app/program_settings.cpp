@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "devices/link_status.h"
-#include "devices/serial_settings.h"
+#include "devices/links/link_status.h"
+#include "devices/links/serial_settings.h"
 
 namespace phonix {
 

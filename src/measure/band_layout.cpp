@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "devices/band_words.h"
+#include "devices/meter/band_words.h"
 
 namespace phonix {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/run_control.h"
+#include "devices/panel/run_control.h"
 
 namespace phonix {
 

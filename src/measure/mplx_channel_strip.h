@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "devices/channel_strip.h"
+#include "devices/panel/channel_strip.h"
 
 namespace phonix {
 

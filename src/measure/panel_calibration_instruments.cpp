@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "devices/device_panel.h"
-#include "devices/device_wait.h"
-#include "devices/event_wait.h"
+#include "devices/panel/device_panel.h"
+#include "devices/wait/device_wait.h"
+#include "devices/wait/event_wait.h"
 
 namespace phonix {
 

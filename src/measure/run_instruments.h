@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "devices/meter_type.h"
+#include "devices/meter/meter_type.h"
 
 namespace phonix {
 

@@ -9,7 +9,7 @@
 #include "core/element_kind.h"
 #include "core/tdata.h"
 #include "core/workspace.h"
-#include "devices/band_words.h"
+#include "devices/meter/band_words.h"
 #include "measure/measure_view.h"
 #include "measure/mplx.h"
 #include "measure/run_instruments.h"

@@ -13,8 +13,8 @@
 #include <span>
 #include <string>
 
-#include "devices/result_sink.h"
-#include "devices/run_control.h"
+#include "devices/meter/result_sink.h"
+#include "devices/panel/run_control.h"
 #include "measure/run_cursor.h"
 #include "measure/start_choice.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/meter_type.h"
+#include "devices/meter/meter_type.h"
 
 namespace phonix {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "devices/device_panel.h"
-#include "devices/event_wait.h"
+#include "devices/panel/device_panel.h"
+#include "devices/wait/event_wait.h"
 #include "instrument_fakes.h"
 #include "measure/calibration_view.h"
 #include "measure/mplx.h"

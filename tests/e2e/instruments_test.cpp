@@ -11,12 +11,12 @@
 #include <memory>
 #include <numbers>
 
-#include "devices/comm_monitor.h"
-#include "devices/device_panel.h"
-#include "devices/device_wait.h"
-#include "devices/event_wait.h"
-#include "devices/link_bytes.h"
-#include "devices/meter_commands.h"
+#include "devices/links/comm_monitor.h"
+#include "devices/panel/device_panel.h"
+#include "devices/wait/device_wait.h"
+#include "devices/wait/event_wait.h"
+#include "devices/links/link_bytes.h"
+#include "devices/meter/meter_commands.h"
 #include "instrument_fakes.h"
 #include "scripted_confirmation.h"
 #include "sim_process.h"

@@ -34,7 +34,7 @@
 #include "core/sound_power.h"
 #include "core/statistics.h"
 #include "core/workspace.h"
-#include "devices/event_wait.h"
+#include "devices/wait/event_wait.h"
 #include "scripted_confirmation.h"
 #include "sim_process.h"
 

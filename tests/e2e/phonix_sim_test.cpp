@@ -18,11 +18,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "devices/bus_frame.h"
-#include "devices/mplx_commands.h"
-#include "devices/qlm5_commands.h"
-#include "devices/qlm9_commands.h"
-#include "devices/svan_commands.h"
+#include "devices/bus/bus_frame.h"
+#include "devices/kmx20/mplx_commands.h"
+#include "devices/qlm5/qlm5_commands.h"
+#include "devices/qlm9/qlm9_commands.h"
+#include "devices/svan/svan_commands.h"
 
 namespace phonix {
 namespace {

@@ -10,10 +10,10 @@
 #include <span>
 #include <vector>
 
-#include "devices/channel_strip.h"
-#include "devices/panel_display.h"
-#include "devices/result_sink.h"
-#include "devices/run_control.h"
+#include "devices/panel/channel_strip.h"
+#include "devices/panel/panel_display.h"
+#include "devices/meter/result_sink.h"
+#include "devices/panel/run_control.h"
 
 namespace phonix::test {
 

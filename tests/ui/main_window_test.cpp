@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 namespace {
 

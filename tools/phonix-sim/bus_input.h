@@ -5,7 +5,7 @@
 #include <functional>
 #include <span>
 
-#include "devices/bus_frame.h"
+#include "devices/bus/bus_frame.h"
 
 namespace phonix::sim {
 

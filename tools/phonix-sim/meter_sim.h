@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "devices/bus_frame.h"
+#include "devices/bus/bus_frame.h"
 #include "fault_line.h"
 #include "mplx_sim.h"
 #include "sim_clock.h"

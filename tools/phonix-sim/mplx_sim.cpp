@@ -5,7 +5,7 @@
 #include <random>
 
 #include "bus_input.h"
-#include "devices/mplx_commands.h"
+#include "devices/kmx20/mplx_commands.h"
 
 namespace phonix::sim {
 TMplxSim::TMplxSim(TFaultLine& line, const TSimOptions& options, const TSimClock& clock, QObject* parent)

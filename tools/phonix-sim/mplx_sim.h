@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "devices/bus_frame.h"
+#include "devices/bus/bus_frame.h"
 #include "fault_line.h"
 #include "sim_clock.h"
 #include "sim_options.h"

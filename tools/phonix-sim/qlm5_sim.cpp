@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bus_input.h"
-#include "devices/device_model.h"
+#include "devices/bus/device_model.h"
 
 namespace phonix::sim {
 namespace {

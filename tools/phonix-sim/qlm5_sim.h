@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "devices/qlm5_commands.h"
+#include "devices/qlm5/qlm5_commands.h"
 #include "meter_sim.h"
 
 namespace phonix::sim {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "bus_input.h"
-#include "devices/device_model.h"
+#include "devices/bus/device_model.h"
 
 namespace phonix::sim {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "devices/qlm9_commands.h"
+#include "devices/qlm9/qlm9_commands.h"
 #include "meter_sim.h"
 
 namespace phonix::sim {

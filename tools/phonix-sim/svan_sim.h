@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/svan_commands.h"
+#include "devices/svan/svan_commands.h"
 #include "meter_sim.h"
 
 namespace phonix::sim {

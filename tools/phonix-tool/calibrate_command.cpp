@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "app/measure_station.h"
-#include "devices/event_wait.h"
+#include "devices/wait/event_wait.h"
 #include "instrument_options.h"
 #include "measure/calibration_view.h"
 #include "measure/mplx_calibration.h"

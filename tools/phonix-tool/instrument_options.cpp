@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "app/measure_station.h"
-#include "devices/event_wait.h"
+#include "devices/wait/event_wait.h"
 #include "tool_command.h"
 
 namespace phonix::tool {

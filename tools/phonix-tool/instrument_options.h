@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "core/confirmation.h"
-#include "devices/meter_type.h"
+#include "devices/meter/meter_type.h"
 
 class QCoreApplication;
 

@@ -9,7 +9,7 @@
 #include "app/file_commands.h"
 #include "app/measure_station.h"
 #include "core/confirmation.h"
-#include "devices/event_wait.h"
+#include "devices/wait/event_wait.h"
 #include "instrument_options.h"
 #include "measure/option_start_dialog.h"
 #include "measure_options.h"

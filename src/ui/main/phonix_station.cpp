@@ -7,8 +7,8 @@
 
 #include "app/program_settings.h"
 #include "app/single_instance.h"
-#include "ui/main_window.h"
-#include "ui/message_dialog.h"
+#include "ui/window/main_window.h"
+#include "ui/dialogs/message_dialog.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

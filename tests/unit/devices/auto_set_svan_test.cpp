@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "devices/auto_set_svan.h"
+#include "devices/svan/auto_set_svan.h"
 
 namespace phonix {
 namespace {

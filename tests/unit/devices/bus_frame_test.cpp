@@ -1,13 +1,13 @@
-#include "devices/bus_frame.h"
+#include "devices/bus/bus_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "devices/crc16.h"
-#include "devices/crc_frame.h"
-#include "devices/device_model.h"
-#include "devices/svan_frame.h"
+#include "devices/bus/crc16.h"
+#include "devices/bus/crc_frame.h"
+#include "devices/bus/device_model.h"
+#include "devices/bus/svan_frame.h"
 
 namespace phonix {
 namespace {

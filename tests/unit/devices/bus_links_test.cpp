@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "devices/device_model.h"
-#include "devices/link_bytes.h"
-#include "devices/svan_com_bus.h"
-#include "devices/vel_com_bus.h"
+#include "devices/bus/device_model.h"
+#include "devices/links/link_bytes.h"
+#include "devices/links/svan_com_bus.h"
+#include "devices/links/vel_com_bus.h"
 #include "link_test_support.h"
 
 namespace phonix {

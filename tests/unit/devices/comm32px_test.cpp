@@ -1,4 +1,4 @@
-#include "devices/comm32px.h"
+#include "devices/links/comm32px.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "devices/meter_commands.h"
-#include "devices/mplx_commands.h"
-#include "devices/qlm5_commands.h"
-#include "devices/qlm9_commands.h"
-#include "devices/svan_commands.h"
+#include "devices/meter/meter_commands.h"
+#include "devices/kmx20/mplx_commands.h"
+#include "devices/qlm5/qlm5_commands.h"
+#include "devices/qlm9/qlm9_commands.h"
+#include "devices/svan/svan_commands.h"
 
 namespace phonix {
 namespace {

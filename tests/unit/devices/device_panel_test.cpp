@@ -6,14 +6,14 @@
 #include <QElapsedTimer>
 #include <memory>
 
-#include "devices/device_panel.h"
-#include "devices/device_wait.h"
-#include "devices/link_bytes.h"
-#include "devices/link_status.h"
-#include "devices/qlm5_commands.h"
-#include "devices/qlm5_replies.h"
-#include "devices/qlm9_commands.h"
-#include "devices/svan_commands.h"
+#include "devices/panel/device_panel.h"
+#include "devices/wait/device_wait.h"
+#include "devices/links/link_bytes.h"
+#include "devices/links/link_status.h"
+#include "devices/qlm5/qlm5_commands.h"
+#include "devices/qlm5/qlm5_replies.h"
+#include "devices/qlm9/qlm9_commands.h"
+#include "devices/svan/svan_commands.h"
 #include "instrument_fakes.h"
 #include "link_test_support.h"
 #include "scripted_confirmation.h"

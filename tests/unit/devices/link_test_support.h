@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "devices/comm32px.h"
+#include "devices/links/comm32px.h"
 
 namespace phonix::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "devices/meter_state.h"
+#include "devices/meter/meter_state.h"
 
 namespace phonix {
 namespace {

@@ -1,4 +1,4 @@
-#include "devices/port_list.h"
+#include "devices/links/port_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "devices/serial_settings.h"
+#include "devices/links/serial_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "devices/link_status.h"
+#include "devices/links/link_status.h"
 
 namespace phonix {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/tdata.h"
 #include "core/workspace.h"
-#include "devices/le_bytes.h"
+#include "devices/bus/le_bytes.h"
 #include "measure/mplx.h"
 #include "measure/option_start_dialog.h"
 #include "measure/run_instruments.h"

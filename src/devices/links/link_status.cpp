@@ -1,0 +1,38 @@
+#include "devices/links/link_status.h"
+
+#include <array>
+
+namespace phonix {
+
+namespace {
+
+constexpr std::array<const char*, 10> kTexts0 = {
+    "Połączony",   "Rozłączony",     "Brak komunikacji",    "Błąd ramki danych",
+    "Błąd transmisji danych",        "Błędne dane",         "Odmowa dostępu",
+    "Zajęty",      "Nie znaleziono portu",                  "Błąd portu COM"};
+constexpr std::array<const char*, 10> kTexts1 = {
+    "Connected",   "Disconnected",   "Communication lost",  "Data frame error",
+    "Communication error",           "Data error",          "Access denied",
+    "Busy",        "Port not found", "Port COM error"};
+
+constexpr const char* kNoPort0 = "żaden";
+constexpr const char* kNoPort1 = "none";
+
+}  // namespace
+
+QString LinkStatusText(int code, int language) {
+  if (code < 0 || code >= static_cast<int>(kTexts0.size())) return {};
+  const auto& texts = language == 1 ? kTexts1 : kTexts0;
+  return QString::fromUtf8(texts[static_cast<std::size_t>(code)]);
+}
+
+QString NoPortName(int language) {
+  return QString::fromUtf8(language == 1 ? kNoPort1 : kNoPort0);
+}
+
+bool IsNoPort(const QString& name) {
+  return name.isEmpty() || name.compare(NoPortName(0), Qt::CaseInsensitive) == 0 ||
+         name.compare(NoPortName(1), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace phonix

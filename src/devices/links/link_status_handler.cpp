@@ -1,0 +1,110 @@
+#include "devices/links/link_status_handler.h"
+
+#include "devices/panel/device_panel.h"
+#include "devices/wait/device_wait.h"
+#include "devices/links/link_status.h"
+#include "devices/panel/run_control.h"
+
+namespace phonix {
+namespace {
+
+constexpr int kErrorsToStop = 2;  // a run stops when the count goes above this
+
+bool IsError(int code) { return code != lsConnected && code != lsDisconnected; }
+
+}  // namespace
+
+void TLinkStatusHandler::Handle(const TStatus& status) {
+  if (status.Code != lsConnected) TDevicePanel::ResetLinkFrames(status.Sender);
+  if (status.Sender == &panel_.MplxLink()) {
+    HandleMplx(status.Code, status.txt);
+  } else if (status.Sender != nullptr && status.Sender == panel_.MeterLink()) {
+    HandleMeter(panel_.MeterLink(), status.Code, status.txt);
+  }
+}
+
+QString TLinkStatusHandler::StatusText(TComm32PX* link, const QString& text) const {
+  if (link == nullptr) return QStringLiteral(" Nie wybrano urządzenia");
+  if (link->PortIndex() == 0) return QStringLiteral(" Nie wybrano portu");
+  return QStringLiteral(" ") + link->COMPort() + QStringLiteral(": ") + text;
+}
+
+void TLinkStatusHandler::HandleMplx(int code, const QString& text) {
+  TMultiplexerState& mplx = panel_.MplxState();
+  TVelCOMBUS& link = panel_.MplxLink();
+  mplx.linkOK = code == lsConnected || panel_.ServiceMode();
+  TPanelDisplay& display = panel_.EditDisplay();
+  display.mplxStatus = StatusText(&link, text);
+  display.mplxStatusError = link.PortIndex() != 0 && IsError(code);
+  if (code != lsConnected) {
+    panel_.ShowCalibrationMode(0);
+    if (code == lsNoResponse) link.ClearSendQueue();
+  }
+  if (panel_.Run()) panel_.Run()->CheckStart();
+  if (code == lsConnected) {
+    if (panel_.RunOrCalibration()) mplx.errorCount = 0;
+  } else {
+    mplx.infoReceived = false;
+    mplx.channelKnown = false;
+    panel_.EnableMplxInfo(false);
+    panel_.MplxQueue().Clear();
+    if (panel_.Wait()) {
+      panel_.Wait()->MplxReady(false);
+    } else if (panel_.RunOrCalibration() && ++mplx.errorCount > kErrorsToStop) {
+      mplx.errorCount = 0;
+      if (panel_.MeasurementRunning()) {
+        panel_.StopRun();
+      } else if (panel_.Running()) {
+        panel_.BtnSTOP();
+      }
+    }
+    if (code == lsNoResponse && link.PortIndex() != 0) {
+      link.ClearSendQueue();
+      panel_.MplxRequestInfo();
+    }
+  }
+  panel_.RefreshPanel();
+}
+
+void TLinkStatusHandler::HandleMeter(TComm32PX* link, int code, const QString& text) {
+  TMeterState& meter = panel_.MeterState();
+  meter.linkOK = code == lsConnected || panel_.ServiceMode();
+  TPanelDisplay& display = panel_.EditDisplay();
+  display.meterStatus = StatusText(link, text);
+  display.meterStatusError = link != nullptr && link->PortIndex() != 0 && IsError(code);
+  if (panel_.Run()) panel_.Run()->CheckStart();
+  if (code == lsConnected) {
+    if (panel_.MeasurementRunning() || panel_.CalibrationRunning()) panel_.MeterErrorCount() = 0;
+  } else {
+    meter.identified = false;
+    meter.configured = false;
+    meter.filterRead = false;
+    meter.measuring = false;
+    panel_.SvanQueue().Clear();
+    panel_.EnableMeterInfo(false);
+    panel_.RefreshModeButtons();
+    panel_.SetMeasuringIndicator(false);
+    if (panel_.Wait()) panel_.Wait()->MeterReady(false);
+    if (panel_.MeasurementRunning()) {
+      // A maker's meter that was disconnected will not come back by itself.
+      const bool lost = code == lsDisconnected && panel_.MeterType() != mtSvan;
+      int& errors = panel_.MeterErrorCount();
+      errors = lost ? kErrorsToStop + 1 : errors + 1;
+      if (errors > kErrorsToStop) {
+        errors = 0;
+        panel_.StopRun();
+      }
+    } else if (panel_.Running()) {
+      panel_.BtnSTOP();
+    }
+    if (code == lsNoResponse && link != nullptr) {
+      link->ClearSendQueue();
+      panel_.HideBusy();
+      panel_.RefreshStartStop(panel_.Running());
+      panel_.MeterRequestInfo();
+    }
+  }
+  panel_.RefreshPanel();
+}
+
+}  // namespace phonix

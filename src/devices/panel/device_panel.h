@@ -1,0 +1,351 @@
+#pragma once
+// The device panel's logic: it owns the instrument links for the whole run of
+// the program, the state of the multiplexer and the meter and the SVAN set-up
+// queues, takes the user's choices (ports, meter type, mode, band, range,
+// start and stop, calibrator level) and routes every link event to the reply
+// handling. What it shows goes to a TDevicePanelView; the channel strip, the
+// run, the calibration and the monitors are reached through interfaces.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "devices/svan/auto_set_svan.h"
+#include "devices/links/frame_sink.h"
+#include "devices/links/link_events.h"
+#include "devices/meter/meter_state.h"
+#include "devices/meter/meter_type.h"
+#include "devices/panel/panel_display.h"
+#include "devices/links/serial_settings.h"
+#include "devices/links/svan_com_bus.h"
+#include "devices/links/vel_com_bus.h"
+
+namespace phonix {
+
+class TChannelStrip;
+class TCommMonitor;
+class TCalibrationControl;
+class TDeviceWait;
+class TLinkStatusHandler;
+class TMeterOperations;
+class TMplxReplies;
+class TPortSearchView;
+class TQlm5Replies;
+class TQlm9Replies;
+class TResultGate;
+class TResultSink;
+class TRunControl;
+class TSvanReplies;
+
+// The pop-up menu of BtnCAL.
+struct TCalibrationMenu {
+  QString channelItem;  // "Kalibruj kanał nr 3"
+  bool channelItemVisible = false;
+  bool itemsEnabled = false;
+};
+
+// The stored instrument choices handed to the panel at start.
+struct TDeviceConfig {
+  int meterType = mtQlm5Serial;
+  QString mplxPort;
+  int svanBaudIndex = br009600;
+  TLineSettings qlm9Line{br038400, pbNone, dbEight, sbOne};
+  QString svanPort;
+  QString qlm9Port;
+  QString qlm5Port;
+  QString usbDevice;
+};
+
+// Sends on one serial link, only while its port is open.
+class TLinkSink : public TFrameSink {
+ public:
+  explicit TLinkSink(std::function<TComm32PX*()> link) : link_(std::move(link)) {}
+  bool SendRequest(const TBytes& request) override;
+
+ private:
+  std::function<TComm32PX*()> link_;
+};
+
+class TDevicePanel : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kStripChannels = 19;
+  static constexpr double kCalibratorMin = 84.0;
+  static constexpr double kCalibratorMax = 134.0;
+
+  explicit TDevicePanel(QObject* parent = nullptr);
+  ~TDevicePanel() override;
+
+  // --- Collaborators (not owned; null when absent) -------------------------
+  void SetView(TDevicePanelView* view);
+  void SetStrip(TChannelStrip* strip) { strip_ = strip; }
+  void SetRunControl(TRunControl* run) { run_ = run; }
+  void SetResultSink(TResultSink* sink) { sink_ = sink; }
+  void SetCalibration(TCalibrationControl* calibration) { calibration_ = calibration; }
+  void SetMplxMonitor(TCommMonitor* monitor) { mplxMonitor_ = monitor; }
+  void SetMeterMonitor(TCommMonitor* monitor) { meterMonitor_ = monitor; }
+  TChannelStrip* Strip() const { return strip_; }
+  TRunControl* Run() const { return run_; }
+  TResultSink* Sink() const { return sink_; }
+  TCalibrationControl* Calibration() const { return calibration_; }
+  TCommMonitor* MplxMonitor() const { return mplxMonitor_; }
+  TCommMonitor* MeterMonitor() const { return meterMonitor_; }
+  bool ServiceMode() const { return serviceMode_; }
+  void SetServiceMode(bool on) { serviceMode_ = on; }
+
+  // --- Run state as the instrument logic reads it ----------------------------
+  bool MeasurementRunning() const;
+  bool ResultsOnHold() const;
+  bool ElementMeasured() const;
+  int RunChannel() const;
+  bool ElementUsesChannel(int channel) const;
+  bool CalibrationRunning() const;
+  bool RunOrCalibration() const { return MeasurementRunning() || CalibrationRunning(); }
+  void StopRun();       // the sequencer's Stop
+  void PressCalibrate();  // the calibration dialog's "Kalibruj"
+
+  // --- Links ----------------------------------------------------------------
+  TVelCOMBUS& MplxLink() { return mplxLink_; }
+  TSvanCOMBUS& SvanLink() { return svanLink_; }
+  TVelCOMBUS& Qlm5Link() { return qlm5Link_; }
+  TVelCOMBUS& Qlm9Link() { return qlm9Link_; }
+  // The serial link of the meter type; null for the QLM-5 over USB, whose
+  // link this platform does not offer yet.
+  TComm32PX* MeterLinkOf(TMeterType type);
+  TComm32PX* MeterLink() { return MeterLinkOf(meterType_); }
+  bool MplxLinkOpen() const { return mplxLink_.PortOpen(); }
+  bool MeterLinkOpen();
+  TFrameSink& MplxSink() { return mplxSink_; }
+  TFrameSink& MeterSink() { return meterSink_; }
+
+  // --- State ---------------------------------------------------------------
+  TMeterType MeterType() const { return meterType_; }
+  TMeterState& MeterState() { return meterState_; }
+  TMultiplexerState& MplxState() { return mplxState_; }
+  TAutoSetSVAN& SvanQueue() { return svanQueue_; }
+  TAutoSetSVAN& MplxQueue() { return mplxQueue_; }
+  // Milliseconds since the panel was made, never 0.
+  int64_t Now() const { return clock_.elapsed() + 1; }
+  // Set by every MeterStart; the sequencer clears it before it starts a run.
+  bool StartedMark() const { return startedMark_; }
+  void SetStartedMark(bool on) { startedMark_ = on; }
+  // The QLM-5 firmware is older than the program needs.
+  bool VersionTooOld() const { return versionTooOld_; }
+  void SetVersionTooOld(bool on) { versionTooOld_ = on; }
+  // The open wait window, null when none exists.
+  TDeviceWait* Wait() const { return wait_; }
+  bool WaitShowing() const;
+  void SetWait(TDeviceWait* wait) { wait_ = wait; }
+
+  // --- Requests that the state remembers ----------------------------------------
+  bool MplxSelectChannel(int channel);  // also the target channel
+  bool MplxRequestInfo();
+  bool MplxRequestState();
+  bool MplxSetCalibrationMode(bool on);
+  bool MplxStepGain(int steps);
+  bool MplxAdjustGain(float deltaDb);
+  bool MeterRequestInfo();
+  bool MeterPoll();
+  bool MeterSendMode(int mode);  // requested mode, forcing; QLM-9 filter and time
+  bool MeterWriteRange(int range);  // requested range
+  bool MeterStartStop(bool run, bool remember);  // remember: should measure follows
+  void SvanSetBandMode(int bandMode);
+  void SvanSetRange(int range);
+  void SvanSetParamE(int value);
+  void SvanSetParamQ(bool on);
+  void SvanQueueRange();
+  void SvanQueueBandMode();
+  void SvanSend(std::string_view text);
+
+  // --- Meter operations ------------------------------------------------------
+  void ResetMeterState(TMeterType type, int bandType);
+  void MeterSetLevelMode();
+  void MeterSetAnalyserMode(int bandType);
+  void MeterApplyMode();
+  void MeterStart();
+  void MeterStop();
+
+  // --- Link events -----------------------------------------------------------
+  void OnLinkStatus(const TStatus& status);
+  void OnMplxFrame(const TReceive& frame);
+  void OnMeterFrame(const TReceive& frame);
+  void OnSvanFrame(const TReceive& frame);
+  void OnLinkReceived(const TReceive& block);
+  void OnLinkSent(const TReceive& block);
+  // Drops the bytes a bus link has buffered towards its next frame.
+  static void ResetLinkFrames(QObject* link);
+  // A meter result of the maker's meters: delivered when it belongs to the run.
+  void OfferResult(int elapsed, bool overload, double level, std::span<const uint8_t> bands);
+
+  // --- The user's choices -------------------------------------------------------
+  void ApplyDeviceConfig(const TDeviceConfig& config);
+  void SelectMplxPort(const QString& name);
+  void MplxDisconnect();
+  void MplxReconnect();
+  void SelectMeterType(int type);
+  void SelectMeterPort(const QString& name);
+  void MeterDisconnect();
+  void MeterReconnect();
+  // Port search for the multiplexer or the current meter type; true when a
+  // port was found and chosen.
+  bool SearchMplxPort(TPortSearchView* view = nullptr);
+  bool SearchMeterPort(TPortSearchView* view = nullptr);
+  void SelectBaudRate(int baudIndex);  // SVAN
+  void SetQlm9LineSettings(const TLineSettings& line);
+  const TLineSettings& Qlm9LineSettings() const { return qlm9Line_; }
+  void SetLevelModeClick();     // "Ustaw" of the meter mode
+  void SetAnalyserModeClick();  // "Ustaw" of the analyser mode
+  void SelectBand(int bandType);  // RBBandOct (1) or RBBandTct (2)
+  void SelectRange(int index);
+  void BtnSTART(bool byUser = false);
+  void BtnSTOP(bool byUser = false);
+  bool Running() const { return running_; }  // a reading of the panel runs
+  // BtnLeft (-1) or BtnRight (+1): a click steps at once; held down, the
+  // step repeats every 500 ms after the first 500 ms while the mouse is over it.
+  void ArrowClick(int direction, bool autoRepeat = false);
+  void ArrowDown(int direction);
+  void ArrowUp();
+  void ArrowHover(bool over) { arrowHover_ = over; }
+  void StripChannelChosen(int channel);  // the user lit a channel of the strip
+  void SetCalibrationModeChecked(bool on);  // ChBModeCAL
+  void SetUseAllChannels(bool on);          // ChBUseAllChn
+  // EditCAL left with this text; Escape restores the stored level.
+  void EditCalibratorText(const QString& text);
+  void StepCalibrator(double step);
+  double CalibratorLevel() const { return calibratorLevel_; }
+  // BtnCAL's menu, and one of its items: the current channel (0-based), all
+  // channels (-1) or checking all (-2). OnOpenCalibration shows the
+  // calibration dialog modally.
+  TCalibrationMenu CalibrationMenu() const;
+  void CalibrationMenuItem(int which);
+  std::function<void(int which)> OnOpenCalibration;
+  // The controls a measurement run must not change: the multiplexer and
+  // meter ports, the meter type, its mode, speed and line settings.
+  void EnableRunControls(bool enabled);
+  // BtnQueueMeter (service mode): the jobs of the SVAN set-up queue.
+  void ShowQueue();
+  // The remembered port of a meter type.
+  QString RememberedPort(TMeterType type) const;
+
+  // --- What the panel shows -----------------------------------------------------
+  const TPanelDisplay& Display() const { return display_; }
+  TPanelDisplay& EditDisplay() { return display_; }
+  // Hands the display to the view when it changed.
+  void Refresh();
+  void ShowLevelMode(bool on);
+  void ShowLevelConfigOK(bool on);
+  void ShowAnalyserMode(bool on);
+  void ShowAnalyserConfigOK(bool on);
+  void ModeIndicatorsOff();
+  bool ActiveModeConfigured() const;
+  void ShowLevel(bool overload, bool batteryLow, double level);
+  void ShowSpectrum(std::span<const uint8_t> words, std::size_t count, double total);
+  void ClearSpectrum();
+  void RefreshModeButtons();
+  void FillRangeList(int mode);
+  void ShowRange(int index);  // the range selector, capped to the list
+  void RefreshPanel();
+  void RefreshStartStop(bool running, bool byUser = false);
+  void ShowBusy();
+  void HideBusy();
+  void SetMeasuringIndicator(bool on);
+  void CountReplyIn();
+  void CountReplyOut();
+  // The meter's status panel and the menu item "O mierniku".
+  void EnableMeterInfo(bool on) { display_.meterInfoEnabled = on; }
+  void EnableMplxInfo(bool on) { display_.mplxInfoEnabled = on; }
+  // ChBModeCAL set without its action; the strip follows.
+  void ShowCalibrationMode(int on);
+
+  // Errors counted during a run.
+  int& MeterErrorCount() { return meterErrorCount_; }
+
+  // A SVAN reply is being handled; the pacing waits meanwhile.
+  bool SvanHandling() const { return svanHandling_; }
+  void SetSvanHandling(bool on) { svanHandling_ = on; }
+  // A SVAN mode change sleeps with events running.
+  void SetModeChanging(bool on) { modeChanging_ = on; }
+
+ private:
+  void ConfigureLinks();
+  void ConnectLink(TComm32PX& link);
+  void GeneralTick();
+  void MeasTick();
+  void RefreshMplxPortSelector();
+  void RefreshMeterPortSelector();
+  void ShowMeterPortArea();
+  void ClearMeterIdentification();
+  TComm32PX* LinkOf(QObject* sender);
+  TCommMonitor* MonitorOf(QObject* sender);
+  void ShowLamp();
+  std::optional<QString> PortSearch(int kind, TComm32PX& link, TPortSearchView* view);
+
+  TVelCOMBUS mplxLink_;
+  TSvanCOMBUS svanLink_;
+  TVelCOMBUS qlm5Link_;
+  TVelCOMBUS qlm9Link_;
+  TLinkSink mplxSink_;
+  TLinkSink meterSink_;
+
+  TDevicePanelView* view_ = nullptr;
+  TChannelStrip* strip_ = nullptr;
+  TRunControl* run_ = nullptr;
+  TResultSink* sink_ = nullptr;
+  TCalibrationControl* calibration_ = nullptr;
+  TCommMonitor* mplxMonitor_ = nullptr;
+  TCommMonitor* meterMonitor_ = nullptr;
+  TDeviceWait* wait_ = nullptr;
+  bool serviceMode_ = false;
+
+  TMeterType meterType_ = mtQlm5Serial;
+  int chosenMeterType_ = -1;  // the type selector's last action
+  TMeterState meterState_;
+  TMultiplexerState mplxState_;
+  TAutoSetSVAN svanQueue_;
+  TAutoSetSVAN mplxQueue_;
+  QElapsedTimer clock_;
+  bool startedMark_ = false;
+  bool versionTooOld_ = false;
+  bool svanHandling_ = false;
+  bool modeChanging_ = false;  // a SVAN mode change sleeps
+  int meterErrorCount_ = 0;
+
+  std::unique_ptr<TLinkStatusHandler> statusHandler_;
+  std::unique_ptr<TMplxReplies> mplxReplies_;
+  std::unique_ptr<TQlm5Replies> qlm5Replies_;
+  std::unique_ptr<TQlm9Replies> qlm9Replies_;
+  std::unique_ptr<TSvanReplies> svanReplies_;
+  std::unique_ptr<TResultGate> resultGate_;
+  std::unique_ptr<TMeterOperations> operations_;
+
+  TPanelDisplay display_;
+  TPanelDisplay shown_;
+  bool everShown_ = false;
+  QString lastMplxPort_;
+  QString lastMeterPort_;
+  std::array<QString, 4> rememberedPorts_;
+  TLineSettings qlm9Line_{br038400, pbNone, dbEight, sbOne};
+  int rangeListMode_ = 0;
+  QString lastRangeText_;
+  bool running_ = false;
+  int measTicks_ = 0;
+  bool svanStartNext_ = true;  // the reading timer's next SVAN analyser request
+  bool lampOn_ = false;
+  bool calibrationConfirmed_ = false;
+  bool calibrationOpen_ = false;
+  int arrowHeld_ = 0;  // direction of the arrow held down, 0 none
+  bool arrowHover_ = true;
+  int64_t arrowPressedAt_ = 0;
+  int64_t arrowRepeatedAt_ = 0;
+  double calibratorLevel_ = 94.0;
+  QTimer generalTimer_;
+  QTimer measTimer_;
+};
+
+}  // namespace phonix

@@ -1,0 +1,90 @@
+#pragma once
+// The port search: every listed port is tried at once, each with a private
+// link set up like the program's link of that instrument, and the first port
+// whose answer fits the probe is taken. An echo of the probe is no answer.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "devices/bus/bus_frame.h"
+#include "devices/links/link_events.h"
+#include "devices/links/serial_settings.h"
+
+namespace phonix {
+
+class TComm32PX;
+
+enum TSearchKind : int {
+  skMplx = 0,
+  skSvan = 1,
+  skQlm5 = 2,
+  skQlm9 = 3,
+};
+
+struct TPortSearchResult {
+  QString port;
+  TLineSettings line;
+};
+
+class TPortSearchView {
+ public:
+  virtual ~TPortSearchView() = default;
+  // "Trwa wyszukiwanie portu multipleksera..." or "... miernika...".
+  virtual void ShowSearching(const QString& text) = 0;
+  // Every 66 ms: the picture's next step.
+  virtual void Animate() = 0;
+};
+
+class TPortSearch : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTickMs = 66;
+
+  // ports: the items of the panel's port selector; reference: the panel's
+  // link of that instrument, whose line settings the private links copy.
+  TPortSearch(int kind, const QStringList& ports, const TComm32PX& reference, TPortSearchView* view = nullptr);
+  ~TPortSearch() override;
+
+  // Runs the search; the found port with its line settings, or nothing after
+  // the message that nothing was found (or after Stop).
+  std::optional<TPortSearchResult> Exec();
+  // The "Zatrzymaj" button.
+  void Stop();
+
+  static QString SearchingText(int kind);
+  static TBytes Probe(int kind);
+
+ private:
+  struct TCandidate {
+    QString port;
+    std::unique_ptr<TComm32PX> link;
+    int state = 0;  // 0 waiting, 1 answered or failed
+    bool finished = false;
+  };
+
+  void OnFrame(std::size_t index, const TReceive& frame);
+  void OnStatus(std::size_t index, const TStatus& status);
+  void CountFinished(TCandidate& candidate);
+  bool ValidAnswer(const QByteArray& frame) const;
+  void Tick();
+  void Finish();
+
+  const int kind_;
+  const TBytes probe_;
+  TPortSearchView* view_;
+  std::vector<TCandidate> candidates_;
+  std::optional<TPortSearchResult> found_;
+  int finishedCount_ = 0;
+  bool stopped_ = false;
+  bool finishing_ = false;
+  bool done_ = false;
+  QTimer timer_;
+};
+
+}  // namespace phonix
