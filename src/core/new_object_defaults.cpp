@@ -21,6 +21,10 @@ const char* const kDefaultPlaceDescription =
 
 void TDefault::SetStandard(TStandard standard) {
   Standard = standard;
+  if (!StandardAllowsBands(standard)) {
+    BandType = btLevelA;
+    BandCount = 0;
+  }
   const TStandardLimits limits = StandardDefaults(standard);
   dLbkgMin = limits.dLbkgMin;
   dLbkgMax = limits.dLbkgMax;

@@ -42,7 +42,8 @@ struct TDefault {
   std::string ReportHeader;
   std::string ReportUserText;
 
-  // Changes the standard and takes over its requirement limits.
+  // Changes the standard and takes over its requirement limits; an A-only
+  // standard drops the bands.
   void SetStandard(TStandard standard);
 };
 

@@ -85,6 +85,13 @@ void TData::SetBackground(bool background) {
 
 void TData::SetStandard(TStandard standard) {
   if (readOnly_ || settings_.Standard == standard) return;
+  if (!StandardAllowsBands(standard) && settings_.BandType != btLevelA) {
+    // Band data under an A-only standard could not be read back.
+    TLayout layout = CurrentLayout();
+    layout.bandType = btLevelA;
+    layout.bandCount = 0;
+    if (!ApplyLayout(layout, true)) return;
+  }
   settings_.Standard = standard;
   if (standard != ts3744_1995 && VersionMajor(version_) < 3) version_ = "4.2";
   const TStandardLimits limits = StandardDefaults(standard);
@@ -284,6 +291,7 @@ TData::TLayout TData::CurrentLayout() const {
 }
 
 bool TData::ApplyLayout(const TLayout& layout, bool ask) {
+  if (layout.bandType != btLevelA && !StandardAllowsBands(settings_.Standard)) return false;
   if (TLevelStore::BytesFor(layout.channelCount, layout.bandCount, 0) > TLevelStore::kMaxBytes) {
     ShowMessage("Wymagany jest zbyt duży obszar pamięci.\r\nZmiana nie może być dokonana.",
                 kCaptionWarning, styleExclamation);

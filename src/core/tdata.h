@@ -137,10 +137,13 @@ class TData {
   bool Background() const { return settings_.Background; }
   void SetBackground(bool background);
   TStandard Standard() const { return settings_.Standard; }
+  // An A-only standard makes band data A-only, after the data-loss question;
+  // "no" keeps the standard.
   void SetStandard(TStandard standard);
   int AreaType() const { return settings_.AreaType; }
   void SetAreaType(int areaType);
   int BandType() const { return settings_.BandType; }
+  // Every layout change refuses bands while the standard is A-only.
   void SetBandType(int bandType);
   int BandCount() const { return settings_.BandCount; }
   void SetBandCount(int bandCount) { SetBandCountAsk(bandCount, false); }

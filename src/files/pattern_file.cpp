@@ -88,8 +88,8 @@ bool TPatternFile::SetPatternNameAt(const std::string& newName, std::uint64_t po
   TByteWriter writer(head);
   writer.Int32(length);
   writer.Text(newName);
-  writer.PatchInt32(0, static_cast<std::int32_t>(length + head.size() - 2 * kLengthFieldSize -
-                                                  oldNameSize));
+  writer.PatchInt32(
+      0, static_cast<std::int32_t>(length + head.size() - 2 * kLengthFieldSize - oldNameSize));
   return edit.CopyTo(position) && edit.Write(head) &&
          edit.SkipTo(position + 2 * kLengthFieldSize + oldNameSize) && edit.Finish();
 }
@@ -103,7 +103,8 @@ bool TPatternFile::ReservePatternGap(std::uint64_t size, std::uint64_t position)
 }
 
 bool TPatternFile::WritePattern(const TBytes& records, std::uint64_t position) {
-  if (position != 0) return ReplacePatternAt(position, records);
+  if (position != 0)
+    return RecordsReadBack(records, TFileKind::Pattern) && ReplacePatternAt(position, records);
   MakeBackup(path_, backup_);
   return WriteRecords(path_, TFileKind::Pattern, records, false, 0);
 }

@@ -25,6 +25,29 @@ std::uint64_t SizeOf(const std::string& path, bool& ok) {
   return ok ? size : 0;
 }
 
+// Reads a byte buffer in place.
+class TMemoryBuffer : public std::streambuf {
+ public:
+  explicit TMemoryBuffer(const TBytes& bytes) {
+    char* begin = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+    setg(begin, begin, begin + bytes.size());
+  }
+
+ protected:
+  pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+    const off_type base = dir == std::ios_base::beg   ? 0
+                          : dir == std::ios_base::cur ? gptr() - eback()
+                                                      : egptr() - eback();
+    const off_type at = base + offset;
+    if (at < 0 || at > egptr() - eback()) return pos_type(off_type(-1));
+    setg(eback(), eback() + at, egptr());
+    return pos_type(at);
+  }
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+  }
+};
+
 bool IsSilent(const std::string& path, TFileKind kind) {
   return kind == TFileKind::Defaults &&
          std::filesystem::path(path).filename() == std::filesystem::path(kDefaultsFileName);
@@ -56,15 +79,13 @@ int TryReadRecord(const std::string& path, int index, TFileKind kind, std::uint6
 
 std::string ReadErrorMessage(int code, const std::string& path, TFileKind kind) {
   switch (code) {
-    case rcWrongMarker:
-      return path + "\r\n" + FileKindText(kind);
+    case rcWrongMarker: return path + "\r\n" + FileKindText(kind);
     case rcNewerVersion:
       return "Niewłaściwa wersja pliku danych:\r\n" + path + "\r\n" + kNewerProgram + ".";
     case rcUnknownStandard:
       return "Niewłaściwie określone wymagania normy w pliku danych:\r\n" + path + "\r\n" +
              kNewerProgram + ".";
-    default:
-      return "Wystąpił błąd podczas odczytu pliku:\r\n" + path;
+    default: return "Wystąpił błąd podczas odczytu pliku:\r\n" + path;
   }
 }
 
@@ -86,8 +107,28 @@ bool ReadRecord(const std::string& path, int index, TFileKind kind, std::uint64_
   }
 }
 
+bool RecordsReadBack(const TBytes& records, TFileKind kind) {
+  TMemoryBuffer buffer(records);
+  std::istream in(&buffer);
+  TByteReader reader(in, records.size());
+  const TRecordForm form = FormOf(kind);
+  do {
+    const std::uint64_t start = reader.Position();
+    const std::int32_t length = form == TRecordForm::Measured ? reader.Int32() : 0;
+    reader.Seek(start);
+    TDataRecord record;
+    if (ReadDataRecord(reader, form, record) != rcOk) return false;
+    // Records are skipped by their length field: it must be the record's.
+    if (form == TRecordForm::Measured && reader.Position() - start != std::uint64_t(length)) {
+      return false;
+    }
+  } while (form == TRecordForm::Measured && !reader.AtEnd());
+  return reader.AtEnd();
+}
+
 bool WriteRecords(const std::string& path, TFileKind kind, const TBytes& records, bool overwrite,
                   std::uint64_t position) {
+  if (!RecordsReadBack(records, kind)) return false;
   std::error_code error;
   const bool exists = std::filesystem::exists(path, error);
   std::ifstream in;

@@ -26,7 +26,12 @@ std::string ReadErrorMessage(int code, const std::string& path, TFileKind kind);
 bool ReadRecord(const std::string& path, int index, TFileKind kind, std::uint64_t startPosition,
                 TDataRecord& record);
 
-// Writes records given as their bytes. With `overwrite`, or when the file does
+// Whether `records` (one or more whole records) pass the reader's own reading
+// and validation, so that a file holding them can be opened again.
+bool RecordsReadBack(const TBytes& records, TFileKind kind);
+
+// Writes records given as their bytes; records that would not read back
+// (RecordsReadBack) are not written and the file stays as it was. With `overwrite`, or when the file does
 // not exist, the file is made anew with the kind's header; otherwise they go
 // at byte `position` (over what was there) or, when 0, at the end. An existing
 // file whose header does not check out is left alone (false).

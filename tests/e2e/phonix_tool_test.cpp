@@ -91,7 +91,8 @@ class PhonixToolTest : public ::testing::Test {
         for (int s = 0; s < seconds; ++s) {
           for (int ch = 0; ch < part->ChannelCount(); ++ch) {
             for (int b = 0; b < part->BandCount(); ++b) {
-              part->PutLevel(ch, b, (series->Background() ? 50.0 : 62.0) + ch + 1.5 * b + 0.3 * s, s);
+              part->PutLevel(ch, b, (series->Background() ? 50.0 : 62.0) + ch + 1.5 * b + 0.3 * s,
+                             s);
             }
           }
         }
@@ -177,6 +178,37 @@ TEST_F(PhonixToolTest, RefusedAndIncompleteFiles) {
   EXPECT_EQ(run.exitCode, 1);
   run = RunTool({"nieznane"});
   EXPECT_EQ(run.exitCode, 1);
+}
+
+// Options that cannot make one object are refused before any port is
+// opened (the ports named here do not exist) and no file is made.
+TEST_F(PhonixToolTest, ContradictoryMeasureOptions) {
+  const std::string file = places.dataFolder + "/nowy.apm";
+  const QStringList instruments{"--mplx", "/nonexistent/mplx", "--meter",
+                                "qlm9",   "--meter-port",      "/nonexistent/meter"};
+  const struct {
+    QStringList options;
+    const char* error;
+  } cases[] = {
+      {{"--standard", "3746-2011", "--bands", "octave", "--first-band", "125", "--last-band",
+        "4000"},
+       "--standard 3746-2011 takes the A-weighted level only"},
+      {{"--bands", "third", "--first-band", "100", "--last-band", "1000", "--standard",
+        "3746-2011"},
+       "--standard 3746-2011 takes the A-weighted level only"},
+      {{"--first-band", "125", "--last-band", "4000"}, "--first-band and --last-band need"},
+      {{"--bands", "a", "--last-band", "4000"}, "--first-band and --last-band need"},
+      {{"--radius", "2", "--box", "1,1,1"}, "--radius and --box name different surfaces"},
+      {{"--surface", "4", "--radius", "2"}, "surface 4 is sized by --box"},
+      {{"--surface", "1", "--box", "2,2,1"}, "surface 1 is sized by --radius"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunTool(QStringList{"measure", Q(file)} + instruments + c.options);
+    EXPECT_EQ(run.exitCode, 1) << c.error;
+    EXPECT_EQ(run.err.rfind(std::string("phonix-tool: Contradictory options: ") + c.error, 0), 0u)
+        << run.err;
+  }
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(PhonixToolTest, InfoOnPatternAndDefaultsFiles) {

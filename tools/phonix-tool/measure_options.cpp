@@ -71,6 +71,9 @@ class TReader {
   void Fail(const char* name) {
     if (error_.isEmpty()) error_ = QString("Invalid value of --%1: \"%2\"").arg(name, Text(name));
   }
+  void Contradict(const QString& why) {
+    if (error_.isEmpty()) error_ = "Contradictory options: " + why;
+  }
   void Require(const char* name) {
     if (!Set(name) && error_.isEmpty()) error_ = QString("Missing --%1").arg(name);
   }
@@ -103,8 +106,24 @@ void ReadLayout(TReader& in, TDefault& d) {
     if (!in.Set("surface")) d.AreaType = 3;
   }
   if (in.Set("counted-twice")) d.CountedTwice = in.Text("counted-twice").toStdString();
+  if (in.Set("radius") && in.Set("box")) {
+    in.Contradict("--radius and --box name different surfaces");
+  }
+  if (in.Set("surface") && (in.Set("radius") || in.Set("box")) &&
+      AreaTypeUsesRadius(d.AreaType) != in.Set("radius")) {
+    in.Contradict(QString("surface %1 is sized by %2")
+                      .arg(d.AreaType)
+                      .arg(AreaTypeUsesRadius(d.AreaType) ? "--radius" : "--box"));
+  }
+  const int type =
+      in.Set("bands") ? in.Choice("bands", std::array{"a", "octave", "third"}) : btLevelA;
+  if (type == btLevelA && (in.Set("first-band") || in.Set("last-band"))) {
+    in.Contradict("--first-band and --last-band need --bands octave or third");
+  }
+  if (type != btLevelA && !StandardAllowsBands(d.Standard)) {
+    in.Contradict("--standard 3746-2011 takes the A-weighted level only (--bands a)");
+  }
   if (!in.Set("bands")) return;
-  const int type = in.Choice("bands", std::array{"a", "octave", "third"});
   d.BandType = type;
   if (type == btLevelA) {
     d.BandCount = 0;
@@ -132,8 +151,9 @@ std::optional<TMeasureOptions> ParseMeasureOptions(const QStringList& arguments,
   QCommandLineParser parser;
   AddInstrumentOptions(parser);
   for (const TOptionSpec& option : kOptions) {
-    parser.addOption(option.valueName ? QCommandLineOption(option.name, option.help, option.valueName)
-                                    : QCommandLineOption(option.name, option.help));
+    parser.addOption(option.valueName
+                         ? QCommandLineOption(option.name, option.help, option.valueName)
+                         : QCommandLineOption(option.name, option.help));
   }
   parser.addPositionalArgument("FILE", "Data file: measured into, created when missing.");
   if (!parser.parse(QStringList{"measure"} + arguments)) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/new_object_defaults.h"
 #include "core/tenths.h"
 #include "scripted_confirmation.h"
 
@@ -664,6 +665,44 @@ TEST_F(TDataTest, StandardAndAreaTypeSetters) {
   EXPECT_EQ(data.AreaType(), 0);
   data.SetSphereRadius(2);
   EXPECT_NEAR(data.SurfaceArea(), 2 * 3.14159265 * 4, 1e-6);
+}
+
+TEST_F(TDataTest, AOnlyStandardTakesNoBands) {
+  TData data(kindSeries);
+  data.SetLayout(btOctave, 4, 2, 1, 2, -9);
+  for (int ch = 0; ch < 2; ++ch) data.PutLevel(ch, 0, 70, 0);
+
+  data.ArmDataLossQuestion(true);
+  script.Then(ansNo);
+  data.SetStandard(ts3746_2011);
+  EXPECT_EQ(script.Last().text, kLossAll);
+  EXPECT_EQ(data.Standard(), ts3744_2011);
+  EXPECT_EQ(data.BandType(), btOctave);
+  EXPECT_TRUE(data.HasData());
+
+  data.ArmDataLossQuestion(true);
+  script.Then(ansYes);
+  data.SetStandard(ts3746_2011);
+  EXPECT_EQ(data.Standard(), ts3746_2011);
+  EXPECT_EQ(data.BandType(), btLevelA);
+  EXPECT_EQ(data.BandCount(), 0);
+  EXPECT_FALSE(data.HasData());
+  EXPECT_EQ(data.dLbkgMin(), 3);
+
+  // Every way to bands is closed while the standard holds.
+  data.SetBandType(btThirdOctave);
+  EXPECT_FALSE(data.SetLayout(btOctave, 3, 2, 1, 2, -9));
+  EXPECT_FALSE(data.ResetStore(btThirdOctave, 2, false, 5));
+  EXPECT_EQ(data.BandType(), btLevelA);
+  EXPECT_TRUE(data.SetLayout(btLevelA, 0, 5, 1, 3, 0));
+  EXPECT_EQ(data.ChannelCount(), 3);
+
+  TDefault defaults;
+  defaults.BandType = btThirdOctave;
+  defaults.BandCount = 10;
+  defaults.SetStandard(ts3746_2011);
+  EXPECT_EQ(defaults.BandType, btLevelA);
+  EXPECT_EQ(defaults.BandCount, 0);
 }
 
 TEST_F(TDataTest, ReadOnlyIgnoresChanges) {

@@ -8,6 +8,7 @@
 
 #include "file_test_support.h"
 #include "files/correction_library.h"
+#include "files/defaults_file.h"
 #include "files/pattern_file.h"
 #include "files/record_file.h"
 #include "files/tdata_file.h"
@@ -90,6 +91,47 @@ TEST_F(SafeWriteTest, FullDiskKeepsPatternAndLibraryFiles) {
   EXPECT_EQ(dir.Names().size(), 2u);
 }
 
+// A record the reader would refuse never reaches a file: data, pattern and
+// defaults files stay byte for byte as they were.
+TEST_F(SafeWriteTest, RecordsThatWouldNotReadBackAreNotWritten) {
+  const std::string data = dir / "pomiar.apm";
+  const std::string defaults = dir / "Domyślny obiekt.dat";
+  TPatternFile patterns(dir / kPatternFileName, {});
+  TBytes good;
+  AppendRecord(small, good);
+  ASSERT_TRUE(SaveToFile(small, data, true, 0));
+  ASSERT_TRUE(patterns.WritePattern(good, 0));
+  ASSERT_TRUE(WriteDefaults(defaults, TDefault(), {}));
+
+  const auto unreadable = [](TDataSettings& s) { s.Standard = ts3746_2011; };
+  const auto badSurface = [](TDataSettings& s) { s.AreaType = 8; };
+  for (const auto& damage : {+unreadable, +badSurface}) {
+    TDataSettings settings = big.Settings();
+    damage(settings);
+    TData bad(kindSeries);
+    bad.LoadSettings(settings);
+    TBytes records = good;
+    AppendRecord(bad, records);
+    const test::TFileBytes dataBefore = test::ReadAll(data);
+    const test::TFileBytes patternsBefore = test::ReadAll(patterns.Path());
+    EXPECT_FALSE(SaveToFile(bad, data, true, 0));
+    EXPECT_FALSE(SaveToFile(bad, data, false, 0));
+    EXPECT_FALSE(patterns.WritePattern(records, 0));
+    EXPECT_FALSE(patterns.WritePattern(records, test::kPatternHeader.size()));
+    EXPECT_EQ(test::ReadAll(data), dataBefore);
+    EXPECT_EQ(test::ReadAll(patterns.Path()), patternsBefore);
+  }
+
+  TDefault octaves;
+  octaves.BandType = btOctave;
+  octaves.BandCount = 4;
+  octaves.Standard = ts3746_2011;
+  const test::TFileBytes defaultsBefore = test::ReadAll(defaults);
+  EXPECT_FALSE(WriteDefaults(defaults, octaves, {}));
+  EXPECT_EQ(test::ReadAll(defaults), defaultsBefore);
+  EXPECT_EQ(dir.Names().size(), 3u);
+}
+
 TEST_F(SafeWriteTest, UnwritablePlaces) {
   const std::string notAFolder = dir / "plik";
   test::WriteAll(notAFolder, {1, 2, 3});
@@ -129,7 +171,8 @@ TEST_F(SafeWriteTest, OnlyFilesOfTheKindAreReplacedOrExtended) {
   TDataRecord record;
   ASSERT_EQ(TryReadRecord(path, 1, TFileKind::Data, 0, record), rcOk);
   EXPECT_EQ(record.Settings.BandCount, 30);
-  EXPECT_EQ(test::ReadAll(path).size(), test::kDataHeader.size() + RecordSize(small) + RecordSize(big));
+  EXPECT_EQ(test::ReadAll(path).size(),
+            test::kDataHeader.size() + RecordSize(small) + RecordSize(big));
 }
 
 }  // namespace
