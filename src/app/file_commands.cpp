@@ -8,8 +8,8 @@
 #include "core/file_tree.h"
 #include "core/sound_power.h"
 #include "core/statistics.h"
-#include "core/text_case.h"
 #include "core/tenths.h"
+#include "core/text_case.h"
 #include "files/defaults_file.h"
 #include "files/folder_checks.h"
 #include "files/pattern_file.h"
@@ -73,7 +73,9 @@ TBackupPolicy TFilePlaces::Backup() const {
 }
 
 TFileCommands::TFileCommands(TWorkspace& workspace, TFileDialogs& dialogs, TFilePlaces places)
-    : workspace_(workspace), dialogs_(dialogs), places_(std::move(places)),
+    : workspace_(workspace),
+      dialogs_(dialogs),
+      places_(std::move(places)),
       dialogFolder_(places_.dataFolder) {
   workspace_.PatternNameUsedHook = [this](const std::string& name) {
     return PatternNameUsed(name);
@@ -130,9 +132,8 @@ void TFileCommands::ProcessParameters(const std::vector<std::string>& parameters
   }
   if (atStartUp && places_.restoreOpen) {
     const std::vector<std::string> recent = existing(history);
-    if (!recent.empty() &&
-        (files.empty() ||
-         AskYesNo("Otworzyć ostatnio używane pliki ?", kCaptionProgram, styleQuestion))) {
+    if (!recent.empty() && (files.empty() || AskYesNo("Otworzyć ostatnio używane pliki ?",
+                                                      kCaptionProgram, styleQuestion))) {
       files.insert(files.begin(), recent.begin(), recent.end());
     }
   }
@@ -152,9 +153,8 @@ TData* TFileCommands::OpenPatternAt(std::uint64_t position, bool readOnly) {
 
 bool TFileCommands::ReadElement(TData& element, const std::string& path, TOpenSource source,
                                 std::uint64_t position, int index, int kind) {
-  const bool read = source == TOpenSource::Pattern
-                        ? LoadFromPattern(element, path, index, position)
-                        : LoadFromFile(element, path, index);
+  const bool read = source == TOpenSource::Pattern ? LoadFromPattern(element, path, index, position)
+                                                   : LoadFromFile(element, path, index);
   if (!read) return false;
   if (element.Kind() != kind) {
     // Records out of their tree order: the file is damaged.
@@ -171,8 +171,8 @@ TData* TFileCommands::Open(const std::string& path, TOpenSource source, std::uin
   if (!workspace_.ConfirmPendingEdits()) return nullptr;
   if (source == TOpenSource::DataFile) {
     const std::vector<TData*> roots = workspace_.Roots();
-    const bool open = std::any_of(roots.begin(), roots.end(), [&path](TData* root) {
-      return !root->Reference() && SameTextIgnoreCase(root->DataName(), path);
+    const bool open = std::any_of(roots.begin(), roots.end(), [&](TData* root) {
+      return SameTextIgnoreCase(DataFileOf(*root), path);
     });
     if (open && !AskYesNo("Plik '" + Shorten(path) + "'\r\n" + "jest już otwarty.\r\n" +
                               "Otworzyć go jako nowy?",
@@ -216,6 +216,9 @@ TData* TFileCommands::Open(const std::string& path, TOpenSource source, std::uin
   if (source == TOpenSource::Pattern) {
     patternPositions_[added] = position;
   } else {
+    // A pattern in a data file is named by its pattern name: where it lives
+    // is kept here, so that saving goes back to it.
+    if (added->Reference()) patternDataFiles_[added] = path;
     dialogFolder_ = FolderOf(path);
   }
   return added;
@@ -233,8 +236,9 @@ void TFileCommands::ShowReadOnly(const TData& root) const {
 bool TFileCommands::ChooseTarget(TData& root, std::string& path) {
   TSaveChoice choice;
   choice.folder = dialogFolder_;
-  choice.fileName = HasFolder(root) ? fs::path(root.DataName()).filename().string()
-                                    : TWorkspace::NodeText(root);
+  const std::string dataFile = DataFileOf(root);
+  choice.fileName =
+      dataFile.empty() ? TWorkspace::NodeText(root) : fs::path(dataFile).filename().string();
   choice.filterIndex =
       root.Reference() || fs::path(choice.fileName).extension() == kDataExtension ? 1 : 2;
   for (;;) {
@@ -251,6 +255,12 @@ bool TFileCommands::ChooseTarget(TData& root, std::string& path) {
   }
   dialogFolder_ = FolderOf(path);
   return true;
+}
+
+std::string TFileCommands::DataFileOf(const TData& root) const {
+  if (!root.Reference()) return HasFolder(root) ? root.DataName() : std::string();
+  const auto found = patternDataFiles_.find(&root);
+  return found == patternDataFiles_.end() ? std::string() : found->second;
 }
 
 std::uint64_t* TFileCommands::PatternPosition(TData* root) {
@@ -301,9 +311,10 @@ bool TFileCommands::SaveFile(TData* element, bool saveAs, bool report) {
     return false;
   }
   const bool dialog = saveAs || (!root->Reference() && !HasFolder(*root));
-  // A pattern saved as a data file before stays one.
-  const bool asPattern = root->Reference() && !dialog && !HasFolder(*root);
-  std::string path = asPattern ? places_.PatternFile() : root->DataName();
+  // A pattern goes to the pattern file unless it lives in a data file (saved
+  // there with the dialog, or opened from one): its name never makes a path.
+  const bool asPattern = root->Reference() && !dialog && DataFileOf(*root).empty();
+  std::string path = asPattern ? places_.PatternFile() : DataFileOf(*root);
   if (dialog && !ChooseTarget(*root, path)) return false;
   if (!asPattern && !CheckTargetFolder(FolderOf(path), "")) return false;
   if (!asPattern && !dialog) MakeBackup(path, places_.Backup());  // patterns back up on writing
@@ -313,7 +324,12 @@ bool TFileCommands::SaveFile(TData* element, bool saveAs, bool report) {
     ShowMessage("Wystąpił błąd podczas zapisu pliku \r\n" + path, "Błąd", styleExclamation);
     return false;
   }
-  if (!asPattern) root->SetDataName(path);
+  if (root->Reference() && !asPattern) {
+    patternDataFiles_[root] = path;
+    patternPositions_.erase(root);
+  } else if (!asPattern) {
+    root->SetDataName(path);
+  }
   for (TData* e : elements) {
     e->SetLoadedFromFile(true);
     e->SetModified(false);
@@ -377,8 +393,7 @@ bool TFileCommands::AskSaveBeforeClose(TData* element, TToAll& answers, bool sev
       }
       return SaveFile(root, false, true);
     case ansNo:
-    case ansNoAll:
-      return true;
+    case ansNoAll: return true;
     default:  // Cancel, and likewise Skip
       return false;
   }
@@ -396,10 +411,10 @@ bool TFileCommands::CloseSelected(bool ask) {
                 kCaptionWarning, styleExclamation);
     return false;
   }
-  if (ask && !AskYesNo("Czy na pewno chcesz " +
-                           std::string(cycle ? "usunąć cykl" : "zamknąć obiekt") + ": \r\n'" +
-                           name + "'?",
-                       cycle ? "Usuwanie cyklu z obiektu" : "Zamykanie obiektu", styleQuestion)) {
+  if (ask &&
+      !AskYesNo("Czy na pewno chcesz " + std::string(cycle ? "usunąć cykl" : "zamknąć obiekt") +
+                    ": \r\n'" + name + "'?",
+                cycle ? "Usuwanie cyklu z obiektu" : "Zamykanie obiektu", styleQuestion)) {
     return false;
   }
   if (!workspace_.ConfirmPendingEdits()) return false;
@@ -408,6 +423,7 @@ bool TFileCommands::CloseSelected(bool ask) {
   TToAll answers = TToAll::None;
   if (!AskSaveBeforeClose(root, answers, false)) return false;
   patternPositions_.erase(root);
+  patternDataFiles_.erase(root);
   workspace_.RemoveFile(root);
   return true;
 }
@@ -443,7 +459,8 @@ bool TFileCommands::DeleteCycle(TData* cycle, bool ask) {
     root->SetCycle(1);
   } else {
     // Later cycles move up a name; the last slot of the series goes.
-    for (auto it = cycles.end() - 1; it > deleted; --it) (*it)->SetDataName((*(it - 1))->DataName());
+    for (auto it = cycles.end() - 1; it > deleted; --it)
+      (*it)->SetDataName((*(it - 1))->DataName());
     workspace_.TakeElement(cycle);
     cycles.erase(deleted);
     series->SetCycle(static_cast<int>(cycles.size()));
@@ -487,6 +504,7 @@ bool TFileCommands::CloseProgram(std::vector<std::string>& history) {
     }
   }
   patternPositions_.clear();
+  patternDataFiles_.clear();
   workspace_.CloseAll();
   return true;
 }
@@ -510,22 +528,23 @@ bool TFileCommands::SaveAsPattern() {
   std::string patternName = root->Reference() ? root->PatternName() : name;
   if (!dialogs_.NewPatternName(patternName)) return false;
 
-  const bool fromDataFile = !root->Reference() && root->LoadedFromFile() && HasFolder(*root);
-  const std::string dataFile = root->DataName();
+  const std::string dataFile = root->LoadedFromFile() ? DataFileOf(*root) : std::string();
   for (TData* e : workspace_.FileElements(root)) {
     e->SetReference(true);
     e->SetLoadedFromFile(false);
     e->SetK2A(kUnsetValue);
-    for (int band = kBandIndexMin; band <= kBandIndexMax; ++band) e->SetCorrection(1, band, kUnsetValue);
+    for (int band = kBandIndexMin; band <= kBandIndexMax; ++band)
+      e->SetCorrection(1, band, kUnsetValue);
     e->SetCorrectionUsed(1, false);
   }
   root->SetDataName(patternName);
   patternPositions_.erase(root);
+  patternDataFiles_.erase(root);
   if (root->Complete() && RefreshReportHook) RefreshReportHook(root);
   if (workspace_.OnTreeChanged) workspace_.OnTreeChanged();
   if (!SaveFile(root, false, true)) return false;
 
-  if (fromDataFile) {
+  if (!dataFile.empty()) {
     MakeBackup(dataFile, places_.Backup());
     if (AskYesNo("Obiekt '" + patternName + "' został zachowany w pliku wzorców.\r\n" +
                      "Czy usunąć z dysku plik:" + "\r\n" + dataFile,

@@ -43,7 +43,8 @@ struct TSaveChoice {
   int filterIndex = 1;   // 1 "Pliki pomiarowe (*.apm)", 2 "Wszystkie pliki (*.*)"
 };
 
-inline constexpr const char* kFileFilter = "Pliki pomiarowe (*.apm)|*.apm|Wszystkie pliki (*.*)|*.*";
+inline constexpr const char* kFileFilter =
+    "Pliki pomiarowe (*.apm)|*.apm|Wszystkie pliki (*.*)|*.*";
 
 class TFileDialogs {
  public:
@@ -119,6 +120,9 @@ class TFileCommands {
                    std::uint64_t position, int index, int kind);
   bool ChooseTarget(TData& root, std::string& path);
   bool WriteFile(const std::vector<TData*>& elements, const std::string& path, bool asPattern);
+  // The data file the root is saved in: its path, or for a pattern the data
+  // file it was opened from or saved as; empty when none.
+  std::string DataFileOf(const TData& root) const;
   std::uint64_t* PatternPosition(TData* root);
   bool DeleteCycle(TData* cycle, bool ask);
   void ShowReadOnly(const TData& root) const;
@@ -131,6 +135,8 @@ class TFileCommands {
   std::string dialogFolder_;
   // Where the open patterns came from in the pattern file.
   std::map<const TData*, std::uint64_t> patternPositions_;
+  // Where the open patterns kept in data files live.
+  std::map<const TData*, std::string> patternDataFiles_;
 };
 
 }  // namespace phonix

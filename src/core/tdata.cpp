@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kNewObjectName = "Nowy obiekt";
 constexpr const char* kCaptionWarning = "UWAGA!";
+// Separates a name from its key in the library lists.
+constexpr std::string_view kListSeparator = "\u00A6";
 
 // The first band and count a band type allows from a requested first band and
 // count: octaves start at a multiple of 3, and no band lies above 20 kHz.
@@ -54,7 +56,7 @@ TData::TData(int kind) : kind_(kind) {
 
 void TData::SetLoadedFromFile(bool loaded) {
   loadedFromFile_ = loaded;
-  UpdatePatternName();
+  UpdateNames();
 }
 
 void TData::Touch() {
@@ -75,7 +77,7 @@ void TData::Raise(const TNotifyEvent& event) {
 void TData::SetReference(bool reference) {
   if (settings_.Reference == reference) return;
   settings_.Reference = reference;
-  UpdatePatternName();
+  UpdateNames();
   if (!readOnly_) Changed();
 }
 
@@ -260,15 +262,17 @@ double TData::SurfaceArea() const {
 void TData::SetDataName(const std::string& name) {
   if (name == dataName_) return;
   dataName_ = name;
-  const std::size_t slash = name.find_last_of('/');
-  fileName_ = slash == std::string::npos ? name : name.substr(slash + 1);
-  UpdatePatternName();
+  UpdateNames();
+}
+
+bool TData::IsPatternRoot() const {
+  return settings_.Reference && kind_ == kindObject;
 }
 
 std::string TData::GetDisplayName() const {
-  if (loadedFromFile_) {
-    // Only a path to an existing file: a pattern's name is no path, and a
-    // series' name must not be looked up in the working folder.
+  // A pattern's name is no path, and a series' name must not be looked up in
+  // the working folder: only a root's path to an existing file is.
+  if (loadedFromFile_ && !IsPatternRoot()) {
     const std::filesystem::path path(dataName_);
     std::error_code error;
     if (path.is_absolute() && std::filesystem::is_regular_file(path, error)) {
@@ -278,8 +282,19 @@ std::string TData::GetDisplayName() const {
   return fileName_;
 }
 
-void TData::UpdatePatternName() {
-  patternName_ = settings_.Reference && kind_ == kindObject ? GetDisplayName() : std::string();
+void TData::UpdateNames() {
+  if (IsPatternRoot()) {
+    // Whole, "/" included; only the list separator "¦" cannot be part of it.
+    fileName_ = dataName_;
+    for (std::size_t at = fileName_.find(kListSeparator); at != std::string::npos;
+         at = fileName_.find(kListSeparator, at)) {
+      fileName_.erase(at, kListSeparator.size());
+    }
+  } else {
+    const std::size_t slash = dataName_.find_last_of('/');
+    fileName_ = slash == std::string::npos ? dataName_ : dataName_.substr(slash + 1);
+  }
+  patternName_ = IsPatternRoot() ? GetDisplayName() : std::string();
 }
 
 // --- Layout ---------------------------------------------------------------------
@@ -740,7 +755,7 @@ void TData::LoadSettings(const TDataSettings& settings) {
     store_.Reset(std::max(settings_.ChannelCount, 1), std::max(settings_.BandCount, 0));
   }
   ResizeFlags();
-  UpdatePatternName();
+  UpdateNames();
 }
 
 void TData::LoadStoreImage(TStoreImage image) {

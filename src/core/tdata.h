@@ -192,12 +192,13 @@ class TData {
   double SurfaceArea() const;
 
   // --- Names -----------------------------------------------------------------
-  // For a root the full file path. Changes even on a read-only object, marks
+  // For a root the full file path; for an RSS pattern root its pattern name,
+  // kept whole (a "/" in it is no folder). Changes even on a read-only object, marks
   // nothing and raises nothing (it names the element, it is not measured data).
   const std::string& DataName() const { return dataName_; }
   void SetDataName(const std::string& name);
   const std::string& FileName() const { return fileName_; }
-  // The display name of an RSS pattern root, else empty.
+  // The name of an RSS pattern root as stored (without "¦"), else empty.
   const std::string& PatternName() const { return patternName_; }
   // Loaded from an existing file: its name on disk without extension; else FileName.
   std::string GetDisplayName() const;
@@ -351,7 +352,8 @@ class TData {
   void Touch();
   void Changed();
   void Raise(const TNotifyEvent& event);
-  void UpdatePatternName();
+  bool IsPatternRoot() const;
+  void UpdateNames();
   template <typename T>
   void SetPlain(T& field, T value) {
     if (readOnly_ || field == value) return;

@@ -99,14 +99,20 @@ class FileCommandsTest : public ::testing::Test {
       const std::vector<TData*> cycleElements = workspace.CyclesOf(series);
       const double base = series->Background() ? level - 20 : level;
       if (cycleElements.empty()) Fill(*series, base);
-      for (std::size_t c = 0; c < cycleElements.size(); ++c) Fill(*cycleElements[c], base + 2.0 * c);
+      for (std::size_t c = 0; c < cycleElements.size(); ++c)
+        Fill(*cycleElements[c], base + 2.0 * c);
     }
     return root;
   }
   static void Fill(TData& element, double level) {
     for (int s = 0; s < element.NeedMeasureTime(); ++s) {
-      for (int ch = 0; ch < element.ChannelCount(); ++ch) element.PutLevel(ch, -1, level + ch * 0.5, s);
+      for (int ch = 0; ch < element.ChannelCount(); ++ch)
+        element.PutLevel(ch, -1, level + ch * 0.5, s);
     }
+  }
+  static std::vector<char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::string Data(const std::string& name) const { return places.dataFolder + "/" + name; }
   std::vector<std::string> Names(TData* root) {
@@ -139,7 +145,8 @@ TEST_F(FileCommandsTest, SavedFileOpensAsTheSameTree) {
   workspace.SetDefaults(defaults);
   root = workspace.NewObject();
   int number = 0;
-  for (TData* e : workspace.FileElements(root)) e->SetObjectDescription("opis " + std::to_string(number++));
+  for (TData* e : workspace.FileElements(root))
+    e->SetObjectDescription("opis " + std::to_string(number++));
   SaveNew(root, "transformator");
   EXPECT_EQ(root->DataName(), Data("transformator.apm"));
   EXPECT_EQ(dialogs.saveRequests.back().title, "Zapisz jako");
@@ -199,7 +206,8 @@ TEST_F(FileCommandsTest, SavingFailuresKeepTheObjectModified) {
   dialogs.saveAs.push_back("");
   script.Then(ansNo);
   EXPECT_FALSE(commands->SaveFile(root, true, true));
-  EXPECT_EQ(script.Last().text, "Plik\r\n" + Data("b.apm") + "\r\njuż istnieje.\r\nCzy chcesz go zamienić?");
+  EXPECT_EQ(script.Last().text,
+            "Plik\r\n" + Data("b.apm") + "\r\njuż istnieje.\r\nCzy chcesz go zamienić?");
   EXPECT_TRUE(root->Modified());
 
   // A read-only file is saved only under another name.
@@ -217,16 +225,21 @@ TEST_F(FileCommandsTest, SaveAllCountsReadOnlyFiles) {
     std::string text;
   };
   const TCase cases[] = {
-      {1, "Wśród obiektów do zapisu jest 1 z atrybutem 'tylko do odczytu'.\r\n"
-          "Nie został on zachowany.\r\nUsuń zabezpieczenie i spróbuj ponownie."},
-      {2, "Wśród obiektów do zapisu są 2 z atrybutem 'tylko do odczytu'.\r\n"
-          "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
-      {5, "Wśród obiektów do zapisu jest 5 z atrybutem 'tylko do odczytu'.\r\n"
-          "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
-      {12, "Wśród obiektów do zapisu jest 12 z atrybutem 'tylko do odczytu'.\r\n"
-           "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
-      {22, "Wśród obiektów do zapisu są 22 z atrybutem 'tylko do odczytu'.\r\n"
-           "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
+      {1,
+       "Wśród obiektów do zapisu jest 1 z atrybutem 'tylko do odczytu'.\r\n"
+       "Nie został on zachowany.\r\nUsuń zabezpieczenie i spróbuj ponownie."},
+      {2,
+       "Wśród obiektów do zapisu są 2 z atrybutem 'tylko do odczytu'.\r\n"
+       "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
+      {5,
+       "Wśród obiektów do zapisu jest 5 z atrybutem 'tylko do odczytu'.\r\n"
+       "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
+      {12,
+       "Wśród obiektów do zapisu jest 12 z atrybutem 'tylko do odczytu'.\r\n"
+       "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
+      {22,
+       "Wśród obiektów do zapisu są 22 z atrybutem 'tylko do odczytu'.\r\n"
+       "Nie zostały one zachowane.\r\nUsuń zabezpieczenia i spróbuj ponownie."},
   };
   for (const TCase& c : cases) {
     workspace.CloseAll();
@@ -265,8 +278,9 @@ TEST_F(FileCommandsTest, ClosingTheProgramWithTwoModifiedFiles) {
     EXPECT_EQ(commands->CloseProgram(history), c.closes);
     ASSERT_EQ(static_cast<int>(script.Asked().size()), c.questions);
     EXPECT_EQ(script.Asked()[0].buttons, TButtons::ToAll);
-    EXPECT_EQ(script.Asked()[0].text,
-              "Obiekt 'Nowy obiekt'\r\nzawiera niezapisane dane pomiarowe.\r\nCzy chcesz go zachować?");
+    EXPECT_EQ(
+        script.Asked()[0].text,
+        "Obiekt 'Nowy obiekt'\r\nzawiera niezapisane dane pomiarowe.\r\nCzy chcesz go zachować?");
     EXPECT_EQ(workspace.Roots().empty(), c.closes);
     EXPECT_EQ(fs::exists(Data(saved + "1.apm")), c.saved == 2);
     if (c.closes) {
@@ -293,8 +307,9 @@ TEST_F(FileCommandsTest, ClosingOneFileAsksToSave) {
   workspace.SetMeasuredElement(workspace.SeriesOf(root)[1]);
   script.Then(ansYes);
   EXPECT_FALSE(commands->CloseSelected(true));
-  EXPECT_EQ(script.Last().text, "Trwa pomiar.\r\nAby zamknąć plik 'Nowy obiekt'\r\n"
-                                "należy najpierw zatrzymać proces pomiaru.");
+  EXPECT_EQ(script.Last().text,
+            "Trwa pomiar.\r\nAby zamknąć plik 'Nowy obiekt'\r\n"
+            "należy najpierw zatrzymać proces pomiaru.");
 }
 
 TEST_F(FileCommandsTest, DeletingOneOfTwoCycles) {
@@ -307,9 +322,10 @@ TEST_F(FileCommandsTest, DeletingOneOfTwoCycles) {
   ASSERT_TRUE(commands->CloseSelected(true));
   EXPECT_EQ(script.Asked()[0].text, "Czy na pewno chcesz usunąć cykl: \r\n'cykl#1'?");
   EXPECT_EQ(script.Asked()[0].caption, "Usuwanie cyklu z obiektu");
-  EXPECT_EQ(script.Asked()[1].text,
-            "Za chwilę 'cykl#1' zostanie usunięty.\r\n\r\nW 'cykl#1' zapisane są dane pomiarowe.\r\n"
-            "Czy mimo to kontynuować?");
+  EXPECT_EQ(
+      script.Asked()[1].text,
+      "Za chwilę 'cykl#1' zostanie usunięty.\r\n\r\nW 'cykl#1' zapisane są dane pomiarowe.\r\n"
+      "Czy mimo to kontynuować?");
   EXPECT_EQ(Names(root), (std::vector<std::string>{"Nowy obiekt", "tło", "obiekt+tło"}));
   TData* now = workspace.SeriesOf(root)[1];
   EXPECT_EQ(now, second);  // the remaining cycle took the series' place
@@ -347,8 +363,10 @@ TEST_F(FileCommandsTest, PatternSavedAndReopened) {
   script.Then(ansYes);  // delete the data file
   dialogs.names.push_back("Źródło wzorcowe");
   ASSERT_TRUE(commands->SaveAsPattern());
-  EXPECT_EQ(script.Last().text, "Obiekt 'Źródło wzorcowe' został zachowany w pliku wzorców.\r\n"
-                                "Czy usunąć z dysku plik:\r\n" + Data("źródło.apm"));
+  EXPECT_EQ(script.Last().text,
+            "Obiekt 'Źródło wzorcowe' został zachowany w pliku wzorców.\r\n"
+            "Czy usunąć z dysku plik:\r\n" +
+                Data("źródło.apm"));
   EXPECT_FALSE(fs::exists(Data("źródło.apm")));
   EXPECT_TRUE(root->Reference());
   EXPECT_EQ(root->PatternName(), "Źródło wzorcowe");
@@ -378,8 +396,9 @@ TEST_F(FileCommandsTest, PatternWithEnvironmentalCorrectionIsRefused) {
   root->SetK2A(0.5);
   script.Then(ansYes);
   EXPECT_FALSE(commands->SaveAsPattern());
-  EXPECT_EQ(script.Last().text, "Nie można zapisać obiektu 'Nowy obiekt' jako wzorzec,\r\n"
-                                "ponieważ użyto poprawki środowiskowej.");
+  EXPECT_EQ(script.Last().text,
+            "Nie można zapisać obiektu 'Nowy obiekt' jako wzorzec,\r\n"
+            "ponieważ użyto poprawki środowiskowej.");
   EXPECT_FALSE(root->Reference());
 }
 
@@ -413,8 +432,83 @@ TEST_F(FileCommandsTest, RenamedPatternShiftsTheOthersAndTheyStillSaveInPlace) {
   EXPECT_EQ(after[1].Name, "B");
   TData reread(kindObject);
   TDataRecord record;
-  ASSERT_EQ(TryReadRecord(places.PatternFile(), 0, TFileKind::Pattern, after[1].Position, record), rcOk);
+  ASSERT_EQ(TryReadRecord(places.PatternFile(), 0, TFileKind::Pattern, after[1].Position, record),
+            rcOk);
   EXPECT_EQ(record.Texts.ObjectDescription, "nowy opis");
+}
+
+// A pattern's name is kept whole and never names a place: a "/" in it is no
+// folder, and a leading "/" writes nothing there.
+TEST_F(FileCommandsTest, PatternNamesAreNamesNotPaths) {
+  const std::string victim = Data("ofiara.apm");
+  SaveNew(Measured(1), "ofiara.apm");
+  workspace.CloseAll();
+  const std::vector<char> victimBefore = ReadBytes(victim);
+  const std::vector<std::string> names = {"Pompa 1/2", victim, "/" + std::string("Wzorce/2")};
+  for (const std::string& name : names) {
+    Measured(1);
+    dialogs.names.push_back(name);
+    ASSERT_TRUE(commands->SaveAsPattern()) << name;
+    EXPECT_EQ(workspace.CurrentObject()->PatternName(), name);
+    EXPECT_EQ(TWorkspace::NodeText(*workspace.CurrentObject()), name);
+  }
+  EXPECT_EQ(ReadBytes(victim), victimBefore);
+  EXPECT_FALSE(fs::exists("/Wzorce"));
+
+  // Opened and saved again, each replaces itself in the pattern file.
+  workspace.CloseAll();
+  std::vector<TPatternEntry> list;
+  ASSERT_TRUE(TPatternFile(places.PatternFile(), {}).ListPatterns(list));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ASSERT_TRUE(TPatternFile(places.PatternFile(), {}).ListPatterns(list));  // later ones move
+    dialogs.patterns.push_back(list.at(i).Position);
+    ASSERT_TRUE(commands->OpenPattern());
+    TData* opened = workspace.CurrentObject();
+    workspace.SetFileReadOnly(opened, false);
+    opened->SetObjectDescription("zmieniony");
+    ASSERT_TRUE(commands->SaveFile(opened, false, true));
+    workspace.CloseAll();
+  }
+  ASSERT_TRUE(TPatternFile(places.PatternFile(), {}).ListPatterns(list));
+  std::vector<std::string> listed;
+  for (const TPatternEntry& entry : list) listed.push_back(entry.Name);
+  EXPECT_EQ(listed, names);
+  EXPECT_EQ(ReadBytes(victim), victimBefore);
+}
+
+// A pattern kept in a data file is saved back into that file: the pattern
+// file, which holds another pattern of the same name, stays as it was.
+TEST_F(FileCommandsTest, PatternFromADataFileIsSavedBackThere) {
+  dialogs.names.push_back("Źródło");
+  Measured(1);
+  ASSERT_TRUE(commands->SaveAsPattern());
+  TData* root = Measured(1);
+  dialogs.names.push_back("Źródło kopia");
+  ASSERT_TRUE(commands->SaveAsPattern());
+  const std::vector<char> patternsBefore = ReadBytes(places.PatternFile());
+  root->SetDataName("Źródło");  // as a file from elsewhere may be named
+  dialogs.saveAs.push_back(Data("wzorzec.apm"));
+  ASSERT_TRUE(commands->SaveFile(root, true, true));
+  EXPECT_EQ(root->DataName(), "Źródło");
+  workspace.CloseAll();
+
+  TData* opened = commands->OpenFile(Data("wzorzec.apm"));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->DataName(), "Źródło");
+  workspace.SetFileReadOnly(opened, false);
+  opened->SetObjectDescription("po zmianie");
+  ASSERT_TRUE(commands->SaveFile(opened, false, true));  // no dialog
+  EXPECT_EQ(ReadBytes(places.PatternFile()), patternsBefore);
+  TDataRecord record;
+  ASSERT_EQ(TryReadRecord(Data("wzorzec.apm"), 0, TFileKind::Data, 0, record), rcOk);
+  EXPECT_EQ(record.Texts.ObjectDescription, "po zmianie");
+  EXPECT_EQ(record.PatternName, "Źródło");
+
+  // The same data file opened again is the same file.
+  script.Then(ansNo);
+  EXPECT_EQ(commands->OpenFile(Data("wzorzec.apm")), nullptr);
+  EXPECT_EQ(script.Last().text.rfind("Plik '" + Data("wzorzec.apm") + "'\r\njest już otwarty.", 0),
+            0u);
 }
 
 TEST_F(FileCommandsTest, ParametersOpenInAlphabeticalOrder) {

@@ -748,15 +748,24 @@ TEST_F(TDataTest, NamesAndDisplayName) {
   root.SetLoadedFromFile(true);
   EXPECT_EQ(root.GetDisplayName(), "Pomiar Sprężarki");
   EXPECT_EQ(root.PatternName(), "");
-  root.SetReference(true);
-  EXPECT_EQ(root.PatternName(), "Pomiar Sprężarki");
 
-  TData pattern(kindObject);  // a pattern's name is no path
+  // A pattern's name is no path: kept whole, only "¦" is left out.
+  TData pattern(kindObject);
   pattern.SetReference(true);
   pattern.SetLoadedFromFile(true);
-  pattern.SetDataName("Wzorzec 1.5 dB");
-  EXPECT_EQ(pattern.GetDisplayName(), "Wzorzec 1.5 dB");
-  EXPECT_EQ(pattern.PatternName(), "Wzorzec 1.5 dB");
+  for (const auto& [name, stored] :
+       std::vector<std::pair<std::string, std::string>>{{"Wzorzec 1.5 dB", "Wzorzec 1.5 dB"},
+                                                        {"Pompa 1/2", "Pompa 1/2"},
+                                                        {"/tmp/wzorzec", "/tmp/wzorzec"},
+                                                        {file.string(), file.string()},
+                                                        {"A¦12¦B", "A12B"}}) {
+    pattern.SetDataName(name);
+    EXPECT_EQ(pattern.DataName(), name);
+    EXPECT_EQ(pattern.PatternName(), stored);
+    EXPECT_EQ(pattern.GetDisplayName(), stored);
+  }
+  root.SetReference(true);
+  EXPECT_EQ(root.PatternName(), file.string());
 
   TData series(kindSeries);
   series.SetDataName("tło");
