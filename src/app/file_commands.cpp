@@ -109,7 +109,7 @@ void TFileCommands::LoadDefaults() {
   if (ReadDefaults(places_.DefaultsFile(), defaults)) {
     workspace_.SetDefaults(defaults);
   } else {
-    WriteDefaults(places_.DefaultsFile(), workspace_.Defaults(), places_.Backup());
+    RestoreDefaults(places_.DefaultsFile(), workspace_.Defaults(), places_.Backup());
   }
 }
 

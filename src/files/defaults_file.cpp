@@ -35,8 +35,9 @@ bool ReadDefaults(const std::string& path, TDefault& defaults) {
   return true;
 }
 
-bool WriteDefaults(const std::string& path, const TDefault& defaults,
-                   const TBackupPolicy& backup) {
+namespace {
+
+TDataRecord DefaultsRecord(const TDefault& defaults) {
   TDataRecord record;
   TDataSettings& s = record.Settings;
   s.Standard = defaults.Standard;
@@ -63,8 +64,22 @@ bool WriteDefaults(const std::string& path, const TDefault& defaults,
   record.Texts.PlaceDescription = defaults.PlaceDescription;
   record.Texts.ReportHeader = defaults.ReportHeader;
   record.Texts.ReportUserText = defaults.ReportUserText;
+  return record;
+}
+
+}  // namespace
+
+bool WriteDefaults(const std::string& path, const TDefault& defaults, const TBackupPolicy& backup) {
   MakeBackup(path, backup);
-  return WriteRecord(path, record, true, 0, TFileKind::Defaults);
+  return WriteRecord(path, DefaultsRecord(defaults), true, 0, TFileKind::Defaults);
+}
+
+bool RestoreDefaults(const std::string& path, const TDefault& defaults,
+                     const TBackupPolicy& backup) {
+  MakeBackup(path, backup);
+  TBytes bytes;
+  WriteDataRecord(DefaultsRecord(defaults), TRecordForm::Defaults, bytes);
+  return ReplaceRecords(path, TFileKind::Defaults, bytes);
 }
 
 }  // namespace phonix

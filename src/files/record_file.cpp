@@ -126,9 +126,14 @@ bool RecordsReadBack(const TBytes& records, TFileKind kind) {
   return reader.AtEnd();
 }
 
+bool ReplaceRecords(const std::string& path, TFileKind kind, const TBytes& records) {
+  if (!RecordsReadBack(records, kind)) return false;
+  TSafeFile file(path);
+  return file.Open() && file.Write(FileHeader(kind)) && file.Write(records) && file.Commit();
+}
+
 bool WriteRecords(const std::string& path, TFileKind kind, const TBytes& records, bool overwrite,
                   std::uint64_t position) {
-  if (!RecordsReadBack(records, kind)) return false;
   std::error_code error;
   const bool exists = std::filesystem::exists(path, error);
   std::ifstream in;
@@ -144,11 +149,10 @@ bool WriteRecords(const std::string& path, TFileKind kind, const TBytes& records
     in.seekg(0);
   }
 
+  if (!exists || overwrite) return ReplaceRecords(path, kind, records);
+  if (!RecordsReadBack(records, kind)) return false;
   TSafeFile file(path);
   if (!file.Open()) return false;
-  if (!exists || overwrite) {
-    return file.Write(FileHeader(kind)) && file.Write(records) && file.Commit();
-  }
   const std::uint64_t at = position == 0 ? size : position;
   if (at > size) return false;
   if (!file.Copy(in, at) || !file.Write(records)) return false;

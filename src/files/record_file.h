@@ -31,15 +31,19 @@ bool ReadRecord(const std::string& path, int index, TFileKind kind, std::uint64_
 bool RecordsReadBack(const TBytes& records, TFileKind kind);
 
 // Writes records given as their bytes; records that would not read back
-// (RecordsReadBack) are not written and the file stays as it was. With `overwrite`, or when the file does
-// not exist, the file is made anew with the kind's header; otherwise they go
-// at byte `position` (over what was there) or, when 0, at the end. An existing
-// file whose header does not check out is left alone (false).
+// (RecordsReadBack) are not written and the file stays as it was. With `overwrite`, or when the
+// file does not exist, the file is made anew with the kind's header; otherwise they go at byte
+// `position` (over what was there) or, when 0, at the end. An existing file whose header does not
+// check out is left alone (false).
 bool WriteRecords(const std::string& path, TFileKind kind, const TBytes& records, bool overwrite,
                   std::uint64_t position);
 
 bool WriteRecord(const std::string& path, const TDataRecord& record, bool overwrite,
                  std::uint64_t position, TFileKind kind);
+
+// The file made anew with the kind's header and `records`, whatever it held
+// before (the repair of a file that cannot be read).
+bool ReplaceRecords(const std::string& path, TFileKind kind, const TBytes& records);
 
 // The name whose read errors are never shown.
 inline constexpr const char* kDefaultsFileName = "Domyślny obiekt.dat";

@@ -545,5 +545,44 @@ TEST_F(FileCommandsTest, DefaultsFileAtStartUp) {
   EXPECT_EQ(workspace.Defaults().ChannelCount, 14);
 }
 
+// A defaults file that cannot be read is replaced by the built-in defaults
+// without a word; the damaged one goes to the backups.
+TEST_F(FileCommandsTest, DamagedDefaultsFileIsWrittenAnew) {
+  commands->LoadDefaults();
+  const std::vector<char> good = ReadBytes(places.DefaultsFile());
+  const std::string marker = "Phonix Station DOMY\x8CLNY OBIEKT ";
+  std::vector<char> wrongVersion = good;
+  wrongVersion[marker.size() + 5] = '5';  // "ver. 5.2 "
+  std::vector<char> otherKind = good;
+  otherKind[15] = 'X';
+  TDefault octaves;
+  octaves.BandType = btOctave;
+  octaves.BandCount = 3;
+  ASSERT_TRUE(WriteDefaults(places.DefaultsFile(), octaves, {}));
+  std::vector<char> a3746 = ReadBytes(places.DefaultsFile());
+  a3746[marker.size() + 9 + 4 + 3] = 2;  // the standard code of a record of version 4.2
+  const std::vector<std::vector<char>> damaged = {
+      {},
+      std::vector<char>(good.begin(), good.begin() + good.size() / 2),
+      otherKind,
+      wrongVersion,
+      a3746};
+  places.createBackup = true;
+  commands->SetPlaces(places);
+  for (const std::vector<char>& bytes : damaged) {
+    std::ofstream(places.DefaultsFile(), std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    TDefault changed;
+    changed.ChannelCount = 7;
+    workspace.SetDefaults(changed);
+    commands->LoadDefaults();
+    EXPECT_TRUE(script.Asked().empty());
+    EXPECT_EQ(ReadBytes(places.backupFolder + "/" + kDefaultsFileName), bytes) << bytes.size();
+    TDefault read;
+    EXPECT_TRUE(ReadDefaults(places.DefaultsFile(), read)) << bytes.size();
+    EXPECT_EQ(read.ChannelCount, 7);
+  }
+}
+
 }  // namespace
 }  // namespace phonix
