@@ -64,10 +64,13 @@ bool TPatternFile::ListPatterns(std::vector<TPatternEntry>& list) const {
     if (kind == kindObject) {
       TDataRecord root;
       reader.Seek(position);
-      if (ReadDataRecord(reader, TRecordForm::Measured, root, TReadDepth::UpToState) != rcOk) {
+      // A pattern of a standard this program does not know is passed over by its length.
+      const int code = ReadDataRecord(reader, TRecordForm::Measured, root, TReadDepth::UpToState);
+      if (code == rcOk) {
+        list.push_back({root.PatternName, position, root.Complete ? 8 : (root.HasData ? 5 : 4)});
+      } else if (code != rcUnknownStandard) {
         return false;
       }
-      list.push_back({root.PatternName, position, root.Complete ? 8 : (root.HasData ? 5 : 4)});
     }
     if (!reader.Seek(position + length)) return false;
   }

@@ -31,7 +31,7 @@ class TPatternFile {
 
   // Every root record in file order. False when the file is missing or not a
   // pattern file, or when it ends in a damaged record (the patterns before it
-  // are listed).
+  // are listed). A pattern of an unknown standard is left out.
   bool ListPatterns(std::vector<TPatternEntry>& list) const;
   // The root's pattern name; every later pattern moves by the change of length.
   bool SetPatternNameAt(const std::string& newName, std::uint64_t position);

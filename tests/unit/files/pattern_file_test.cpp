@@ -69,6 +69,32 @@ TEST_F(PatternFileTest, ListsRootsWithPositionsAndImages) {
   EXPECT_TRUE(loaded.ReadOnly());
 }
 
+TEST_F(PatternFileTest, PatternOfAnUnknownStandardIsPassedOver) {
+  AddPattern("Pierwszy", false, false);
+  test::THandRecord unknown;
+  unknown.reference = true;
+  unknown.patternName = "Z nowszego programu";
+  unknown.standard = 9;
+  test::THandRecord series = unknown;
+  series.kind = kindSeries;
+  series.patternName.clear();
+  TBytes file = test::ReadAll(patterns.Path());
+  const std::uint64_t unknownAt = file.size();
+  for (const test::THandRecord& record : {unknown, series}) {
+    const test::TFileBytes bytes = record.Bytes().bytes;
+    file.insert(file.end(), bytes.begin(), bytes.end());
+  }
+  test::WriteAll(patterns.Path(), file);
+  AddPattern("Ostatni", true, true);
+
+  const std::vector<TPatternEntry> list = List();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].Name, "Pierwszy");
+  EXPECT_EQ(list[1].Name, "Ostatni");
+  EXPECT_GT(list[1].Position, unknownAt);
+  EXPECT_EQ(Description(list[1].Position, 2), "Ostatni seria 1");
+}
+
 TEST_F(PatternFileTest, RenamingShiftsLaterPatterns) {
   AddPattern("A", false, false);
   AddPattern("B", false, true);
