@@ -6,6 +6,7 @@
 #include "core/confirmation.h"
 #include "core/tenths.h"
 #include "files/file_edit.h"
+#include "files/file_lock.h"
 #include "files/folder_checks.h"
 #include "files/safe_file.h"
 
@@ -81,6 +82,8 @@ bool TCorrectionLibrary::WriteCorrectionTable(const std::string& name,
                                               const TCorrectionValues& values,
                                               std::uint64_t position) {
   const TBytes entry = EntryBytes(name, values);
+  TFileLock lock(path_);
+  if (!lock.Acquire()) return false;
   MakeBackup(path_, backup_);
   std::error_code error;
   if (!std::filesystem::exists(path_, error)) {
@@ -94,11 +97,13 @@ bool TCorrectionLibrary::WriteCorrectionTable(const std::string& name,
   if (position == 0) return edit.CopyTo(edit.Size()) && edit.Write(entry) && edit.Finish();
   // The whole old entry goes, so a name of another length cannot shift the rest.
   TByteReader& reader = edit.Reader();
-  return reader.Seek(position) && SkipEntry(reader) && edit.CopyTo(position) &&
-         edit.Write(entry) && edit.SkipTo(reader.Position()) && edit.Finish();
+  return reader.Seek(position) && SkipEntry(reader) && edit.CopyTo(position) && edit.Write(entry) &&
+         edit.SkipTo(reader.Position()) && edit.Finish();
 }
 
 bool TCorrectionLibrary::SetCorrectionNameAt(const std::string& newName, std::uint64_t position) {
+  TFileLock lock(path_);
+  if (!lock.Acquire()) return false;
   MakeBackup(path_, backup_);
   TFileEdit edit(path_, TFileKind::Corrections);
   if (!edit.Begin()) return false;
@@ -113,6 +118,8 @@ bool TCorrectionLibrary::SetCorrectionNameAt(const std::string& newName, std::ui
 }
 
 bool TCorrectionLibrary::RemoveCorrectionAt(std::uint64_t position) {
+  TFileLock lock(path_);
+  if (!lock.Acquire()) return false;
   MakeBackup(path_, backup_);
   TFileEdit edit(path_, TFileKind::Corrections);
   if (!edit.Begin()) return false;
@@ -122,6 +129,8 @@ bool TCorrectionLibrary::RemoveCorrectionAt(std::uint64_t position) {
 }
 
 bool TCorrectionLibrary::Delete() {
+  TFileLock lock(path_);
+  if (!lock.Acquire()) return false;
   MakeBackup(path_, backup_);
   return DeleteFileForced(path_);
 }

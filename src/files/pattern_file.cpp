@@ -6,6 +6,7 @@
 #include "core/element_kind.h"
 #include "files/data_record.h"
 #include "files/file_edit.h"
+#include "files/file_lock.h"
 #include "files/folder_checks.h"
 #include "files/record_file.h"
 
@@ -78,6 +79,8 @@ bool TPatternFile::ListPatterns(std::vector<TPatternEntry>& list) const {
 }
 
 bool TPatternFile::SetPatternNameAt(const std::string& newName, std::uint64_t position) {
+  TFileLock lock(path_);
+  if (!lock.Acquire()) return false;
   MakeBackup(path_, backup_);
   TFileEdit edit(path_, TFileKind::Pattern);
   if (!edit.Begin()) return false;
@@ -108,16 +111,22 @@ bool TPatternFile::ReservePatternGap(std::uint64_t size, std::uint64_t position)
 bool TPatternFile::WritePattern(const TBytes& records, std::uint64_t position) {
   if (position != 0)
     return RecordsReadBack(records, TFileKind::Pattern) && ReplacePatternAt(position, records);
+  TFileLock lock(path_);
+  if (!lock.Acquire()) return false;
   MakeBackup(path_, backup_);
   return WriteRecords(path_, TFileKind::Pattern, records, false, 0);
 }
 
 bool TPatternFile::Delete() {
+  TFileLock lock(path_);
+  if (!lock.Acquire()) return false;
   MakeBackup(path_, backup_);
   return DeleteFileForced(path_);
 }
 
 bool TPatternFile::ReplacePatternAt(std::uint64_t position, const TBytes& replacement) {
+  TFileLock lock(path_);
+  if (!lock.Acquire()) return false;
   MakeBackup(path_, backup_);
   TFileEdit edit(path_, TFileKind::Pattern);
   std::uint64_t end = 0;
