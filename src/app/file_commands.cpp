@@ -58,6 +58,21 @@ std::string CountVerb(int n) {
   return units >= 2 && units <= 4 && (tens < 11 || tens > 20) ? "są" : "jest";
 }
 
+bool ReadElement(TData& element, const std::string& path, TOpenSource source,
+                 std::uint64_t position, int index, int kind) {
+  const bool read = source == TOpenSource::Pattern ? LoadFromPattern(element, path, index, position)
+                                                   : LoadFromFile(element, path, index);
+  if (!read) return false;
+  if (element.Kind() != kind) {
+    // Records out of their tree order: the file is damaged.
+    ShowMessage(ReadErrorMessage(rcReadError, path, TFileKind::Data), kCaptionProgram,
+                styleExclamation);
+    return false;
+  }
+  element.SetModified(false);
+  return true;
+}
+
 }  // namespace
 
 std::string TFilePlaces::PatternFile() const {
@@ -143,27 +158,43 @@ void TFileCommands::ProcessParameters(const std::vector<std::string>& parameters
 
 // --- Opening ---------------------------------------------------------------------------
 
+std::vector<std::unique_ptr<TData>> ReadFileTree(const std::string& path, TOpenSource source,
+                                                 std::uint64_t position) {
+  std::vector<std::unique_ptr<TData>> elements;
+  auto root = std::make_unique<TData>(kindObject);
+  root->SetDataName(path);
+  root->SetLoadedFromFile(true);
+  int index = 0;
+  if (!ReadElement(*root, path, source, position, index++, kindObject)) return {};
+  const bool secondBackground = StandardHasSecondBackground(root->Standard());
+  const std::vector<std::pair<std::string, bool>> series =
+      secondBackground ? std::vector<std::pair<std::string, bool>>{{BackgroundName(1), true},
+                                                                   {SeriesName(false), false},
+                                                                   {BackgroundName(2), true}}
+                       : std::vector<std::pair<std::string, bool>>{{SeriesName(true), true},
+                                                                   {SeriesName(false), false}};
+  const TData& rootRef = *root;
+  elements.push_back(std::move(root));
+  for (const auto& [name, background] : series) {
+    std::unique_ptr<TData> one = NewChildElement(rootRef, kindSeries, name, background);
+    if (!ReadElement(*one, path, source, position, index++, kindSeries)) return {};
+    const TData& seriesRef = *one;
+    elements.push_back(std::move(one));
+    for (int c = 0; seriesRef.Cycle() > 1 && c < seriesRef.Cycle(); ++c) {
+      std::unique_ptr<TData> cycle = NewChildElement(seriesRef, kindCycle, CycleName(c), false);
+      if (!ReadElement(*cycle, path, source, position, index++, kindCycle)) return {};
+      elements.push_back(std::move(cycle));
+    }
+  }
+  return elements;
+}
+
 TData* TFileCommands::OpenFile(const std::string& path, bool readOnly) {
   return Open(path, TOpenSource::DataFile, 0, readOnly);
 }
 
 TData* TFileCommands::OpenPatternAt(std::uint64_t position, bool readOnly) {
   return Open(places_.PatternFile(), TOpenSource::Pattern, position, readOnly);
-}
-
-bool TFileCommands::ReadElement(TData& element, const std::string& path, TOpenSource source,
-                                std::uint64_t position, int index, int kind) {
-  const bool read = source == TOpenSource::Pattern ? LoadFromPattern(element, path, index, position)
-                                                   : LoadFromFile(element, path, index);
-  if (!read) return false;
-  if (element.Kind() != kind) {
-    // Records out of their tree order: the file is damaged.
-    ShowMessage(ReadErrorMessage(rcReadError, path, TFileKind::Data), kCaptionProgram,
-                styleExclamation);
-    return false;
-  }
-  element.SetModified(false);
-  return true;
 }
 
 TData* TFileCommands::Open(const std::string& path, TOpenSource source, std::uint64_t position,
@@ -183,33 +214,8 @@ TData* TFileCommands::Open(const std::string& path, TOpenSource source, std::uin
 
   // The file is read whole before it joins the workspace: a failure leaves
   // the workspace and the selection as they were.
-  std::vector<std::unique_ptr<TData>> elements;
-  auto root = std::make_unique<TData>(kindObject);
-  root->SetDataName(path);
-  root->SetLoadedFromFile(true);
-  int index = 0;
-  if (!ReadElement(*root, path, source, position, index++, kindObject)) return nullptr;
-  const bool secondBackground = StandardHasSecondBackground(root->Standard());
-  const std::vector<std::pair<std::string, bool>> series =
-      secondBackground ? std::vector<std::pair<std::string, bool>>{{BackgroundName(1), true},
-                                                                   {SeriesName(false), false},
-                                                                   {BackgroundName(2), true}}
-                       : std::vector<std::pair<std::string, bool>>{{SeriesName(true), true},
-                                                                   {SeriesName(false), false}};
-  const TData& rootRef = *root;
-  elements.push_back(std::move(root));
-  for (const auto& [name, background] : series) {
-    std::unique_ptr<TData> one = NewChildElement(rootRef, kindSeries, name, background);
-    if (!ReadElement(*one, path, source, position, index++, kindSeries)) return nullptr;
-    const TData& seriesRef = *one;
-    elements.push_back(std::move(one));
-    for (int c = 0; seriesRef.Cycle() > 1 && c < seriesRef.Cycle(); ++c) {
-      std::unique_ptr<TData> cycle = NewChildElement(seriesRef, kindCycle, CycleName(c), false);
-      if (!ReadElement(*cycle, path, source, position, index++, kindCycle)) return nullptr;
-      elements.push_back(std::move(cycle));
-    }
-  }
-
+  std::vector<std::unique_ptr<TData>> elements = ReadFileTree(path, source, position);
+  if (elements.empty()) return nullptr;
   TData* added = workspace_.AddFile(std::move(elements));
   workspace_.SetCurrentElement(added);
   if (added->ReadOnly() || readOnly) workspace_.SetFileReadOnly(added, true);

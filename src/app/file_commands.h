@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,13 @@ enum class TToAll { None, YesToAll, NoToAll };
 
 enum class TOpenSource { DataFile, Pattern };
 
+// The elements of a data file, or of the pattern at byte `position` of the
+// pattern file `path`, read in tree order as OpenFile reads them: the root,
+// each series and, when its Cycle > 1, its cycles. Reader errors are shown;
+// empty when the file is refused.
+std::vector<std::unique_ptr<TData>> ReadFileTree(const std::string& path, TOpenSource source,
+                                                 std::uint64_t position);
+
 class TFileCommands {
  public:
   TFileCommands(TWorkspace& workspace, TFileDialogs& dialogs, TFilePlaces places);
@@ -116,8 +124,6 @@ class TFileCommands {
 
  private:
   TData* Open(const std::string& path, TOpenSource source, std::uint64_t position, bool readOnly);
-  bool ReadElement(TData& element, const std::string& path, TOpenSource source,
-                   std::uint64_t position, int index, int kind);
   bool ChooseTarget(TData& root, std::string& path);
   bool WriteFile(const std::vector<TData*>& elements, const std::string& path, bool asPattern);
   // The data file the root is saved in: its path, or for a pattern the data

@@ -16,6 +16,7 @@
 #include "core/statistics.h"
 #include "files/defaults_file.h"
 #include "files/record_file.h"
+#include "files/tdata_file.h"
 #include "scripted_confirmation.h"
 
 namespace phonix {
@@ -126,6 +127,46 @@ TEST_F(PhonixToolTest, InfoListsEveryRecord) {
   EXPECT_EQ(run.out.find("record 5"), std::string::npos);
 }
 
+// info and the program agree: a file cut after a whole record is refused by
+// both, a whole file with bytes after it is opened by both.
+TEST_F(PhonixToolTest, InfoJudgesAsTheProgramReads) {
+  const std::string whole = SaveMeasured("cały.apm");
+  const std::uintmax_t size = fs::file_size(whole);
+  TDataRecord last;
+  ASSERT_EQ(TryReadRecord(whole, 4, TFileKind::Data, 0, last), rcOk);
+  TData lastElement(kindCycle);
+  LoadFromRecord(lastElement, last);
+
+  const std::string cut = places.dataFolder + "/ucięty.apm";
+  fs::copy_file(whole, cut);
+  fs::resize_file(cut, size - RecordSize(lastElement));
+  const std::string padded = places.dataFolder + "/dopełniony.apm";
+  fs::copy_file(whole, padded);
+  std::ofstream(padded, std::ios::binary | std::ios::app) << std::string(100, '\0');
+
+  const struct {
+    std::string path;
+    int exitCode;
+    const char* lastListed;
+  } cases[] = {{cut, 2, "record 3 at byte"}, {padded, 0, "record 4 at byte"}};
+  for (const auto& c : cases) {
+    workspace.CloseAll();
+    // A refusal is the reader's message, answered with "Spróbuj ponownie" unticked.
+    if (c.exitCode != 0) script.Then(ansYes);
+    EXPECT_EQ(commands.OpenFile(c.path) != nullptr, c.exitCode == 0) << c.path;
+
+    const TRun run = RunTool({"info", Q(c.path)});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.path << "\n" << run.err;
+    EXPECT_NE(run.out.find(c.lastListed), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("record 5"), std::string::npos) << run.out;
+  }
+  const TRun padded_run = RunTool({"info", Q(padded)});
+  EXPECT_NE(padded_run.out.find("100 bytes after the last record are not read"), std::string::npos);
+  const TRun cut_run = RunTool({"info", Q(cut)});
+  EXPECT_NE(cut_run.err.find("Wystąpił błąd podczas odczytu pliku:\n" + cut), std::string::npos)
+      << cut_run.err;
+}
+
 TEST_F(PhonixToolTest, RecalcPrintsAndSavesTheSoundPower) {
   const std::string path = SaveMeasured("pomiar.apm");
   TData* root = workspace.Roots().front();
@@ -172,7 +213,7 @@ TEST_F(PhonixToolTest, RefusedAndIncompleteFiles) {
   std::ofstream(text) << "To nie są dane pomiarowe, tylko notatki z pomiaru.";
   run = RunTool({"info", Q(text)});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, text + "\nnie jest plikiem danych pomiarowych.\n");
+  EXPECT_EQ(run.err, "Phonix Station: " + text + "\nnie jest plikiem danych pomiarowych.\n");
 
   run = RunTool({"recalc"});
   EXPECT_EQ(run.exitCode, 1);

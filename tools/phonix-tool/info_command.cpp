@@ -6,11 +6,15 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/file_commands.h"
+#include "core/confirmation.h"
 #include "core/element_kind.h"
 #include "core/standards.h"
 #include "core/tenths.h"
+#include "files/pattern_file.h"
 #include "files/record_file.h"
 #include "files/tdata_file.h"
+#include "instrument_options.h"
 #include "tool_command.h"
 
 namespace phonix::tool {
@@ -74,6 +78,44 @@ TFileKind KindOf(const std::string& path) {
   return TFileKind::Data;
 }
 
+// A stretch of records: `count` of them from byte `start`, or all that read
+// when `count` is negative.
+struct TRun {
+  std::uint64_t start;
+  int count;
+};
+
+// Judges the file with the program's own reader, which shows its messages;
+// the records it reads, as runs. False when it refuses the file.
+bool ProgramReads(const std::string& path, TFileKind kind, std::uint64_t firstRecord,
+                  std::vector<TRun>& runs) {
+  if (kind == TFileKind::Data) {
+    const auto tree = ReadFileTree(path, TOpenSource::DataFile, 0);
+    runs = {{firstRecord, static_cast<int>(tree.size())}};
+    return !tree.empty();
+  }
+  if (kind == TFileKind::Defaults) {
+    TDataRecord record;
+    // The program reads its own defaults file silently: the tool says why.
+    const int code = TryReadRecord(path, 0, kind, 0, record);
+    if (code != rcOk) ShowMessage(ReadErrorMessage(code, path, kind), "Phonix Station");
+    runs = {{firstRecord, 1}};
+    return code == rcOk;
+  }
+  std::vector<TPatternEntry> patterns;
+  if (!TPatternFile(path, {}).ListPatterns(patterns)) {
+    ShowMessage(ReadErrorMessage(rcReadError, path, kind), "Phonix Station");
+    return false;
+  }
+  runs.clear();
+  for (const TPatternEntry& pattern : patterns) {
+    const auto tree = ReadFileTree(path, TOpenSource::Pattern, pattern.Position);
+    if (tree.empty()) return false;
+    runs.push_back({pattern.Position, static_cast<int>(tree.size())});
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -82,26 +124,37 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return exitUsage;
   }
   const std::string& path = args[0];
+  TConsoleConfirmation console(err);
+  TScopedConfirmation scoped(&console);
   const TFileKind kind = KindOf(path);
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   std::ifstream in(path, std::ios::binary);
-  int code = error || !in ? rcReadError : rcOk;
   TByteReader reader(in, error ? 0 : size);
-  if (code == rcOk) code = ReadFileHeader(reader, kind);
+  const bool header = !error && in && ReadFileHeader(reader, kind) == rcOk;
+  std::vector<TRun> runs;
+  const bool readable = ProgramReads(path, kind, reader.Position(), runs);
+  // A refused file: the records that read, one after another.
+  if (!readable) runs = {{reader.Position(), header ? -1 : 0}};
+
   const bool defaults = kind == TFileKind::Defaults;
-  for (int index = 0; code == rcOk && !reader.AtEnd(); ++index) {
-    const std::uint64_t position = reader.Position();
-    TDataRecord record;
-    code = ReadDataRecord(reader, defaults ? TRecordForm::Defaults : TRecordForm::Measured, record);
-    if (code == rcOk) PrintRecord(out, index, position, record, defaults);
-    if (defaults) break;
+  int index = 0;
+  for (const TRun& run : runs) {
+    reader.Seek(run.start);
+    for (int n = 0; reader.Ok() && !reader.AtEnd() && (run.count < 0 || n < run.count); ++n) {
+      const std::uint64_t position = reader.Position();
+      TDataRecord record;
+      if (ReadDataRecord(reader, defaults ? TRecordForm::Defaults : TRecordForm::Measured,
+                         record) != rcOk) {
+        break;
+      }
+      PrintRecord(out, index++, position, record, defaults);
+    }
   }
-  if (code != rcOk) {
-    err << TerminalText(ReadErrorMessage(code, path, kind)) << "\n";
-    return exitRefused;
+  if (readable && kind != TFileKind::Pattern && reader.Position() < size) {
+    out << size - reader.Position() << " bytes after the last record are not read\n";
   }
-  return exitOk;
+  return readable ? exitOk : exitRefused;
 }
 
 }  // namespace phonix::tool

@@ -1,5 +1,7 @@
 #pragma once
-// phonix-tool info FILE: every record of a data, pattern or defaults file.
+// phonix-tool info FILE: a data, pattern or defaults file judged by the
+// program's own reader (the exit code says whether the program opens it), and
+// every record it reads; of a refused file, the records that read.
 
 #include <iosfwd>
 #include <string>
