@@ -109,8 +109,9 @@ bool TPatternFile::ReservePatternGap(std::uint64_t size, std::uint64_t position)
 }
 
 bool TPatternFile::WritePattern(const TBytes& records, std::uint64_t position) {
-  if (position != 0)
+  if (position != 0) {
     return RecordsReadBack(records, TFileKind::Pattern) && ReplacePatternAt(position, records);
+  }
   TFileLock lock(path_);
   if (!lock.Acquire()) return false;
   MakeBackup(path_, backup_);
