@@ -219,6 +219,26 @@ TEST_F(FileCommandsTest, SavingFailuresKeepTheObjectModified) {
             "i nie może zostać zachowany.\r\nUsuń zabezpieczenie i spróbuj ponownie.");
 }
 
+// An object that would not read back (as an older program could leave one in
+// memory: ISO 3746 with octave bands) is not saved: the message, and the file
+// already on disk stays as it was.
+TEST_F(FileCommandsTest, AnObjectThatWouldNotReadBackIsNotSaved) {
+  TData* root = SaveNew(Measured(1), "pomiar.apm");
+  const std::vector<char> before = ReadBytes(Data("pomiar.apm"));
+  TDataSettings settings = root->Settings();
+  settings.Standard = ts3746_2011;
+  settings.BandType = btOctave;
+  settings.BandCount = 3;
+  settings.BandMin = -9;
+  root->LoadSettings(settings);
+  root->SetModified(true);
+  script.Then(ansYes);
+  EXPECT_FALSE(commands->SaveFile(root, false, true));
+  EXPECT_EQ(script.Last().text, "Wystąpił błąd podczas zapisu pliku \r\n" + Data("pomiar.apm"));
+  EXPECT_EQ(ReadBytes(Data("pomiar.apm")), before);
+  EXPECT_TRUE(root->Modified());
+}
+
 TEST_F(FileCommandsTest, SaveAllCountsReadOnlyFiles) {
   struct TCase {
     int readOnly;
