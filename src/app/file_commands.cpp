@@ -8,8 +8,8 @@
 #include "core/file_tree.h"
 #include "core/sound_power.h"
 #include "core/statistics.h"
-#include "core/tenths.h"
 #include "core/text_case.h"
+#include "core/tenths.h"
 #include "files/defaults_file.h"
 #include "files/folder_checks.h"
 #include "files/pattern_file.h"
@@ -60,8 +60,9 @@ std::string CountVerb(int n) {
 
 bool ReadElement(TData& element, const std::string& path, TOpenSource source,
                  std::uint64_t position, int index, int kind) {
-  const bool read = source == TOpenSource::Pattern ? LoadFromPattern(element, path, index, position)
-                                                   : LoadFromFile(element, path, index);
+  const bool read = source == TOpenSource::Pattern
+                        ? LoadFromPattern(element, path, index, position)
+                        : LoadFromFile(element, path, index);
   if (!read) return false;
   if (element.Kind() != kind) {
     // Records out of their tree order: the file is damaged.
@@ -88,9 +89,7 @@ TBackupPolicy TFilePlaces::Backup() const {
 }
 
 TFileCommands::TFileCommands(TWorkspace& workspace, TFileDialogs& dialogs, TFilePlaces places)
-    : workspace_(workspace),
-      dialogs_(dialogs),
-      places_(std::move(places)),
+    : workspace_(workspace), dialogs_(dialogs), places_(std::move(places)),
       dialogFolder_(places_.dataFolder) {
   workspace_.PatternNameUsedHook = [this](const std::string& name) {
     return PatternNameUsed(name);
@@ -147,8 +146,9 @@ void TFileCommands::ProcessParameters(const std::vector<std::string>& parameters
   }
   if (atStartUp && places_.restoreOpen) {
     const std::vector<std::string> recent = existing(history);
-    if (!recent.empty() && (files.empty() || AskYesNo("Otworzyć ostatnio używane pliki ?",
-                                                      kCaptionProgram, styleQuestion))) {
+    if (!recent.empty() &&
+        (files.empty() ||
+         AskYesNo("Otworzyć ostatnio używane pliki ?", kCaptionProgram, styleQuestion))) {
       files.insert(files.begin(), recent.begin(), recent.end());
     }
   }
@@ -157,6 +157,14 @@ void TFileCommands::ProcessParameters(const std::vector<std::string>& parameters
 }
 
 // --- Opening ---------------------------------------------------------------------------
+
+TData* TFileCommands::OpenFile(const std::string& path, bool readOnly) {
+  return Open(path, TOpenSource::DataFile, 0, readOnly);
+}
+
+TData* TFileCommands::OpenPatternAt(std::uint64_t position, bool readOnly) {
+  return Open(places_.PatternFile(), TOpenSource::Pattern, position, readOnly);
+}
 
 std::vector<std::unique_ptr<TData>> ReadFileTree(const std::string& path, TOpenSource source,
                                                  std::uint64_t position) {
@@ -187,14 +195,6 @@ std::vector<std::unique_ptr<TData>> ReadFileTree(const std::string& path, TOpenS
     }
   }
   return elements;
-}
-
-TData* TFileCommands::OpenFile(const std::string& path, bool readOnly) {
-  return Open(path, TOpenSource::DataFile, 0, readOnly);
-}
-
-TData* TFileCommands::OpenPatternAt(std::uint64_t position, bool readOnly) {
-  return Open(places_.PatternFile(), TOpenSource::Pattern, position, readOnly);
 }
 
 TData* TFileCommands::Open(const std::string& path, TOpenSource source, std::uint64_t position,
@@ -399,7 +399,8 @@ bool TFileCommands::AskSaveBeforeClose(TData* element, TToAll& answers, bool sev
       }
       return SaveFile(root, false, true);
     case ansNo:
-    case ansNoAll: return true;
+    case ansNoAll:
+      return true;
     default:  // Cancel, and likewise Skip
       return false;
   }
@@ -417,10 +418,10 @@ bool TFileCommands::CloseSelected(bool ask) {
                 kCaptionWarning, styleExclamation);
     return false;
   }
-  if (ask &&
-      !AskYesNo("Czy na pewno chcesz " + std::string(cycle ? "usunąć cykl" : "zamknąć obiekt") +
-                    ": \r\n'" + name + "'?",
-                cycle ? "Usuwanie cyklu z obiektu" : "Zamykanie obiektu", styleQuestion)) {
+  if (ask && !AskYesNo("Czy na pewno chcesz " +
+                           std::string(cycle ? "usunąć cykl" : "zamknąć obiekt") + ": \r\n'" +
+                           name + "'?",
+                       cycle ? "Usuwanie cyklu z obiektu" : "Zamykanie obiektu", styleQuestion)) {
     return false;
   }
   if (!workspace_.ConfirmPendingEdits()) return false;
@@ -465,8 +466,7 @@ bool TFileCommands::DeleteCycle(TData* cycle, bool ask) {
     root->SetCycle(1);
   } else {
     // Later cycles move up a name; the last slot of the series goes.
-    for (auto it = cycles.end() - 1; it > deleted; --it)
-      (*it)->SetDataName((*(it - 1))->DataName());
+    for (auto it = cycles.end() - 1; it > deleted; --it) (*it)->SetDataName((*(it - 1))->DataName());
     workspace_.TakeElement(cycle);
     cycles.erase(deleted);
     series->SetCycle(static_cast<int>(cycles.size()));
@@ -539,8 +539,7 @@ bool TFileCommands::SaveAsPattern() {
     e->SetReference(true);
     e->SetLoadedFromFile(false);
     e->SetK2A(kUnsetValue);
-    for (int band = kBandIndexMin; band <= kBandIndexMax; ++band)
-      e->SetCorrection(1, band, kUnsetValue);
+    for (int band = kBandIndexMin; band <= kBandIndexMax; ++band) e->SetCorrection(1, band, kUnsetValue);
     e->SetCorrectionUsed(1, false);
   }
   root->SetDataName(patternName);

@@ -44,8 +44,7 @@ struct TSaveChoice {
   int filterIndex = 1;   // 1 "Pliki pomiarowe (*.apm)", 2 "Wszystkie pliki (*.*)"
 };
 
-inline constexpr const char* kFileFilter =
-    "Pliki pomiarowe (*.apm)|*.apm|Wszystkie pliki (*.*)|*.*";
+inline constexpr const char* kFileFilter = "Pliki pomiarowe (*.apm)|*.apm|Wszystkie pliki (*.*)|*.*";
 
 class TFileDialogs {
  public:

@@ -294,7 +294,7 @@ void TData::UpdateNames() {
     const std::size_t slash = dataName_.find_last_of('/');
     fileName_ = slash == std::string::npos ? dataName_ : dataName_.substr(slash + 1);
   }
-  patternName_ = IsPatternRoot() ? GetDisplayName() : std::string();
+  patternName_ = IsPatternRoot() ? fileName_ : std::string();
 }
 
 // --- Layout ---------------------------------------------------------------------

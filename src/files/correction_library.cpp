@@ -97,8 +97,8 @@ bool TCorrectionLibrary::WriteCorrectionTable(const std::string& name,
   if (position == 0) return edit.CopyTo(edit.Size()) && edit.Write(entry) && edit.Finish();
   // The whole old entry goes, so a name of another length cannot shift the rest.
   TByteReader& reader = edit.Reader();
-  return reader.Seek(position) && SkipEntry(reader) && edit.CopyTo(position) && edit.Write(entry) &&
-         edit.SkipTo(reader.Position()) && edit.Finish();
+  return reader.Seek(position) && SkipEntry(reader) && edit.CopyTo(position) &&
+         edit.Write(entry) && edit.SkipTo(reader.Position()) && edit.Finish();
 }
 
 bool TCorrectionLibrary::SetCorrectionNameAt(const std::string& newName, std::uint64_t position) {
