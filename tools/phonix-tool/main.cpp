@@ -16,7 +16,7 @@ namespace {
 
 // Every subcommand, in the order "help" lists them.
 const TToolCommand kCommands[] = {
-    {"info", "FILE", "each record of a data, pattern or defaults file", RunInfo},
+    {"info", "FILE", "a data, pattern or defaults file as the program reads it", RunInfo},
     {"recalc", "FILE [-o OUT]", "sound power of a data file; -o saves the result", RunRecalc},
     {"measure", "FILE --mplx PORT --meter TYPE --meter-port PORT [options]",
      "measures a data file against the instruments; \"measure --help\" lists the options",
