@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/level_means.h"
+
 namespace phonix {
 namespace {
 
@@ -10,7 +12,8 @@ QString OneDecimal(double value) { return QString::number(value, 'f', 1).replace
 }  // namespace
 
 QString LevelDisplayText(double level) {
-  if (std::lround(level * 10) == 65535) level = 0;
+  // The meters' "no value" (and the 65535 word read as tenths) shows blank.
+  if (IsNoLevel(level)) level = 0;
   if (std::lround(level * 10) == 0) return QStringLiteral("___,_dB");
   return OneDecimal(level) + QStringLiteral("dB");
 }
