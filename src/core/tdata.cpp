@@ -165,16 +165,13 @@ void TData::SetChannelCount(int channelCount) {
 void TData::SetCycleAsk(int cycle, bool force) {
   const int old = settings_.Cycle;
   if (readOnly_ || cycle <= 0 || cycle == old) return;
-  // Does sample i still mean the same thing (a second, or cycle i)?
-  const bool sameMeaning =
-      (cycle > 1 && old > 1) ||
-      (kind_ != kindObject && (kind_ == kindCycle || IsSingleChannelBackground()));
+  const bool sameMeaning = CycleKeepsSamples(cycle);
   force_ = force;
   bool go = true;
-  if (cycle < old && (cycle < SampleCount() || force)) {
-    go = ConfirmDataLoss(true);
-  } else if (!sameMeaning) {
+  if (!sameMeaning) {
     go = ConfirmDataLoss(false);  // every measurement is about to be cleared
+  } else if (cycle < old && (cycle < SampleCount() || force)) {
+    go = ConfirmDataLoss(true);
   }
   force_ = false;
   if (!go) return;
@@ -345,6 +342,13 @@ bool TData::SetLayout(int bandType, int bandCount, int needMeasureTime, int cycl
   return ApplyLayout(layout, true);
 }
 
+bool TData::CycleKeepsSamples(int cycle) const {
+  // Does sample i still mean the same thing (a second, or cycle i)?
+  const int old = settings_.Cycle;
+  return cycle == old || (cycle > 1 && old > 1) ||
+         (kind_ != kindObject && (kind_ == kindCycle || IsSingleChannelBackground()));
+}
+
 bool TData::CanChangeLayout(int bandType, int bandCount, bool force, int needMeasureTime, int cycle,
                             int channelCount, int bandMin) {
   if (channelCount < 0) channelCount = settings_.ChannelCount;
@@ -354,7 +358,7 @@ bool TData::CanChangeLayout(int bandType, int bandCount, bool force, int needMea
       needMeasureTime != settings_.NeedMeasureTime || cycle != settings_.Cycle;
   if (!layoutChanges && !timingChanges && !force) return true;
   force_ = true;
-  const bool go = ConfirmDataLoss(!layoutChanges && timingChanges);
+  const bool go = ConfirmDataLoss(!layoutChanges && timingChanges && CycleKeepsSamples(cycle));
   force_ = false;
   return go;
 }

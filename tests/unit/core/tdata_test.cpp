@@ -358,6 +358,31 @@ TEST_F(TDataTest, CycleFromOneToSeveralClearsAfterYes) {
   EXPECT_EQ(data.CellCount(), 10 * 3);
 }
 
+TEST_F(TDataTest, SeveralCyclesToOneAsksTheFullLossQuestion) {
+  TData data(kindSeries);
+  ASSERT_TRUE(data.SetLayout(btLevelA, 0, 30, 3, 2, 0));
+  FillLevels(data, 3);
+  data.ArmDataLossQuestion(true);
+  script.Then(ansYes);
+  EXPECT_TRUE(data.CanChangeLayout(btLevelA, 0, false, 30, 1, 2, 0));
+  EXPECT_EQ(script.Last().text, kLossAll);
+
+  data.ArmDataLossQuestion(true);
+  script.Then(ansNo);
+  data.SetCycle(1);
+  EXPECT_EQ(script.Last().text, kLossAll);
+  EXPECT_EQ(data.Cycle(), 3);
+  EXPECT_EQ(data.SampleCount(), 3);
+
+  data.ArmDataLossQuestion(true);
+  script.Then(ansYes);
+  data.SetCycle(1);
+  EXPECT_EQ(script.Last().text, kLossAll);
+  EXPECT_EQ(data.Cycle(), 1);
+  EXPECT_EQ(data.SampleCount(), 0);
+  EXPECT_FALSE(data.HasData());
+}
+
 TEST_F(TDataTest, FewerCyclesKeepTheFirstOnes) {
   TData data(kindSeries);
   ASSERT_TRUE(data.SetLayout(btLevelA, 0, 30, 5, 2, 0));
