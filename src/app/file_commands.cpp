@@ -448,14 +448,18 @@ bool TFileCommands::DeleteCycle(TData* cycle, bool ask) {
     cycles.erase(deleted);
     series->SetCycle(static_cast<int>(cycles.size()));
     root->SetCycle(static_cast<int>(cycles.size()));
-    // Every cycle gathers into its own slot again: those after the deleted
-    // one would otherwise leave their means one slot off.
-    if (Statistics) {
-      for (TData* one : cycles) Statistics->GatherCycle(one, false);
-    }
   }
   root->ClearMeasurements();
-  if (Power) Power->RecalcResultsIfComplete(kept);
+  if (kept == series) {
+    // Every cycle gathers into its own slot again (those after the deleted
+    // one would otherwise leave their means one slot off), which also
+    // recomputes the results of a complete series.
+    for (TData* one : workspace_.CyclesOf(series)) {
+      if (workspace_.GatherCycleHook) workspace_.GatherCycleHook(one);
+    }
+  } else if (kept->Complete() && workspace_.ResultsHook) {
+    workspace_.ResultsHook(kept);
+  }
   workspace_.SetCurrentElement(kept);
   if (workspace_.OnTreeChanged) workspace_.OnTreeChanged();
   return true;

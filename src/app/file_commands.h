@@ -18,9 +18,6 @@
 
 namespace phonix {
 
-class TLevelStatistics;
-class TSoundPower;
-
 // Where the program's files are and whether backups are made (from the
 // program settings).
 struct TFilePlaces {
@@ -72,10 +69,6 @@ class TFileCommands {
   TFileCommands(const TFileCommands&) = delete;
   TFileCommands& operator=(const TFileCommands&) = delete;
 
-  // Optional companions: the statistics and results recomputed after a cycle
-  // is deleted.
-  TLevelStatistics* Statistics = nullptr;
-  TSoundPower* Power = nullptr;
   // A service-mode word among the start-up parameters.
   std::function<void()> ServiceModeHook;
   // Stops a running measurement when the program closes during it.

@@ -79,8 +79,6 @@ class FileCommandsTest : public ::testing::Test {
     places.createBackup = false;
     fs::create_directories(places.dataFolder);
     commands = std::make_unique<TFileCommands>(workspace, dialogs, places);
-    commands->Statistics = &statistics;
-    commands->Power = &power;
   }
   ~FileCommandsTest() override {
     commands.reset();
@@ -340,6 +338,23 @@ TEST_F(FileCommandsTest, DeletingOneOfThreeCycles) {
   }
   EXPECT_TRUE(series->Complete());
   EXPECT_TRUE(root->HasLwA());
+}
+
+TEST_F(FileCommandsTest, DeletingACycleBeforeAnIncompleteOneKeepsTheSeriesIncomplete) {
+  TData* root = Measured(3);
+  TData* series = workspace.SeriesOf(root)[1];
+  TData* second = workspace.CyclesOf(series)[1];
+  second->ErasePositions(1, 2);  // the second cycle measured its first position only
+  workspace.SetCurrentElement(workspace.CyclesOf(series)[0]);
+  EXPECT_TRUE(commands->CloseSelected(false));
+  ASSERT_EQ(workspace.CyclesOf(series)[0], second);
+  for (int p = 1; p < 3; ++p) {
+    EXPECT_FALSE(series->IsMeasured(p, -1, 0)) << p;
+    EXPECT_FALSE(series->IsIncluded(p, -1, 0)) << p;
+  }
+  EXPECT_TRUE(series->IsMeasured(0, -1, 0));
+  EXPECT_FALSE(series->Complete());
+  EXPECT_FALSE(root->HasLwA());
 }
 
 TEST_F(FileCommandsTest, PatternSavedAndReopened) {
