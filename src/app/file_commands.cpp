@@ -32,6 +32,14 @@ bool HasFolder(const TData& root) {
   return fs::path(root.DataName()).is_absolute();
 }
 
+// The same file on disk; names of files not on disk compare exactly (paths
+// are case-sensitive here).
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const bool same = fs::equivalent(a, b, error);
+  return error ? a == b : same;
+}
+
 std::string FolderOf(const std::string& path) {
   std::error_code error;
   return fs::absolute(path, error).parent_path().string();
@@ -137,6 +145,8 @@ void TFileCommands::ProcessParameters(const std::vector<std::string>& parameters
     }
   }
   std::sort(files.begin(), files.end());
+  // A file both named and in the history opens once.
+  files.erase(std::unique(files.begin(), files.end()), files.end());
   for (const std::string& file : files) OpenFile(file);
 }
 
@@ -172,7 +182,7 @@ TData* TFileCommands::Open(const std::string& path, TOpenSource source, std::uin
   if (source == TOpenSource::DataFile) {
     const std::vector<TData*> roots = workspace_.Roots();
     const bool open = std::any_of(roots.begin(), roots.end(), [&path](TData* root) {
-      return !root->Reference() && SameTextIgnoreCase(root->DataName(), path);
+      return !root->Reference() && SameFile(root->DataName(), path);
     });
     if (open && !AskYesNo("Plik '" + Shorten(path) + "'\r\n" + "jest już otwarty.\r\n" +
                               "Otworzyć go jako nowy?",
@@ -485,8 +495,11 @@ bool TFileCommands::CloseProgram(std::vector<std::string>& history) {
   if (places_.restoreOpen) {
     history.clear();
     for (TData* root : workspace_.Roots()) {
-      if (!root->Reference() && HasFolder(*root) && FileExists(root->DataName())) {
-        history.push_back(root->DataName());
+      const std::string& name = root->DataName();
+      const bool listed = std::any_of(history.begin(), history.end(),
+                                      [&name](const std::string& h) { return SameFile(h, name); });
+      if (!root->Reference() && HasFolder(*root) && FileExists(name) && !listed) {
+        history.push_back(name);
       }
     }
   }

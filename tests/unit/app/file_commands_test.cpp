@@ -456,6 +456,36 @@ TEST_F(FileCommandsTest, ParametersOpenInAlphabeticalOrder) {
   EXPECT_EQ(workspace.Roots().size(), 1u);
 }
 
+TEST_F(FileCommandsTest, FileOpenedTwiceIsInTheHistoryOnce) {
+  SaveNew(Measured(1), "a.apm");
+  script.Then(ansYes);  // already open: open it as new
+  ASSERT_NE(commands->OpenFile(Data("a.apm")), nullptr);
+  std::vector<std::string> history;
+  ASSERT_TRUE(commands->CloseProgram(history));
+  EXPECT_EQ(history, std::vector<std::string>{Data("a.apm")});
+
+  // The next start opens it once, also when it is named again.
+  script.Clear();
+  script.Then(ansYes);
+  commands->ProcessParameters({Data("a.apm")}, true, history);
+  EXPECT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Last().text, "Otworzyć ostatnio używane pliki ?");
+  EXPECT_EQ(workspace.Roots().size(), 1u);
+}
+
+TEST_F(FileCommandsTest, NamesDifferingInLetterCaseAreDifferentFiles) {
+  SaveNew(Measured(1), "pompa.apm");
+  SaveNew(Measured(1), "Pompa.apm");
+  workspace.CloseAll();
+  ASSERT_NE(commands->OpenFile(Data("pompa.apm")), nullptr);
+  ASSERT_NE(commands->OpenFile(Data("Pompa.apm")), nullptr);
+  EXPECT_TRUE(script.Asked().empty());
+  script.Then(ansNo);
+  EXPECT_EQ(commands->OpenFile(Data("Pompa.apm")), nullptr);
+  EXPECT_EQ(script.Last().text,
+            "Plik '" + Data("Pompa.apm") + "'\r\njest już otwarty.\r\nOtworzyć go jako nowy?");
+}
+
 TEST_F(FileCommandsTest, DefaultsFileAtStartUp) {
   commands->LoadDefaults();  // missing: written from the built-in values
   ASSERT_TRUE(fs::exists(places.DefaultsFile()));
