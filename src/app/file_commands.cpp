@@ -1,15 +1,15 @@
 #include "app/file_commands.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <algorithm>
 #include <filesystem>
 
 #include "core/confirmation.h"
 #include "core/element_kind.h"
 #include "core/file_tree.h"
-#include "core/sound_power.h"
-#include "core/statistics.h"
-#include "core/text_case.h"
 #include "core/tenths.h"
+#include "core/text_case.h"
 #include "files/defaults_file.h"
 #include "files/folder_checks.h"
 #include "files/pattern_file.h"
@@ -30,6 +30,18 @@ constexpr const char* kDataExtension = ".apm";
 // A root named by a file path (not a new object's or a pattern's name).
 bool HasFolder(const TData& root) {
   return fs::path(root.DataName()).is_absolute();
+}
+
+// Alphabetical as the user reads names: Polish letters in their place, letter
+// case ignored; names equal in that order keep a fixed order by their bytes.
+bool AlphabeticallyBefore(const std::string& a, const std::string& b) {
+  static const QCollator collator = [] {
+    QCollator polish(QLocale(QLocale::Polish, QLocale::Poland));
+    polish.setCaseSensitivity(Qt::CaseInsensitive);
+    return polish;
+  }();
+  const int order = collator.compare(QString::fromStdString(a), QString::fromStdString(b));
+  return order != 0 ? order < 0 : a < b;
 }
 
 // The same file on disk; names of files not on disk compare exactly (paths
@@ -144,7 +156,7 @@ void TFileCommands::ProcessParameters(const std::vector<std::string>& parameters
       files.insert(files.begin(), recent.begin(), recent.end());
     }
   }
-  std::sort(files.begin(), files.end());
+  std::sort(files.begin(), files.end(), AlphabeticallyBefore);
   // A file both named and in the history opens once.
   files.erase(std::unique(files.begin(), files.end()), files.end());
   for (const std::string& file : files) OpenFile(file);

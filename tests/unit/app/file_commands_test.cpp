@@ -486,6 +486,20 @@ TEST_F(FileCommandsTest, NamesDifferingInLetterCaseAreDifferentFiles) {
             "Plik '" + Data("Pompa.apm") + "'\r\njest już otwarty.\r\nOtworzyć go jako nowy?");
 }
 
+TEST_F(FileCommandsTest, ParametersSortWithPolishLettersInPlace) {
+  const std::vector<std::string> names = {"d", "Ć", "b", "ą", "A", "ź", "z", "ż"};
+  std::vector<std::string> parameters;
+  for (const std::string& name : names) {
+    SaveNew(Measured(1), name + ".apm");
+    parameters.push_back(Data(name + ".apm"));
+  }
+  workspace.CloseAll();
+  commands->ProcessParameters(parameters, false, {});
+  std::vector<std::string> opened;
+  for (TData* root : workspace.Roots()) opened.push_back(TWorkspace::NodeText(*root));
+  EXPECT_EQ(opened, (std::vector<std::string>{"A", "ą", "b", "Ć", "d", "z", "ź", "ż"}));
+}
+
 TEST_F(FileCommandsTest, DefaultsFileAtStartUp) {
   commands->LoadDefaults();  // missing: written from the built-in values
   ASSERT_TRUE(fs::exists(places.DefaultsFile()));
