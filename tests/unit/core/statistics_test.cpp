@@ -257,7 +257,9 @@ TEST_F(StatisticsTest, FileRecomputationShowsTheWaitAndRebuildsFromTheSamples) {
   series.PutLevel(-1, -1, 20.0, -1);
 
   stats.RecalcFileStatistics(root);
-  EXPECT_EQ(wait.shown, std::vector<std::string>{"trwa przeliczanie danych..."});
+  EXPECT_EQ(wait.shown, std::vector<std::string>{"trwa\xC2\xA0"
+                                                 "przeliczanie\xC2\xA0"
+                                                 "danych..."});
   EXPECT_EQ(wait.hidden, 1);
   EXPECT_FALSE(wait.validWhileShown);
   EXPECT_TRUE(stats.StatisticsValid());
