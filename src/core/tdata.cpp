@@ -332,6 +332,8 @@ bool TData::SetLayout(int bandType, int bandCount, int needMeasureTime, int cycl
   if (readOnly_ || bandType < btLevelA || bandType > btThirdOctave) return false;
   TLayout layout = CurrentLayout();
   std::tie(layout.bandMin, layout.bandCount) = AlignBands(bandType, bandMin, bandCount);
+  // All six are set at once: an A-only layout keeps the first band asked for.
+  if (bandType == btLevelA) layout.bandMin = ClampBandIndex(bandMin);
   layout.bandType = bandType;
   layout.channelCount = std::max(channelCount, 1);
   if (needMeasureTime > 0) layout.needMeasureTime = needMeasureTime;

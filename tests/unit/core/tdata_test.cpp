@@ -265,7 +265,7 @@ TEST_F(TDataTest, BandCountAndBandMinAlignment) {
   } cases[] = {
       {btThirdOctave, 5, 20, 5, 9},    {btThirdOctave, -16, 30, -16, 30},
       {btOctave, -16, 3, -15, 3},      {btOctave, 13, 4, 12, 1},
-      {btOctave, 0, 5, 0, 5},          {btLevelA, -9, 7, 0, 0},
+      {btOctave, 0, 5, 0, 5},          {btLevelA, -9, 7, -9, 0},
       {btThirdOctave, -10, 0, -10, 1},
   };
   for (const Case& c : cases) {
