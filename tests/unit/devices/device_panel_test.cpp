@@ -223,6 +223,26 @@ TEST_F(DevicePanelTest, Qlm5NoValueWordIsDeliveredAsNoValue) {
   EXPECT_EQ(view.Last().levelText, "___,_dB");
 }
 
+TEST_F(DevicePanelTest, Qlm5NoValueBandsAreDrawnEmpty) {
+  panel->SelectMeterType(mtQlm5Serial);
+  Reply(panel->Qlm5Link(), EncodeQlm5Info({"QLM-5", "SN 1", "V 2.3.0020"}));
+  panel->MeterSendMode(mmOctave);
+  TQlm5Status status;
+  status.state = 1;
+  status.mode = mmOctave;
+  status.range = 2;
+  status.parameter4 = 1;
+  status.timeBlock = {59, 59, 99};
+  status.seconds = 1;
+  status.bands = {600, 610, kQlm5NoValue, 630, 640, 650, 660, 670, 680};
+  status.total = kQlm5NoValue;
+  Reply(panel->Qlm5Link(), EncodeQlm5Status(status));
+  const std::vector<double> drawn = {60, 61, 0, 63, 64, 65, 66, 67, 68};
+  EXPECT_EQ(view.Last().spectrum, drawn);
+  EXPECT_EQ(view.Last().spectrumTotal, 0);
+  EXPECT_EQ(view.Last().levelText, "___,_dB");
+}
+
 TEST(BandWords, NoValueWordsOfEveryMeter) {
   struct TCase {
     TMeterType type;
