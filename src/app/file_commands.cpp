@@ -1,15 +1,15 @@
 #include "app/file_commands.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <algorithm>
 #include <filesystem>
 
 #include "core/confirmation.h"
 #include "core/element_kind.h"
 #include "core/file_tree.h"
-#include "core/sound_power.h"
-#include "core/statistics.h"
-#include "core/text_case.h"
 #include "core/tenths.h"
+#include "core/text_case.h"
 #include "files/defaults_file.h"
 #include "files/folder_checks.h"
 #include "files/pattern_file.h"
@@ -30,6 +30,26 @@ constexpr const char* kDataExtension = ".apm";
 // A root named by a file path (not a new object's or a pattern's name).
 bool HasFolder(const TData& root) {
   return fs::path(root.DataName()).is_absolute();
+}
+
+// Alphabetical as the user reads names: Polish letters in their place, letter
+// case ignored; names equal in that order keep a fixed order by their bytes.
+bool AlphabeticallyBefore(const std::string& a, const std::string& b) {
+  static const QCollator collator = [] {
+    QCollator polish(QLocale(QLocale::Polish, QLocale::Poland));
+    polish.setCaseSensitivity(Qt::CaseInsensitive);
+    return polish;
+  }();
+  const int order = collator.compare(QString::fromStdString(a), QString::fromStdString(b));
+  return order != 0 ? order < 0 : a < b;
+}
+
+// The same file on disk; names of files not on disk compare exactly (paths
+// are case-sensitive here).
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const bool same = fs::equivalent(a, b, error);
+  return error ? a == b : same;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -152,7 +172,9 @@ void TFileCommands::ProcessParameters(const std::vector<std::string>& parameters
       files.insert(files.begin(), recent.begin(), recent.end());
     }
   }
-  std::sort(files.begin(), files.end());
+  std::sort(files.begin(), files.end(), AlphabeticallyBefore);
+  // A file both named and in the history opens once.
+  files.erase(std::unique(files.begin(), files.end()), files.end());
   for (const std::string& file : files) OpenFile(file);
 }
 
@@ -203,7 +225,7 @@ TData* TFileCommands::Open(const std::string& path, TOpenSource source, std::uin
   if (source == TOpenSource::DataFile) {
     const std::vector<TData*> roots = workspace_.Roots();
     const bool open = std::any_of(roots.begin(), roots.end(), [&](TData* root) {
-      return SameTextIgnoreCase(DataFileOf(*root), path);
+      return SameFile(DataFileOf(*root), path);
     });
     if (open && !AskYesNo("Plik '" + Shorten(path) + "'\r\n" + "jest już otwarty.\r\n" +
                               "Otworzyć go jako nowy?",
@@ -471,14 +493,18 @@ bool TFileCommands::DeleteCycle(TData* cycle, bool ask) {
     cycles.erase(deleted);
     series->SetCycle(static_cast<int>(cycles.size()));
     root->SetCycle(static_cast<int>(cycles.size()));
-    // Every cycle gathers into its own slot again: those after the deleted
-    // one would otherwise leave their means one slot off.
-    if (Statistics) {
-      for (TData* one : cycles) Statistics->GatherCycle(one, false);
-    }
   }
   root->ClearMeasurements();
-  if (Power) Power->RecalcResultsIfComplete(kept);
+  if (kept == series) {
+    // Every cycle gathers into its own slot again (those after the deleted
+    // one would otherwise leave their means one slot off), which also
+    // recomputes the results of a complete series.
+    for (TData* one : workspace_.CyclesOf(series)) {
+      if (workspace_.GatherCycleHook) workspace_.GatherCycleHook(one);
+    }
+  } else if (kept->Complete() && workspace_.ResultsHook) {
+    workspace_.ResultsHook(kept);
+  }
   workspace_.SetCurrentElement(kept);
   if (workspace_.OnTreeChanged) workspace_.OnTreeChanged();
   return true;
@@ -504,8 +530,11 @@ bool TFileCommands::CloseProgram(std::vector<std::string>& history) {
   if (places_.restoreOpen) {
     history.clear();
     for (TData* root : workspace_.Roots()) {
-      if (!root->Reference() && HasFolder(*root) && FileExists(root->DataName())) {
-        history.push_back(root->DataName());
+      const std::string& name = root->DataName();
+      const bool listed = std::any_of(history.begin(), history.end(),
+                                      [&name](const std::string& h) { return SameFile(h, name); });
+      if (!root->Reference() && HasFolder(*root) && FileExists(name) && !listed) {
+        history.push_back(name);
       }
     }
   }

@@ -19,9 +19,6 @@
 
 namespace phonix {
 
-class TLevelStatistics;
-class TSoundPower;
-
 // Where the program's files are and whether backups are made (from the
 // program settings).
 struct TFilePlaces {
@@ -80,10 +77,6 @@ class TFileCommands {
   TFileCommands(const TFileCommands&) = delete;
   TFileCommands& operator=(const TFileCommands&) = delete;
 
-  // Optional companions: the statistics and results recomputed after a cycle
-  // is deleted.
-  TLevelStatistics* Statistics = nullptr;
-  TSoundPower* Power = nullptr;
   // A service-mode word among the start-up parameters.
   std::function<void()> ServiceModeHook;
   // Stops a running measurement when the program closes during it.

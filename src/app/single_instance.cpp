@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
@@ -11,6 +12,16 @@ constexpr int kConnectTimeoutMs = 1000;
 constexpr int kTransferTimeoutMs = 5000;
 // A parameter list larger than this is not something a command line produces.
 constexpr qint64 kMaxBlock = 1 << 20;
+
+// The running instance has its own working folder: file names typed relative
+// to ours go over as absolute paths. Other words stay as they are.
+QStringList AbsoluteFileNames(QStringList parameters) {
+  for (QString& p : parameters) {
+    const QFileInfo file(p);
+    if (!p.isEmpty() && file.exists()) p = file.absoluteFilePath();
+  }
+  return parameters;
+}
 }  // namespace
 
 TSingleInstance::TSingleInstance(QObject* parent) : QObject(parent) {
@@ -42,7 +53,7 @@ bool TSingleInstance::HandOff(const QStringList& parameters) {
   QLocalSocket socket;
   socket.connectToServer(ServerName());
   if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
-  socket.write(Encode(parameters));
+  socket.write(Encode(AbsoluteFileNames(parameters)));
   socket.flush();
   while (socket.bytesToWrite() > 0)
     if (!socket.waitForBytesWritten(kTransferTimeoutMs)) break;

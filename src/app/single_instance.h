@@ -16,7 +16,8 @@ class TSingleInstance : public QObject {
   // Per-user socket path (in the runtime folder, which is private to the user).
   static QString ServerName();
 
-  // When another instance listens, sends it the parameters and returns true.
+  // When another instance listens, sends it the parameters (names of existing
+  // files as absolute paths) and returns true.
   bool HandOff(const QStringList& parameters);
 
   // Becomes the running instance; false when the socket cannot be made.

@@ -73,6 +73,17 @@ TPositionSums SumOverPositions(const TData& data, int b, int s) {
   return sums;
 }
 
+bool AnySampleMeasured(const TData& data, int p, int b) {
+  const bool total = b == -1 && data.BandType() > btLevelA;
+  for (int s = 0; s < data.SampleCount(); ++s) {
+    if (!total && data.IsMeasured(p, b, s)) return true;
+    for (int band = 0; total && band < data.BandCount(); ++band) {
+      if (data.IsMeasured(p, band, s)) return true;
+    }
+  }
+  return false;
+}
+
 double LevelOfSum(double energySum) {
   if (!(energySum > 0)) return kNoLevel;
   return std::max(10 * std::log10(energySum), 0.0);
@@ -210,6 +221,15 @@ void PutStatistic(TData& data, int p, int b, double value, int s) {
   data.PutLevel(p, b, value, s);
   data.SetCloseNotify(armed);
   data.SetIncluded(p, b, false, s);
+}
+
+void PutCycleMean(const TData& cycle, TData& series, int p, int b, int slot) {
+  if (!AnySampleMeasured(cycle, p, b)) {
+    PutStatistic(series, p, b, kNoLevel, slot);
+    return;
+  }
+  series.PutLevel(p, b, cycle.GetLevel(p, b, -1), slot);
+  if (!cycle.IsIncluded(p, b, -1)) series.SetIncluded(p, b, false, slot);
 }
 
 void PutGrandTotal(TData& data) {

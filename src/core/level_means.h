@@ -57,8 +57,13 @@ double BandSumOfMeans(const TData& data);
 
 // True when a computed level is stored as "no value".
 bool IsNoLevel(double value);
-// Stores a derived value; a no-value result also clears the cell's Included flag.
+// Stores a derived value or a reading; a no-value level also clears the cell's
+// Included flag, so it is neither measured nor part of any mean.
 void PutStatistic(TData& data, int p, int b, double value, int s);
+// Stores a cycle's mean of (p, b) into its series at the cycle's slot. The slot
+// is measured only when the cycle holds a measured sample there (for the band
+// total of band data: in any band), and included only when the mean is.
+void PutCycleMean(const TData& cycle, TData& series, int p, int b, int slot);
 // The grand total (-1, -1, -1) of band data: the band sum of the means (for a
 // ts60076_2017 object the band sum of the included means).
 void PutGrandTotal(TData& data);

@@ -235,7 +235,7 @@ void TLevelStatistics::PassToSeries(TData& cycle, int p, int b) {
   // The range first: the write below may complete the series and compute results.
   WidenRange(*series, cycle);
   series->SetCloseNotify(false);
-  series->PutLevel(p, b, cycle.GetLevel(p, b, -1), slot);
+  PutCycleMean(cycle, *series, p, b, slot);
 }
 
 void TLevelStatistics::RecalcElementStatistics(TData* element) {
@@ -245,8 +245,8 @@ void TLevelStatistics::RecalcElementStatistics(TData* element) {
 }
 
 void TLevelStatistics::GatherIntoSeries(TData& cycle, TData& series, int slot) {
-  // A cycle without data leaves its slot unmeasured, so the series is not
-  // taken for complete; otherwise the slot takes the cycle's means and flags.
+  // Cells the cycle has not measured stay unmeasured in its slot, so the
+  // series is not taken for complete; the others take the cycle's means.
   if (!cycle.HasData() && slot >= series.SampleCount()) return;
   {
     TDetachedHandlers detached(series);
@@ -254,8 +254,7 @@ void TLevelStatistics::GatherIntoSeries(TData& cycle, TData& series, int slot) {
     for (int p = 0; p < series.ChannelCount(); ++p) {
       for (int b = FirstBand(series); b <= LastBand(series); ++b) {
         series.SetCloseNotify(false);
-        series.PutLevel(p, b, cycle.HasData() ? cycle.GetLevel(p, b, -1) : kNoLevel, slot);
-        if (!cycle.IsIncluded(p, b, -1)) series.SetIncluded(p, b, false, slot);
+        PutCycleMean(cycle, series, p, b, slot);
       }
       if (bands) {
         series.SetCloseNotify(false);

@@ -174,16 +174,13 @@ void TData::SetChannelCount(int channelCount) {
 void TData::SetCycleAsk(int cycle, bool force) {
   const int old = settings_.Cycle;
   if (readOnly_ || cycle <= 0 || cycle == old) return;
-  // Does sample i still mean the same thing (a second, or cycle i)?
-  const bool sameMeaning =
-      (cycle > 1 && old > 1) ||
-      (kind_ != kindObject && (kind_ == kindCycle || IsSingleChannelBackground()));
+  const bool sameMeaning = CycleKeepsSamples(cycle);
   force_ = force;
   bool go = true;
-  if (cycle < old && (cycle < SampleCount() || force)) {
-    go = ConfirmDataLoss(true);
-  } else if (!sameMeaning) {
+  if (!sameMeaning) {
     go = ConfirmDataLoss(false);  // every measurement is about to be cleared
+  } else if (cycle < old && (cycle < SampleCount() || force)) {
+    go = ConfirmDataLoss(true);
   }
   force_ = false;
   if (!go) return;
@@ -358,6 +355,8 @@ bool TData::SetLayout(int bandType, int bandCount, int needMeasureTime, int cycl
   if (readOnly_ || bandType < btLevelA || bandType > btThirdOctave) return false;
   TLayout layout = CurrentLayout();
   std::tie(layout.bandMin, layout.bandCount) = AlignBands(bandType, bandMin, bandCount);
+  // All six are set at once: an A-only layout keeps the first band asked for.
+  if (bandType == btLevelA) layout.bandMin = ClampBandIndex(bandMin);
   layout.bandType = bandType;
   layout.channelCount = std::max(channelCount, 1);
   if (needMeasureTime > 0) layout.needMeasureTime = needMeasureTime;
@@ -366,6 +365,13 @@ bool TData::SetLayout(int bandType, int bandCount, int needMeasureTime, int cycl
     layout.numSingleChannel = std::min(layout.numSingleChannel, layout.channelCount - 1);
   }
   return ApplyLayout(layout, true);
+}
+
+bool TData::CycleKeepsSamples(int cycle) const {
+  // Does sample i still mean the same thing (a second, or cycle i)?
+  const int old = settings_.Cycle;
+  return cycle == old || (cycle > 1 && old > 1) ||
+         (kind_ != kindObject && (kind_ == kindCycle || IsSingleChannelBackground()));
 }
 
 bool TData::CanChangeLayout(int bandType, int bandCount, bool force, int needMeasureTime, int cycle,
@@ -377,7 +383,7 @@ bool TData::CanChangeLayout(int bandType, int bandCount, bool force, int needMea
       needMeasureTime != settings_.NeedMeasureTime || cycle != settings_.Cycle;
   if (!layoutChanges && !timingChanges && !force) return true;
   force_ = true;
-  const bool go = ConfirmDataLoss(!layoutChanges && timingChanges);
+  const bool go = ConfirmDataLoss(!layoutChanges && timingChanges && CycleKeepsSamples(cycle));
   force_ = false;
   return go;
 }

@@ -342,6 +342,8 @@ class TData {
   TLayout CurrentLayout() const;
   bool ApplyLayout(const TLayout& layout, bool ask);
   void ResizeFlags();
+  // Whether sample i keeps its meaning (a second, or cycle i) with `cycle` cycles.
+  bool CycleKeepsSamples(int cycle) const;
   void RefreshCompleteness();
   bool AllExpectedMeasured() const;
   int DimSamples() const;

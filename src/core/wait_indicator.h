@@ -6,7 +6,8 @@
 
 namespace phonix {
 
-constexpr const char* kRecalcWaitText = "trwa przeliczanie danych...";
+// The blanks are non-breaking spaces (U+00A0), so the line never wraps.
+constexpr const char* kRecalcWaitText = "trwa\u00A0przeliczanie\u00A0danych...";
 
 class TWaitIndicator {
  public:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/confirmation.h"
+#include "core/level_means.h"
 #include "measure/calibration_instruments.h"
 #include "measure/calibration_level.h"
 #include "measure/calibration_view.h"
@@ -84,7 +85,8 @@ void TMplxCalibration::Close() {
 void TMplxCalibration::AcceptCalibrationLevel(bool overload, double level) {
   // The hold also keeps out readings that arrive while this handler waits
   // for a confirmation or a pause with window messages running.
-  if (!running_ || hold_) return;
+  // A second without a value says nothing about the channel's gain.
+  if (!running_ || hold_ || IsNoLevel(level)) return;
   const int settle = CheckMode() ? kSettleCheck : kSettleCalibrate;
   if (instruments_.TickCount() - lastAction_ < settle) return;
   if (strip_.Index() + 1 != current_) return;

@@ -7,14 +7,15 @@
 #include "core/bands.h"
 #include "core/confirmation.h"
 #include "core/element_kind.h"
+#include "core/level_means.h"
 #include "core/tdata.h"
 #include "core/workspace.h"
 #include "devices/meter/band_words.h"
+#include "measure/band_layout.h"
 #include "measure/measure_view.h"
 #include "measure/mplx.h"
 #include "measure/run_instruments.h"
 #include "measure/simulated_levels.h"
-#include "measure/band_layout.h"
 #include "measure/start_check.h"
 
 namespace phonix {
@@ -269,7 +270,7 @@ void TSequencer::BtnSTOPClick() {
 
 bool TSequencer::Store(TData& element, int band, bool overload, double level) {
   element.SetOverload(cursor_.CurPos, band, overload, cursor_.CurSample);
-  element.PutLevel(cursor_.CurPos, band, level, cursor_.CurSample);
+  PutStatistic(element, cursor_.CurPos, band, level, cursor_.CurSample);
   if (cursor_.CurSample < element.SampleCount()) return true;
   StoreFull(element);
   return false;
@@ -334,7 +335,7 @@ void TSequencer::AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32
       if (!stored) break;
       elementHandler.Call(pos, band, sample);
       if (series) {
-        series->PutLevel(pos, band, element->GetLevel(pos, band, -1), cycle);
+        PutCycleMean(*element, *series, pos, band, cycle);
         seriesHandler.Call(pos, band, cycle);
       }
     }

@@ -99,8 +99,6 @@ class TTool {
 class TOpened {
  public:
   explicit TOpened(const std::string& path) : commands_(workspace_, dialogs_, Places(path)) {
-    commands_.Statistics = &statistics_;
-    commands_.Power = &power_;
     root = commands_.OpenFile(path);
   }
   TData* Series(const std::string& name) const {

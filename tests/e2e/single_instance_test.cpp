@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,35 +29,56 @@ TEST(SingleInstance, EncodingKeepsEveryParameter) {
   EXPECT_EQ(TSingleInstance::Decode("a\r\nb"), QStringList({"a", "b"}));
 }
 
-TEST(SingleInstance, SecondStartHandsItsParametersToTheFirst) {
+// Listens as the running instance, starts the program in `folder` with the
+// parameters and returns what the first instance received.
+QStringList HandedOver(const QStringList& parameters, const QString& folder = {}) {
   App();
   QTemporaryDir runtime;
-  ASSERT_TRUE(runtime.isValid());
+  EXPECT_TRUE(runtime.isValid());
   QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
 
   TSingleInstance first;
-  ASSERT_TRUE(first.Listen());
+  EXPECT_TRUE(first.Listen());
   QSignalSpy received(&first, &TSingleInstance::ParametersReceived);
 
   QProcess second;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   second.setProcessEnvironment(env);
-  second.start(qEnvironmentVariable("PHONIX_BIN_DIR") + "/phonix-station",
-               {"/dane/b.apm", QString::fromUtf8("/dane/ą.apm")});
-  ASSERT_TRUE(second.waitForStarted(10000));
+  if (!folder.isEmpty()) second.setWorkingDirectory(folder);
+  second.start(qEnvironmentVariable("PHONIX_BIN_DIR") + "/phonix-station", parameters);
+  EXPECT_TRUE(second.waitForStarted(10000));
   // The first instance must be served by the event loop while the second one waits.
   QDeadlineTimer deadline(30000);
   while (second.state() != QProcess::NotRunning && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     second.waitForFinished(50);
   }
-  ASSERT_EQ(second.state(), QProcess::NotRunning) << "second instance did not end";
+  EXPECT_EQ(second.state(), QProcess::NotRunning) << "second instance did not end";
   EXPECT_EQ(second.exitCode(), 0);
-  ASSERT_TRUE(received.count() > 0 || received.wait(10000));
-  EXPECT_EQ(received.first().first().toStringList(),
+  if (received.count() == 0 && !received.wait(10000)) return {};
+  return received.first().first().toStringList();
+}
+
+TEST(SingleInstance, SecondStartHandsItsParametersToTheFirst) {
+  EXPECT_EQ(HandedOver({"/dane/b.apm", QString::fromUtf8("/dane/ą.apm")}),
             QStringList({"/dane/b.apm", QString::fromUtf8("/dane/ą.apm")}));
+}
+
+TEST(SingleInstance, FileNamesRelativeToTheSecondStartGoOverAbsolute) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QDir(folder.path()).mkdir(QStringLiteral("pomiary"));
+  for (const char* name : {"a.apm", "pomiary/ź.apm"}) {
+    QFile file(folder.filePath(QString::fromUtf8(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(
+      HandedOver({"a.apm", QString::fromUtf8("pomiary/ź.apm"), "kolbat", "/dane/b.apm"},
+                 folder.path()),
+      QStringList({folder.filePath("a.apm"), folder.filePath(QString::fromUtf8("pomiary/ź.apm")),
+                   "kolbat", "/dane/b.apm"}));
 }
 
 }  // namespace

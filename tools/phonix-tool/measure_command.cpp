@@ -39,10 +39,7 @@ class TMeasureRun {
                  std::max(options.fromPosition, 0)}),
         station_(dialog_),
         dialogs_(path),
-        commands_(station_.workspace, dialogs_, Places(path)) {
-    commands_.Statistics = &station_.statistics;
-    commands_.Power = &station_.power;
-  }
+        commands_(station_.workspace, dialogs_, Places(path)) {}
 
   int Run() {
     TData* root = Open();

@@ -1,7 +1,8 @@
 #pragma once
 // Band and level words as the meters send them: QLM-5 and SVAN unsigned
 // tenths of a dB (QLM-5 0xFFFF = no value), QLM-9 signed hundredths (negative
-// = no value, 32767 = overload). No value reads as 0 dB.
+// = no value, 32767 = overload). No value reads as kNoLevel, which the level
+// store keeps as not measured.
 
 #include <cstddef>
 #include <cstdint>

@@ -889,7 +889,8 @@ void TDevicePanel::ShowLevel(bool overload, bool batteryLow, double level) {
 
 void TDevicePanel::ShowSpectrum(std::span<const uint8_t> words, std::size_t count, double total) {
   display_.spectrum = BandLevels(meterType_, words, count);
-  display_.spectrumTotal = total;
+  std::ranges::transform(display_.spectrum, display_.spectrum.begin(), DisplayedLevel);
+  display_.spectrumTotal = DisplayedLevel(total);
   display_.spectrumTop = meterState_.rangeTop;
   const int mode = std::clamp(meterState_.mode, 0, 2);
   display_.spectrumSpan = meterState_.dynamicRange[static_cast<std::size_t>(mode)];

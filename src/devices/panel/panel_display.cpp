@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/level_means.h"
+
 namespace phonix {
 namespace {
 
@@ -9,8 +11,13 @@ QString OneDecimal(double value) { return QString::number(value, 'f', 1).replace
 
 }  // namespace
 
+double DisplayedLevel(double level) {
+  // The meters' "no value" (and the 65535 word read as tenths) shows nothing.
+  return IsNoLevel(level) ? 0 : level;
+}
+
 QString LevelDisplayText(double level) {
-  if (std::lround(level * 10) == 65535) level = 0;
+  level = DisplayedLevel(level);
   if (std::lround(level * 10) == 0) return QStringLiteral("___,_dB");
   return OneDecimal(level) + QStringLiteral("dB");
 }

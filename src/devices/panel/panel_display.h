@@ -104,6 +104,9 @@ class TDevicePanelView {
   virtual void ShowPanel(const TPanelDisplay& display) = 0;
 };
 
+// A level as the displays draw it: 0 for a meter's "no value".
+double DisplayedLevel(double level);
+
 // Level as the level display writes it, with a decimal comma.
 QString LevelDisplayText(double level);
 

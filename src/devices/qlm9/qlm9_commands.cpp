@@ -241,8 +241,8 @@ std::optional<TQlm9Status> DecodeQlm9Status(std::span<const uint8_t> frame) {
 }
 
 TQlm9Level DecodeQlm9Level(int16_t word) {
-  if (word == kQlm9Overload) return {0, true};
-  if (word < 0) return {0, false};
+  if (word == kQlm9Overload) return {kNoLevel, true};
+  if (word < 0) return {kNoLevel, false};
   return {word / 100.0, false};
 }
 

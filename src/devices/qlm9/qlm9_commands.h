@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/tdata.h"
 #include "devices/bus/bus_frame.h"
 #include "devices/meter/meter_type.h"
 #include "devices/qlm5/qlm5_commands.h"
@@ -142,9 +143,10 @@ struct TQlm9Status {
 TBytes EncodeQlm9Status(const TQlm9Status& status);
 std::optional<TQlm9Status> DecodeQlm9Status(std::span<const uint8_t> frame);
 
-// A level word in dB: negative words give no value (0), 32767 is an overload.
+// A level word in dB: negative words give no value (kNoLevel), 32767 is an
+// overload without a value.
 struct TQlm9Level {
-  double level = 0;
+  double level = kNoLevel;
   bool overload = false;
 };
 TQlm9Level DecodeQlm9Level(int16_t word);

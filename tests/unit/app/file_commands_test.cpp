@@ -79,8 +79,6 @@ class FileCommandsTest : public ::testing::Test {
     places.createBackup = false;
     fs::create_directories(places.dataFolder);
     commands = std::make_unique<TFileCommands>(workspace, dialogs, places);
-    commands->Statistics = &statistics;
-    commands->Power = &power;
   }
   ~FileCommandsTest() override {
     commands.reset();
@@ -378,6 +376,23 @@ TEST_F(FileCommandsTest, DeletingOneOfThreeCycles) {
   EXPECT_TRUE(root->HasLwA());
 }
 
+TEST_F(FileCommandsTest, DeletingACycleBeforeAnIncompleteOneKeepsTheSeriesIncomplete) {
+  TData* root = Measured(3);
+  TData* series = workspace.SeriesOf(root)[1];
+  TData* second = workspace.CyclesOf(series)[1];
+  second->ErasePositions(1, 2);  // the second cycle measured its first position only
+  workspace.SetCurrentElement(workspace.CyclesOf(series)[0]);
+  EXPECT_TRUE(commands->CloseSelected(false));
+  ASSERT_EQ(workspace.CyclesOf(series)[0], second);
+  for (int p = 1; p < 3; ++p) {
+    EXPECT_FALSE(series->IsMeasured(p, -1, 0)) << p;
+    EXPECT_FALSE(series->IsIncluded(p, -1, 0)) << p;
+  }
+  EXPECT_TRUE(series->IsMeasured(0, -1, 0));
+  EXPECT_FALSE(series->Complete());
+  EXPECT_FALSE(root->HasLwA());
+}
+
 TEST_F(FileCommandsTest, PatternSavedAndReopened) {
   TData* root = SaveNew(Measured(1), "źródło.apm");
   script.Then(ansYes);  // delete the data file
@@ -553,6 +568,50 @@ TEST_F(FileCommandsTest, ParametersOpenInAlphabeticalOrder) {
   commands->ProcessParameters({Data("c.apm"), "kolbat"}, false, {Data("a.apm")});
   EXPECT_FALSE(service);
   EXPECT_EQ(workspace.Roots().size(), 1u);
+}
+
+TEST_F(FileCommandsTest, FileOpenedTwiceIsInTheHistoryOnce) {
+  SaveNew(Measured(1), "a.apm");
+  script.Then(ansYes);  // already open: open it as new
+  ASSERT_NE(commands->OpenFile(Data("a.apm")), nullptr);
+  std::vector<std::string> history;
+  ASSERT_TRUE(commands->CloseProgram(history));
+  EXPECT_EQ(history, std::vector<std::string>{Data("a.apm")});
+
+  // The next start opens it once, also when it is named again.
+  script.Clear();
+  script.Then(ansYes);
+  commands->ProcessParameters({Data("a.apm")}, true, history);
+  EXPECT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Last().text, "Otworzyć ostatnio używane pliki ?");
+  EXPECT_EQ(workspace.Roots().size(), 1u);
+}
+
+TEST_F(FileCommandsTest, NamesDifferingInLetterCaseAreDifferentFiles) {
+  SaveNew(Measured(1), "pompa.apm");
+  SaveNew(Measured(1), "Pompa.apm");
+  workspace.CloseAll();
+  ASSERT_NE(commands->OpenFile(Data("pompa.apm")), nullptr);
+  ASSERT_NE(commands->OpenFile(Data("Pompa.apm")), nullptr);
+  EXPECT_TRUE(script.Asked().empty());
+  script.Then(ansNo);
+  EXPECT_EQ(commands->OpenFile(Data("Pompa.apm")), nullptr);
+  EXPECT_EQ(script.Last().text,
+            "Plik '" + Data("Pompa.apm") + "'\r\njest już otwarty.\r\nOtworzyć go jako nowy?");
+}
+
+TEST_F(FileCommandsTest, ParametersSortWithPolishLettersInPlace) {
+  const std::vector<std::string> names = {"d", "Ć", "b", "ą", "A", "ź", "z", "ż"};
+  std::vector<std::string> parameters;
+  for (const std::string& name : names) {
+    SaveNew(Measured(1), name + ".apm");
+    parameters.push_back(Data(name + ".apm"));
+  }
+  workspace.CloseAll();
+  commands->ProcessParameters(parameters, false, {});
+  std::vector<std::string> opened;
+  for (TData* root : workspace.Roots()) opened.push_back(TWorkspace::NodeText(*root));
+  EXPECT_EQ(opened, (std::vector<std::string>{"A", "ą", "b", "Ć", "d", "z", "ź", "ż"}));
 }
 
 TEST_F(FileCommandsTest, DefaultsFileAtStartUp) {

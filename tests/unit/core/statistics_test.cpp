@@ -257,7 +257,9 @@ TEST_F(StatisticsTest, FileRecomputationShowsTheWaitAndRebuildsFromTheSamples) {
   series.PutLevel(-1, -1, 20.0, -1);
 
   stats.RecalcFileStatistics(root);
-  EXPECT_EQ(wait.shown, std::vector<std::string>{"trwa przeliczanie danych..."});
+  EXPECT_EQ(wait.shown, std::vector<std::string>{"trwa\xC2\xA0"
+                                                 "przeliczanie\xC2\xA0"
+                                                 "danych..."});
   EXPECT_EQ(wait.hidden, 1);
   EXPECT_FALSE(wait.validWhileShown);
   EXPECT_TRUE(stats.StatisticsValid());
@@ -311,6 +313,30 @@ TEST_F(StatisticsTest, ErasedCycleLeavesItsSeriesIncomplete) {
   EXPECT_FALSE(objectSeries.IsIncluded(0, -1, 1));
   EXPECT_DOUBLE_EQ(objectSeries.GetLevel(-1, -1, -1), Tenth(EnergyMean({60, 61, 62})));
   EXPECT_FALSE(root->HasLwA());
+}
+
+TEST_F(StatisticsTest, PartlyMeasuredCycleGathersOnlyWhatItMeasured) {
+  for (const int bands : {0, 2}) {
+    TData* root = SmallObject(2, bands ? btOctave : btLevelA, bands);
+    TData& series = *Series(root, 1);
+    const std::vector<TData*> cycles = ws.CyclesOf(&series);
+    Fill(*cycles[0], [](int p, int b, int s) { return 60.0 + p + b + s; });
+    // The second cycle measured its first position only.
+    for (int s = 0; s < 2; ++s)
+      StoreReading(*cycles[1], 0, s, std::vector<double>(bands ? bands : 1, 70.0));
+    stats.GatherCycle(cycles[1], false);
+    const int band = bands ? 0 : -1;
+    EXPECT_TRUE(series.IsMeasured(0, band, 1)) << bands;
+    EXPECT_DOUBLE_EQ(series.GetLevel(0, band, 1), 70.0) << bands;
+    for (int p = 1; p < 3; ++p) {
+      EXPECT_FALSE(series.IsMeasured(p, band, 1)) << bands << p;
+      EXPECT_FALSE(series.IsIncluded(p, band, 1)) << bands << p;
+      EXPECT_FALSE(series.IsIncluded(p, -1, 1)) << bands << p;
+    }
+    EXPECT_FALSE(series.Complete()) << bands;
+    EXPECT_DOUBLE_EQ(series.GetLevel(1, band, -1), cycles[0]->GetLevel(1, band, -1)) << bands;
+    EXPECT_FALSE(root->HasLwA()) << bands;
+  }
 }
 
 TEST_F(StatisticsTest, ExcludingACycleMeanRegathersTheSeries) {

@@ -266,7 +266,7 @@ TEST_F(TDataTest, BandCountAndBandMinAlignment) {
   } cases[] = {
       {btThirdOctave, 5, 20, 5, 9},    {btThirdOctave, -16, 30, -16, 30},
       {btOctave, -16, 3, -15, 3},      {btOctave, 13, 4, 12, 1},
-      {btOctave, 0, 5, 0, 5},          {btLevelA, -9, 7, 0, 0},
+      {btOctave, 0, 5, 0, 5},          {btLevelA, -9, 7, -9, 0},
       {btThirdOctave, -10, 0, -10, 1},
   };
   for (const Case& c : cases) {
@@ -357,6 +357,31 @@ TEST_F(TDataTest, CycleFromOneToSeveralClearsAfterYes) {
   EXPECT_FALSE(data.HasData());
   EXPECT_TRUE(data.SamplesAreCycles());
   EXPECT_EQ(data.CellCount(), 10 * 3);
+}
+
+TEST_F(TDataTest, SeveralCyclesToOneAsksTheFullLossQuestion) {
+  TData data(kindSeries);
+  ASSERT_TRUE(data.SetLayout(btLevelA, 0, 30, 3, 2, 0));
+  FillLevels(data, 3);
+  data.ArmDataLossQuestion(true);
+  script.Then(ansYes);
+  EXPECT_TRUE(data.CanChangeLayout(btLevelA, 0, false, 30, 1, 2, 0));
+  EXPECT_EQ(script.Last().text, kLossAll);
+
+  data.ArmDataLossQuestion(true);
+  script.Then(ansNo);
+  data.SetCycle(1);
+  EXPECT_EQ(script.Last().text, kLossAll);
+  EXPECT_EQ(data.Cycle(), 3);
+  EXPECT_EQ(data.SampleCount(), 3);
+
+  data.ArmDataLossQuestion(true);
+  script.Then(ansYes);
+  data.SetCycle(1);
+  EXPECT_EQ(script.Last().text, kLossAll);
+  EXPECT_EQ(data.Cycle(), 1);
+  EXPECT_EQ(data.SampleCount(), 0);
+  EXPECT_FALSE(data.HasData());
 }
 
 TEST_F(TDataTest, FewerCyclesKeepTheFirstOnes) {

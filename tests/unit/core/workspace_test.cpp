@@ -81,6 +81,8 @@ TEST_F(WorkspaceTest, NewObjectAppliesDefaultsSelectsAndAsksForCategory) {
   EXPECT_EQ(root->ChannelCount(), 10);
   EXPECT_EQ(root->NeedMeasureTime(), 15);
   EXPECT_EQ(root->BandType(), btLevelA);
+  // The first band of the defaults, for a later change to bands.
+  for (const auto& e : ws.OpenElements()) EXPECT_EQ(e->BandMin(), -9);
   EXPECT_EQ(root->CountedTwice(), "2, 4");
   EXPECT_EQ(root->ObjectDescription(), kDefaultObjectDescription);
   EXPECT_EQ(root->PlaceDescription(), kDefaultPlaceDescription);

@@ -305,7 +305,11 @@ TEST(Qlm9Replies, LevelWords) {
     int16_t word;
     double level;
     bool overload;
-  } cases[] = {{8512, 85.12, false}, {kQlm9Overload, 0, true}, {kQlm9NoValue, 0, false}, {-5, 0, false}, {0, 0, false}};
+  } cases[] = {{8512, 85.12, false},
+               {kQlm9Overload, kNoLevel, true},
+               {kQlm9NoValue, kNoLevel, false},
+               {-5, kNoLevel, false},
+               {0, 0, false}};
   for (const Case& c : cases) {
     const TQlm9Level level = DecodeQlm9Level(c.word);
     EXPECT_DOUBLE_EQ(level.level, c.level) << c.word;

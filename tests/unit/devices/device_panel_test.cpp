@@ -1,19 +1,21 @@
 // The instrument logic of the device panel, fed with replies and statuses
 // directly (or through a pseudo-terminal where the requests it sends matter).
 
+#include "devices/panel/device_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <memory>
 
-#include "devices/panel/device_panel.h"
-#include "devices/wait/device_wait.h"
 #include "devices/links/link_bytes.h"
 #include "devices/links/link_status.h"
+#include "devices/meter/band_words.h"
 #include "devices/qlm5/qlm5_commands.h"
 #include "devices/qlm5/qlm5_replies.h"
 #include "devices/qlm9/qlm9_commands.h"
 #include "devices/svan/svan_commands.h"
+#include "devices/wait/device_wait.h"
 #include "instrument_fakes.h"
 #include "link_test_support.h"
 #include "scripted_confirmation.h"
@@ -174,7 +176,7 @@ TEST_F(DevicePanelTest, BadStatusWithTheWaitWindowOpenReportsNotReady) {
   EXPECT_EQ(run.stops, 0);
 }
 
-TEST_F(DevicePanelTest, Qlm9OverloadWordGivesZeroWithOverload) {
+TEST_F(DevicePanelTest, Qlm9OverloadWordGivesNoValueWithOverload) {
   panel->SelectMeterType(mtQlm9);
   panel->MeterSendMode(mmLevel);  // requested filter 16 and time 3599999
   RunOn(0);
@@ -191,9 +193,75 @@ TEST_F(DevicePanelTest, Qlm9OverloadWordGivesZeroWithOverload) {
   }
   ASSERT_EQ(run.levels.size(), 1u);
   EXPECT_TRUE(run.levels[0].overload);
-  EXPECT_EQ(run.levels[0].level, 0);
+  EXPECT_EQ(run.levels[0].level, kNoLevel);
   EXPECT_EQ(view.Last().levelText, "___,_dB");
   EXPECT_TRUE(view.Last().overload);
+}
+
+TEST_F(DevicePanelTest, Qlm5NoValueWordIsDeliveredAsNoValue) {
+  panel->SelectMeterType(mtQlm5Serial);
+  RunOn(3);
+  Reply(panel->Qlm5Link(), EncodeQlm5Info({"QLM-5", "SN 1", "V 2.3.0020"}));
+  TQlm5Status status;
+  status.state = 1;
+  status.range = 2;
+  status.parameter4 = 1;
+  status.timeBlock = {59, 59, 99};
+  const uint16_t words[] = {815, 815, kQlm5NoValue, 823};
+  for (uint8_t e = 0; e < 4; ++e) {
+    status.seconds = e + 1;
+    status.level = words[e];
+    Reply(panel->Qlm5Link(), EncodeQlm5Status(status));
+  }
+  ASSERT_EQ(run.levels.size(), 2u);
+  EXPECT_EQ(run.levels[0].level, kNoLevel);
+  EXPECT_FALSE(run.levels[0].overload);
+  EXPECT_DOUBLE_EQ(run.levels[1].level, 82.3);
+  status.seconds = 5;
+  status.level = kQlm5NoValue;
+  Reply(panel->Qlm5Link(), EncodeQlm5Status(status));
+  EXPECT_EQ(view.Last().levelText, "___,_dB");
+}
+
+TEST_F(DevicePanelTest, Qlm5NoValueBandsAreDrawnEmpty) {
+  panel->SelectMeterType(mtQlm5Serial);
+  Reply(panel->Qlm5Link(), EncodeQlm5Info({"QLM-5", "SN 1", "V 2.3.0020"}));
+  panel->MeterSendMode(mmOctave);
+  TQlm5Status status;
+  status.state = 1;
+  status.mode = mmOctave;
+  status.range = 2;
+  status.parameter4 = 1;
+  status.timeBlock = {59, 59, 99};
+  status.seconds = 1;
+  status.bands = {600, 610, kQlm5NoValue, 630, 640, 650, 660, 670, 680};
+  status.total = kQlm5NoValue;
+  Reply(panel->Qlm5Link(), EncodeQlm5Status(status));
+  const std::vector<double> drawn = {60, 61, 0, 63, 64, 65, 66, 67, 68};
+  EXPECT_EQ(view.Last().spectrum, drawn);
+  EXPECT_EQ(view.Last().spectrumTotal, 0);
+  EXPECT_EQ(view.Last().levelText, "___,_dB");
+}
+
+TEST(BandWords, NoValueWordsOfEveryMeter) {
+  struct TCase {
+    TMeterType type;
+    uint16_t word;
+    double level;
+  } cases[] = {
+      {mtQlm5Usb, 853, 85.3},
+      {mtQlm5Serial, kQlm5NoValue, kNoLevel},
+      {mtQlm5Usb, kQlm5NoValue, kNoLevel},
+      {mtQlm9, 8512, 85.12},
+      {mtQlm9, 0x8000, kNoLevel},
+      {mtQlm9, 0xFFFB, kNoLevel},
+      {mtQlm9, 0x7FFF, kNoLevel},
+      {mtSvan, 853, 85.3},
+      {mtSvan, 0xFFFF, 6553.5},  // SVAN spectra have no "no value" word
+  };
+  for (const TCase& c : cases) {
+    EXPECT_DOUBLE_EQ(BandWordLevel(c.type, c.word), c.level) << c.type << " " << c.word;
+  }
 }
 
 TEST_F(DevicePanelTest, SvanResultsGoStraightToTheRun) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tdata.h"
 #include "measure/calibration_instruments.h"
 #include "measure/calibration_view.h"
 #include "measure/mplx.h"
@@ -290,7 +291,7 @@ TEST_F(MplxCalibrationTest, CheckModeOnlyReadsTwoSecondsAfterEachSwitch) {
   EXPECT_EQ(bench.adjustment, std::vector<double>(TMplx::kMaxCount, 0.0));
 }
 
-TEST_F(MplxCalibrationTest, ReadingsTooSoonOrFromAnotherChannelAreIgnored) {
+TEST_F(MplxCalibrationTest, ReadingsTooSoonFromAnotherChannelOrWithoutValueAreIgnored) {
   Open(0);
   calibration.BtnCALClick();
   bench.now += 999;
@@ -301,6 +302,9 @@ TEST_F(MplxCalibrationTest, ReadingsTooSoonOrFromAnotherChannelAreIgnored) {
   calibration.AcceptCalibrationLevel(false, 94.36);
   EXPECT_TRUE(calibration.Row(0).value.empty());
   strip.SetIndex(0);
+  calibration.AcceptCalibrationLevel(false, kNoLevel);  // the meter's "no value"
+  EXPECT_TRUE(calibration.Row(0).value.empty());
+  EXPECT_TRUE(GainCommands().empty());
   // 94.36 is 0.06 off: adjusted; 94.33 is within 0.05: finished.
   calibration.AcceptCalibrationLevel(false, 94.36);
   EXPECT_EQ(GainCommands(), (std::vector<std::string>{"adjust 0"}));

@@ -7,9 +7,12 @@
 #include <functional>
 #include <vector>
 
+#include "core/statistics.h"
 #include "core/tdata.h"
 #include "core/workspace.h"
 #include "devices/bus/le_bytes.h"
+#include "devices/meter/band_words.h"
+#include "devices/qlm5/qlm5_commands.h"
 #include "measure/mplx.h"
 #include "measure/option_start_dialog.h"
 #include "measure/run_instruments.h"
@@ -234,6 +237,49 @@ TEST_F(SequencerTest, SvanNoValueLevelIsStoredAsZero) {
   EXPECT_TRUE(series->IsOverload(0, -1, 1));
 }
 
+TEST_F(SequencerTest, NoValueWordsOfTheMakersMetersAreNotReadings) {
+  const TLevelStatistics statistics(workspace);
+  struct TCase {
+    TMeterType type;
+    std::uint16_t word;
+    bool overload;
+  } cases[] = {{mtQlm5Serial, kQlm5NoValue, false},
+               {mtQlm5Usb, kQlm5NoValue, false},
+               {mtQlm9, 0x8000, false},
+               {mtQlm9, 0x7FFF, true}};
+  for (const TCase& c : cases) {
+    TData* series = NewSeries(2, 3);
+    instruments.type = c.type;
+    sequencer.BtnSTARTClick();
+    sequencer.AcceptLevel(false, 70);
+    sequencer.AcceptLevel(c.overload, BandWordLevel(c.type, c.word));
+    sequencer.AcceptLevel(false, 70);
+    EXPECT_FALSE(series->IsMeasured(0, -1, 1)) << c.word;
+    EXPECT_FALSE(series->IsIncluded(0, -1, 1)) << c.word;
+    EXPECT_EQ(series->IsOverload(0, -1, 1), c.overload) << c.word;
+    EXPECT_FALSE(series->HasIncludedOverload()) << c.word;
+    EXPECT_DOUBLE_EQ(series->GetLevel(0, -1, -1), 70) << c.word;  // the mean is the two readings'
+    EXPECT_EQ(series->MeasuredCount(), 2) << c.word;
+    EXPECT_EQ(sequencer.Cursor().CurPos, 1) << c.word;
+    sequencer.BtnSTOPClick();
+  }
+}
+
+TEST_F(SequencerTest, NoValueOfACycleLeavesItsSeriesSlotUnmeasured) {
+  const TLevelStatistics statistics(workspace);
+  TData* series = NewSeries(2, 2, 2);
+  const std::vector<TData*> cycles = workspace.CyclesOf(series);
+  instruments.type = mtQlm5Serial;
+  sequencer.BtnSTARTClick();
+  ASSERT_EQ(sequencer.MeasuredElement(), cycles[0]);
+  sequencer.AcceptLevel(false, kNoLevel);
+  EXPECT_FALSE(series->IsMeasured(0, -1, 0));
+  EXPECT_FALSE(series->IsIncluded(0, -1, 0));
+  sequencer.AcceptLevel(false, 80);
+  EXPECT_TRUE(series->IsMeasured(0, -1, 0));
+  EXPECT_DOUBLE_EQ(series->GetLevel(0, -1, 0), 80);
+}
+
 TEST_F(SequencerTest, ElementTurnedReadOnlyStopsTheRun) {
   TData* series = NewSeries(2, 2);
   sequencer.BtnSTARTClick();
@@ -326,6 +372,20 @@ TEST_F(SequencerTest, SpectrumFromAMeterStartingAboveTheFirstBand) {
   sequencer.AcceptSpectrum(Words({700, 710, 720, 730}), 8, false);
   EXPECT_EQ(sequencer.Cursor().CurPos, 1);
   EXPECT_FALSE(series->IsMeasured(1, 1, 0));
+}
+
+TEST_F(SequencerTest, NoValueBandOfASpectrumIsNotMeasured) {
+  const TLevelStatistics statistics(workspace);
+  TData* series = NewSeries(2, 1, 1, btOctave, -6, 3);
+  instruments.type = mtQlm5Serial;
+  instruments.mode = 1;  // octaves -15..9: the element's first band is word 3
+  sequencer.BtnSTARTClick();
+  sequencer.AcceptSpectrum(Words({0, 0, 0, 800, kQlm5NoValue, 800, 0, 0, 0}), 0, false);
+  EXPECT_TRUE(series->IsMeasured(0, 0, 0));
+  EXPECT_FALSE(series->IsMeasured(0, 1, 0));
+  EXPECT_FALSE(series->IsIncluded(0, 1, 0));
+  // The position's total holds the two measured bands only.
+  EXPECT_NEAR(series->GetLevel(0, -1, 0), 83.0, 0.05);
 }
 
 TEST_F(SequencerTest, SpectrumOfACycleGoesIntoItsSeries) {
