@@ -1,25 +1,43 @@
 #include "instrument_options.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <algorithm>
 #include <iterator>
 #include <ostream>
 
 #include "app/measure_station.h"
 #include "devices/wait/event_wait.h"
+#include "devices/wait/port_search.h"
 #include "tool_command.h"
 
 namespace phonix::tool {
 namespace {
 
 const TOptionSpec kOptions[] = {
-    {"mplx", "Port of the KMX-20 multiplexer.", "port"},
+    {"mplx", "Port of the KMX-20 multiplexer, or auto to search every port for it.", "port"},
     {"meter", "Meter type: qlm5-usb, qlm5, qlm9 or svan.", "type"},
-    {"meter-port", "Port of the meter.", "port"},
+    {"meter-port", "Port of the meter, or auto to search every port for it.", "port"},
     {"connect-timeout", "Seconds to wait for the instruments to answer (default 60).", "s"},
 };
 
 const char* const kMeterTypes[] = {"qlm5-usb", "qlm5", "qlm9", "svan"};
+const QString kAutoPort = QStringLiteral("auto");
+
+// No one presses "Zatrzymaj" on a command line: the search stops when the
+// time to connect is up.
+class TBoundedSearchView : public TPortSearchView {
+ public:
+  explicit TBoundedSearchView(QDeadlineTimer deadline) : deadline_(deadline) {}
+  void ShowSearching(const QString&, TPortSearch& search) override {
+    QTimer::singleShot(static_cast<int>(deadline_.remainingTime()), &search, &TPortSearch::Stop);
+  }
+  void Animate() override {}
+
+ private:
+  QDeadlineTimer deadline_;
+};
 
 }  // namespace
 
@@ -33,7 +51,8 @@ bool MeterAvailable(const TInstrumentOptions& options, std::ostream& err) {
 void ListPorts(const TInstrumentOptions& options) {
   QString ports = qEnvironmentVariable("PHONIX_SERIAL_PORTS");
   for (const QString& port : {options.mplxPort, options.meterPort}) {
-    if (!ports.split(':').contains(port)) ports += (ports.isEmpty() ? "" : ":") + port;
+    if (port != kAutoPort && !ports.split(':').contains(port))
+      ports += (ports.isEmpty() ? "" : ":") + port;
   }
   qputenv("PHONIX_SERIAL_PORTS", ports.toLocal8Bit());
 }
@@ -91,10 +110,20 @@ std::unique_ptr<QCoreApplication> EnsureApplication() {
 }
 
 bool ConnectInstruments(TMeasureStation& station, const TInstrumentOptions& options) {
-  station.panel.SelectMplxPort(options.mplxPort);
+  const QDeadlineTimer deadline(options.connectTimeout * 1000);
+  TBoundedSearchView search(deadline);
+  if (options.mplxPort != kAutoPort) {
+    station.panel.SelectMplxPort(options.mplxPort);
+  } else if (!station.panel.SearchMplxPort(&search)) {
+    return false;
+  }
   station.panel.SelectMeterType(options.meterType);
-  station.panel.SelectMeterPort(options.meterPort);
-  return EventWait(options.connectTimeout * 1000, [&] {
+  if (options.meterPort != kAutoPort) {
+    station.panel.SelectMeterPort(options.meterPort);
+  } else if (!station.panel.SearchMeterPort(&search)) {
+    return false;
+  }
+  return EventWait(static_cast<int>(deadline.remainingTime()), [&] {
     return station.panel.MeterState().identified && station.panel.MplxState().infoReceived;
   });
 }

@@ -45,9 +45,10 @@ void ListPorts(const TInstrumentOptions& options);
 // The event loop the links, timers and waits need; null when one exists.
 std::unique_ptr<QCoreApplication> EnsureApplication();
 
-// Chooses the ports and the meter type on the panel, as a user does, and
-// waits until both instruments have identified themselves; false after the
-// time-out.
+// Chooses the ports and the meter type on the panel, as a user does (a port
+// given as auto is searched for), and waits until both instruments have
+// identified themselves; false when a search found nothing or after the
+// time-out, which bounds the searches too.
 bool ConnectInstruments(TMeasureStation& station, const TInstrumentOptions& options);
 
 // The program's messages go to the terminal; its questions are answered yes,

@@ -1,12 +1,14 @@
 #include "devices/links/comm32px.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
-#include <unistd.h>
+#include <utility>
 
 #include "core/confirmation.h"
 #include "devices/links/port_announcement.h"
@@ -17,9 +19,10 @@ namespace phonix {
 namespace {
 
 constexpr int kTimerStepMs = 100;
-constexpr int kPortListPeriodMs = 1000;
 constexpr int kBusyRetryMs = 200;
 constexpr int kPortFreeDelayMs = 100;
+// A device gets this long after its port opened before it is sent anything.
+constexpr int kSettleMs = 50;
 constexpr qint64 kLongAgo = -1'000'000;
 
 std::function<void()>& ErrorSound() {
@@ -48,13 +51,14 @@ QSerialPort::StopBits ToQt(TStopBits bits) {
 }
 
 QString DuplicateText(const QString& port, int language) {
-  return language == 1
-             ? QStringLiteral("WARNING\r\nThere are two %1 serial ports in the system.\r\n"
-                              "Program may work incorrectly.")
-                   .arg(port)
-             : QStringLiteral("UWAGA\r\nW systemie istnieją dwa porty %1.\r\n"
-                              "Program może działać nieprawidłowo.")
-                   .arg(port);
+  return language == 1 ? QStringLiteral(
+                             "WARNING\r\nThere are two %1 serial ports in the system.\r\n"
+                             "Program may work incorrectly.")
+                             .arg(port)
+                       : QStringLiteral(
+                             "UWAGA\r\nW systemie istnieją dwa porty %1.\r\n"
+                             "Program może działać nieprawidłowo.")
+                             .arg(port);
 }
 
 }  // namespace
@@ -65,19 +69,21 @@ TComm32PX::TComm32PX(QObject* owner, int language)
       identity_(QStringLiteral("%1/%2")
                     .arg(QCoreApplication::applicationPid())
                     .arg(reinterpret_cast<quintptr>(this))),
+      portScan_(TPortScan::Shared()),
       comPort_(NoPortName(language_)),
       lastSend_(kLongAgo) {
   clock_.start();
   sendRetryTimer_.setInterval(kTimerStepMs);
   responseTimer_.setInterval(kTimerStepMs);
   silenceTimer_.setSingleShot(true);
-  portListTimer_.setInterval(kPortListPeriodMs);
+  settleTimer_.setSingleShot(true);
+  settleTimer_.setTimerType(Qt::PreciseTimer);
   connect(&sendRetryTimer_, &QTimer::timeout, this, [this] {
     if (Now() - lastSend_ > timeOut_) SendNext();
   });
   connect(&responseTimer_, &QTimer::timeout, this, &TComm32PX::ResponseTick);
   connect(&silenceTimer_, &QTimer::timeout, this, &TComm32PX::FinishBlock);
-  connect(&portListTimer_, &QTimer::timeout, this, &TComm32PX::RefreshPortList);
+  connect(&settleTimer_, &QTimer::timeout, this, &TComm32PX::Settled);
   connect(&port_, &QSerialPort::readyRead, this, &TComm32PX::ReadArrived);
   connect(&port_, &QSerialPort::bytesWritten, this, &TComm32PX::Written);
   connect(&port_, &QSerialPort::errorOccurred, this, &TComm32PX::PortError);
@@ -85,17 +91,18 @@ TComm32PX::TComm32PX(QObject* owner, int language)
     connect(announcer, &TPortAnnouncer::PortFree, this, &TComm32PX::PortFree);
   }
   RefreshPortList();
-  portListTimer_.start();
+  connect(portScan_.get(), &TPortScan::PortsChanged, this, &TComm32PX::RefreshPortList);
 }
 
 TComm32PX::~TComm32PX() {
   destroying_ = true;
-  portListTimer_.stop();
   ClosePort();
   if (broadCastPortOFF_ && !IsNoPort(wantedPort_)) Announce(wantedPort_);
 }
 
-void TComm32PX::SetErrorSound(std::function<void()> sound) { ErrorSound() = std::move(sound); }
+void TComm32PX::SetErrorSound(std::function<void()> sound) {
+  ErrorSound() = std::move(sound);
+}
 
 // ---- port list and choice ----
 
@@ -105,7 +112,7 @@ void TComm32PX::RefreshPortList() {
     return;
   }
   refreshing_ = true;
-  const QStringList names = ScanSerialPorts();
+  const QStringList names = portScan_->Ports();
   const bool changed = portList_.isEmpty() || portList_.mid(1) != names;
   if (changed) portList_ = QStringList{NoPortName(language_)} + names;
   if (changed) {
@@ -119,7 +126,8 @@ void TComm32PX::RefreshPortList() {
 void TComm32PX::SetCOMPort(const QString& name) {
   const QString previous = comPort_;
   const bool wasOpen = port_.isOpen();
-  const QString wanted = name == QLatin1String("0") || IsNoPort(name) ? NoPortName(language_) : name;
+  const QString wanted =
+      name == QLatin1String("0") || IsNoPort(name) ? NoPortName(language_) : name;
   const int i = static_cast<int>(portList_.indexOf(wanted));
   portIndex_ = i >= 1 ? i : 0;
   comPort_ = i >= 0 ? portList_[i] : wanted;
@@ -165,7 +173,8 @@ bool TComm32PX::OpenPort() {
   QElapsedTimer trying;
   trying.start();
   bool opened = port_.open(QIODevice::ReadWrite);
-  while (!opened && port_.error() == QSerialPort::PermissionError && trying.elapsed() < kBusyRetryMs) {
+  while (!opened && port_.error() == QSerialPort::PermissionError &&
+         trying.elapsed() < kBusyRetryMs) {
     QThread::yieldCurrentThread();
     QThread::msleep(5);
     opened = port_.open(QIODevice::ReadWrite);
@@ -197,6 +206,7 @@ bool TComm32PX::OpenPort() {
   notSending_ = true;
   losingPort_ = false;
   port_.clear(QSerialPort::AllDirections);
+  openedAt_ = Now();
   ReportStatus(lsConnected);
   return true;
 }
@@ -204,14 +214,15 @@ bool TComm32PX::OpenPort() {
 bool TComm32PX::ConfigurePort() {
   // Pseudo-terminals refuse parity and have no modem lines; the simulator's
   // ports are taken as set up all the same.
-  const bool ok = line_.dataBits != dbFour &&
-                  port_.setDataBits(static_cast<QSerialPort::DataBits>(CharacterSize(line_.dataBits))) &&
-                  port_.setBaudRate(BaudValue(line_.baudRate)) &&
-                  (port_.setParity(ToQt(line_.parity)) || pseudoTerminal_) &&
-                  port_.setStopBits(ToQt(line_.stopBits)) &&
-                  port_.setFlowControl(flowRTS_CTS_ ? QSerialPort::HardwareControl
-                                                    : QSerialPort::NoFlowControl) &&
-                  ApplyLineStates();
+  const bool ok =
+      line_.dataBits != dbFour &&
+      port_.setDataBits(static_cast<QSerialPort::DataBits>(CharacterSize(line_.dataBits))) &&
+      port_.setBaudRate(BaudValue(line_.baudRate)) &&
+      (port_.setParity(ToQt(line_.parity)) || pseudoTerminal_) &&
+      port_.setStopBits(ToQt(line_.stopBits)) &&
+      port_.setFlowControl(flowRTS_CTS_ ? QSerialPort::HardwareControl
+                                        : QSerialPort::NoFlowControl) &&
+      ApplyLineStates();
   port_.clearError();
   return ok;
 }
@@ -235,6 +246,8 @@ bool TComm32PX::ClosePort() {
   sendRetryTimer_.stop();
   responseTimer_.stop();
   silenceTimer_.stop();
+  settleTimer_.stop();
+  settling_.clear();
   block_.clear();
   held_.clear();
   written_.clear();
@@ -254,7 +267,9 @@ void TComm32PX::Reopen() {
   OpenPort();
 }
 
-void TComm32PX::BeginPortUpdate() { ++batchCount_; }
+void TComm32PX::BeginPortUpdate() {
+  ++batchCount_;
+}
 
 void TComm32PX::EndPortUpdate() {
   if (batchCount_ == 0) return;
@@ -269,12 +284,22 @@ void TComm32PX::SetLineValue(auto& field, auto value) {
   Reopen();
 }
 
-void TComm32PX::SetBaudRate(TBaudRate value) { SetLineValue(line_.baudRate, value); }
-void TComm32PX::SetParity(TParityBit value) { SetLineValue(line_.parity, value); }
-void TComm32PX::SetDataBits(TDataBits value) { SetLineValue(line_.dataBits, value); }
-void TComm32PX::SetStopBits(TStopBits value) { SetLineValue(line_.stopBits, value); }
+void TComm32PX::SetBaudRate(TBaudRate value) {
+  SetLineValue(line_.baudRate, value);
+}
+void TComm32PX::SetParity(TParityBit value) {
+  SetLineValue(line_.parity, value);
+}
+void TComm32PX::SetDataBits(TDataBits value) {
+  SetLineValue(line_.dataBits, value);
+}
+void TComm32PX::SetStopBits(TStopBits value) {
+  SetLineValue(line_.stopBits, value);
+}
 
-void TComm32PX::SetTimeOut(quint16 ms) { timeOut_ = ms == 0 ? 1 : ms; }
+void TComm32PX::SetTimeOut(quint16 ms) {
+  timeOut_ = ms == 0 ? 1 : ms;
+}
 
 void TComm32PX::SetSizeBufTXD(quint16 bytes) {
   ClosePort();
@@ -295,13 +320,27 @@ void TComm32PX::SetReopenFlag(bool& flag, bool value) {
   OpenPort();
 }
 
-void TComm32PX::SetDTRCtrlEnable(bool value) { SetReopenFlag(dtrCtrlEnable_, value); }
-void TComm32PX::SetDTRCtrlHandshake(bool value) { SetReopenFlag(dtrCtrlHandshake_, value); }
-void TComm32PX::SetRTSCtrlEnable(bool value) { SetReopenFlag(rtsCtrlEnable_, value); }
-void TComm32PX::SetRTSCtrlHandshake(bool value) { SetReopenFlag(rtsCtrlHandshake_, value); }
-void TComm32PX::SetRTSCtrlToggle(bool value) { SetReopenFlag(rtsCtrlToggle_, value); }
-void TComm32PX::SetFlowDTR_DSR(bool value) { SetReopenFlag(flowDTR_DSR_, value); }
-void TComm32PX::SetFlowRTS_CTS(bool value) { SetReopenFlag(flowRTS_CTS_, value); }
+void TComm32PX::SetDTRCtrlEnable(bool value) {
+  SetReopenFlag(dtrCtrlEnable_, value);
+}
+void TComm32PX::SetDTRCtrlHandshake(bool value) {
+  SetReopenFlag(dtrCtrlHandshake_, value);
+}
+void TComm32PX::SetRTSCtrlEnable(bool value) {
+  SetReopenFlag(rtsCtrlEnable_, value);
+}
+void TComm32PX::SetRTSCtrlHandshake(bool value) {
+  SetReopenFlag(rtsCtrlHandshake_, value);
+}
+void TComm32PX::SetRTSCtrlToggle(bool value) {
+  SetReopenFlag(rtsCtrlToggle_, value);
+}
+void TComm32PX::SetFlowDTR_DSR(bool value) {
+  SetReopenFlag(flowDTR_DSR_, value);
+}
+void TComm32PX::SetFlowRTS_CTS(bool value) {
+  SetReopenFlag(flowRTS_CTS_, value);
+}
 
 void TComm32PX::SetRTSState(bool value) {
   rtsState_ = value;
@@ -313,13 +352,17 @@ void TComm32PX::SetDTRState(bool value) {
   if (port_.isOpen() && !ApplyLineStates()) ReportStatus(lsPortError);
 }
 
-TLineSettings TComm32PX::CurrentLine() const { return port_.isOpen() ? line_ : TLineSettings{}; }
+TLineSettings TComm32PX::CurrentLine() const {
+  return port_.isOpen() ? line_ : TLineSettings{};
+}
 
 int TComm32PX::TransferTime(long long bytes) const {
   return phonix::TransferTime(CurrentLine(), bytes);
 }
 
-int TComm32PX::BytesInTime(long long ms) const { return phonix::BytesInTime(CurrentLine(), ms); }
+int TComm32PX::BytesInTime(long long ms) const {
+  return phonix::BytesInTime(CurrentLine(), ms);
+}
 
 // ---- sending ----
 
@@ -366,16 +409,36 @@ void TComm32PX::SendNext() {
     const TRequest request = queue_.front();
     if (!blocked) {
       queue_.pop_front();
-      if (port_.write(request.bytes) == request.bytes.size()) written_.append(request.bytes);
+      Write(request.bytes);
     }
     waitingForResponse_ = request.waitResponse;
     if (!responseTimer_.isActive()) responseStart_ = -1;
-    responseDeadline_ = TransferTime(request.bytes.size() + sizeBufRXD_) + maxRespTime_ + timeOut_ + 1000;
-    lastSend_ = Now();
+    responseDeadline_ =
+        TransferTime(request.bytes.size() + sizeBufRXD_) + maxRespTime_ + timeOut_ + 1000;
+    // Paced from the moment the bytes really leave.
+    lastSend_ = std::max(Now(), openedAt_ + kSettleMs);
     responseTimer_.start();
     notSending_ = true;
   }
   UpdateSendRetryTimer();
+}
+
+void TComm32PX::Write(const QByteArray& bytes) {
+  // Bytes sent while the device settles after opening wait, in order, without
+  // holding up the event loop.
+  const qint64 settling = openedAt_ + kSettleMs - Now();
+  if (settling > 0 || settleTimer_.isActive()) {
+    settling_.append(bytes);
+    if (!settleTimer_.isActive())
+      settleTimer_.start(static_cast<int>(std::max<qint64>(settling, 0)));
+    return;
+  }
+  if (port_.write(bytes) == bytes.size()) written_.append(bytes);
+}
+
+void TComm32PX::Settled() {
+  const QByteArray bytes = std::exchange(settling_, {});
+  if (port_.isOpen() && !bytes.isEmpty()) Write(bytes);
 }
 
 void TComm32PX::UpdateSendRetryTimer() {
@@ -389,7 +452,8 @@ void TComm32PX::UpdateSendRetryTimer() {
 void TComm32PX::Written(qint64 count) {
   const QByteArray bytes = written_.left(count);
   written_.remove(0, count);
-  if (port_.isOpen() && !bytes.isEmpty()) emit OnTxdEmpty({this, bytes, static_cast<quint32>(bytes.size())});
+  if (port_.isOpen() && !bytes.isEmpty())
+    emit OnTxdEmpty({this, bytes, static_cast<quint32>(bytes.size())});
 }
 
 // ---- response timing ----

@@ -15,12 +15,15 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "devices/links/link_events.h"
 #include "devices/links/link_status.h"
 #include "devices/links/serial_settings.h"
 
 namespace phonix {
+
+class TPortScan;
 
 class TComm32PX : public QObject {
   Q_OBJECT
@@ -167,6 +170,8 @@ class TComm32PX : public QObject {
   bool ApplyLineStates();
   bool RequiredLinesOn();
   void SendNext();
+  void Write(const QByteArray& bytes);
+  void Settled();
   void UpdateSendRetryTimer();
   void ResponseTick();
   void ReadArrived();
@@ -185,6 +190,7 @@ class TComm32PX : public QObject {
   const QString identity_;  // sender name in port-free announcements
   QSerialPort port_;
   bool pseudoTerminal_ = false;
+  std::shared_ptr<TPortScan> portScan_;
 
   QString comPort_;
   QStringList portList_;
@@ -222,18 +228,20 @@ class TComm32PX : public QObject {
   bool waitingForResponse_ = false;
   qint64 responseDeadline_ = 0;
   qint64 lastSend_ = 0;
+  qint64 openedAt_ = 0;
   qint64 responseStart_ = -1;
   int holdOff_ = 0;
 
-  QByteArray block_;          // bytes of the block being received
-  QList<QByteArray> held_;    // finished blocks kept back by HoldDelivery
-  QByteArray written_;        // bytes handed to the port, not yet reported written
+  QByteArray block_;        // bytes of the block being received
+  QList<QByteArray> held_;  // finished blocks kept back by HoldDelivery
+  QByteArray written_;      // bytes handed to the port, not yet reported written
+  QByteArray settling_;     // bytes waiting for the pause after opening
 
   QElapsedTimer clock_;
   QTimer sendRetryTimer_;
   QTimer responseTimer_;
   QTimer silenceTimer_;
-  QTimer portListTimer_;
+  QTimer settleTimer_;
 };
 
 }  // namespace phonix

@@ -4,6 +4,8 @@
 #include <QSerialPortInfo>
 #include <QSet>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace phonix {
 
@@ -20,6 +22,23 @@ QSet<QString>& DuplicatedPorts() {
 QSet<QString>& WarnedPorts() {
   static QSet<QString> ports;
   return ports;
+}
+
+// What the list is made of, cheap to read: the variable, whether each of its
+// paths exists, and the names of the system's devices.
+QStringList PortSignature() {
+  const QString extra = qEnvironmentVariable(kPortsVariable);
+  QStringList signature{extra};
+  for (const QString& path : extra.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+    signature << (QFileInfo::exists(path) ? QStringLiteral("+") : QStringLiteral("-"));
+  }
+  QStringList devices;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev", error)) {
+    devices << QString::fromStdString(entry.path().filename().string());
+  }
+  devices.sort();
+  return signature + devices;
 }
 
 qsizetype DigitStart(const QString& name) {
@@ -73,6 +92,43 @@ bool TakeDuplicateWarning(const QString& port) {
 
 QString PortLocation(const QString& port) {
   return port.startsWith(QLatin1Char('/')) ? port : QStringLiteral("/dev/") + port;
+}
+
+std::shared_ptr<TPortScan> TPortScan::Shared() {
+  static std::weak_ptr<TPortScan> shared;
+  std::shared_ptr<TPortScan> scan = shared.lock();
+  if (!scan) {
+    scan.reset(new TPortScan);
+    shared = scan;
+  }
+  return scan;
+}
+
+TPortScan::TPortScan() {
+  timer_.setInterval(kPeriodMs);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    if (Update()) emit PortsChanged();
+  });
+  timer_.start();
+}
+
+TPortScan::~TPortScan() = default;
+
+QStringList TPortScan::Ports() {
+  const bool wasRead = read_;
+  // A change found here is news to the other links as well.
+  if (Update() && wasRead)
+    QMetaObject::invokeMethod(this, &TPortScan::PortsChanged, Qt::QueuedConnection);
+  return ports_;
+}
+
+bool TPortScan::Update() {
+  QStringList signature = PortSignature();
+  if (read_ && signature == signature_) return false;
+  signature_ = std::move(signature);
+  ports_ = ScanSerialPorts();
+  read_ = true;
+  return true;
 }
 
 }  // namespace phonix

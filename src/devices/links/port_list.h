@@ -3,8 +3,11 @@
 // paths named in PHONIX_SERIAL_PORTS (separated by ':'), so that the
 // simulator's pseudo-terminals can be chosen like real ports.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <memory>
 
 namespace phonix {
 
@@ -23,5 +26,36 @@ bool TakeDuplicateWarning(const QString& port);
 
 // Device path of a listed port ("ttyS0" -> "/dev/ttyS0").
 QString PortLocation(const QString& port);
+
+// One reading of the present ports serves every link of the process. Reading
+// them is costly (tens of ms), so every second only what makes up the list is
+// looked at: the names in /dev, PHONIX_SERIAL_PORTS and whether its paths
+// exist. The ports are read again, and the links told, only when that changed.
+class TPortScan : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPeriodMs = 1000;
+
+  // The scan of the links alive; made with the first, ended with the last.
+  static std::shared_ptr<TPortScan> Shared();
+  ~TPortScan() override;
+
+  // The present ports, sorted; read again first when anything changed.
+  QStringList Ports();
+
+ signals:
+  void PortsChanged();
+
+ private:
+  TPortScan();
+  // True when the ports had to be read again.
+  bool Update();
+
+  QStringList signature_;
+  QStringList ports_;
+  bool read_ = false;
+  QTimer timer_;
+};
 
 }  // namespace phonix

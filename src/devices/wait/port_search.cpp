@@ -1,13 +1,13 @@
 #include "devices/wait/port_search.h"
 
 #include "core/confirmation.h"
-#include "devices/wait/event_wait.h"
+#include "devices/kmx20/mplx_commands.h"
 #include "devices/links/link_bytes.h"
 #include "devices/links/link_status.h"
-#include "devices/meter/meter_commands.h"
-#include "devices/kmx20/mplx_commands.h"
 #include "devices/links/svan_com_bus.h"
 #include "devices/links/vel_com_bus.h"
+#include "devices/meter/meter_commands.h"
+#include "devices/wait/event_wait.h"
 
 namespace phonix {
 namespace {
@@ -39,7 +39,8 @@ void CopySettings(int kind, const TComm32PX& from, TComm32PX& to) {
 
 }  // namespace
 
-TPortSearch::TPortSearch(int kind, const QStringList& ports, const TComm32PX& reference, TPortSearchView* view)
+TPortSearch::TPortSearch(int kind, const QStringList& ports, const TComm32PX& reference,
+                         TPortSearchView* view)
     : kind_(kind), probe_(Probe(kind)), view_(view) {
   for (const QString& port : ports) {
     if (IsNoPort(port)) continue;
@@ -49,10 +50,13 @@ TPortSearch::TPortSearch(int kind, const QStringList& ports, const TComm32PX& re
   }
   for (std::size_t i = 0; i < candidates_.size(); ++i) {
     TComm32PX* link = candidates_[i].link.get();
-    connect(link, &TComm32PX::OnCOMStatus, this, [this, i](const TStatus& status) { OnStatus(i, status); });
+    connect(link, &TComm32PX::OnCOMStatus, this,
+            [this, i](const TStatus& status) { OnStatus(i, status); });
     const auto frames = [this, i](const TReceive& frame) { OnFrame(i, frame); };
-    if (auto* bus = qobject_cast<TVelCOMBUS*>(link)) connect(bus, &TVelCOMBUS::OnRecFrame, this, frames);
-    if (auto* svan = qobject_cast<TSvanCOMBUS*>(link)) connect(svan, &TSvanCOMBUS::OnRecFrame, this, frames);
+    if (auto* bus = qobject_cast<TVelCOMBUS*>(link))
+      connect(bus, &TVelCOMBUS::OnRecFrame, this, frames);
+    if (auto* svan = qobject_cast<TSvanCOMBUS*>(link))
+      connect(svan, &TSvanCOMBUS::OnRecFrame, this, frames);
   }
   timer_.setInterval(kTickMs);
   connect(&timer_, &QTimer::timeout, this, &TPortSearch::Tick);
@@ -75,12 +79,12 @@ TBytes TPortSearch::Probe(int kind) {
 }
 
 std::optional<TPortSearchResult> TPortSearch::Exec() {
-  if (view_) view_->ShowSearching(SearchingText(kind_));
+  if (view_) view_->ShowSearching(SearchingText(kind_), *this);
   if (candidates_.empty()) {
     ShowMessage("Brak portów szeregowych do sprawdzenia.", "Phonix Station", styleExclamation);
     return std::nullopt;
   }
-  timer_.start();
+  if (!done_) timer_.start();
   // Pointing a link to its port opens it; statuses may finish the search at once.
   for (TCandidate& candidate : candidates_) {
     if (done_) break;
@@ -109,7 +113,8 @@ void TPortSearch::CountFinished(TCandidate& candidate) {
 
 bool TPortSearch::ValidAnswer(const QByteArray& frame) const {
   if (kind_ == skSvan) return !frame.isEmpty() && frame[0] == '#';
-  return frame.size() > 3 && static_cast<uint8_t>(frame[3]) == static_cast<uint8_t>(probe_[3] | kBusReplyBit);
+  return frame.size() > 3 &&
+         static_cast<uint8_t>(frame[3]) == static_cast<uint8_t>(probe_[3] | kBusReplyBit);
 }
 
 void TPortSearch::OnFrame(std::size_t index, const TReceive& frame) {
@@ -126,7 +131,8 @@ void TPortSearch::OnFrame(std::size_t index, const TReceive& frame) {
     return;
   }
   const TComm32PX& link = *candidate.link;
-  found_ = TPortSearchResult{candidate.port, {link.BaudRate(), link.Parity(), link.DataBits(), link.StopBits()}};
+  found_ = TPortSearchResult{candidate.port,
+                             {link.BaudRate(), link.Parity(), link.DataBits(), link.StopBits()}};
   Finish();
 }
 

@@ -31,11 +31,16 @@ struct TPortSearchResult {
   TLineSettings line;
 };
 
+class TPortSearch;
+
 class TPortSearchView {
  public:
   virtual ~TPortSearchView() = default;
-  // "Trwa wyszukiwanie portu multipleksera..." or "... miernika...".
-  virtual void ShowSearching(const QString& text) = 0;
+  // "Trwa wyszukiwanie portu multipleksera..." or "... miernika...". The
+  // view's "Zatrzymaj" calls search.Stop(); the search lives until its Exec
+  // returns. A port that keeps sending what never forms an answer keeps the
+  // search going until then.
+  virtual void ShowSearching(const QString& text, TPortSearch& search) = 0;
   // Every 66 ms: the picture's next step.
   virtual void Animate() = 0;
 };
@@ -48,13 +53,14 @@ class TPortSearch : public QObject {
 
   // ports: the items of the panel's port selector; reference: the panel's
   // link of that instrument, whose line settings the private links copy.
-  TPortSearch(int kind, const QStringList& ports, const TComm32PX& reference, TPortSearchView* view = nullptr);
+  TPortSearch(int kind, const QStringList& ports, const TComm32PX& reference,
+              TPortSearchView* view = nullptr);
   ~TPortSearch() override;
 
   // Runs the search; the found port with its line settings, or nothing after
   // the message that nothing was found (or after Stop).
   std::optional<TPortSearchResult> Exec();
-  // The "Zatrzymaj" button.
+  // The "Zatrzymaj" button; also before Exec, which then returns at once.
   void Stop();
 
   static QString SearchingText(int kind);

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <vector>
 
 #include "link_test_support.h"
@@ -143,13 +144,29 @@ TEST_F(Comm32PXTest, RequestMoreThanTimeOutAfterThePreviousGoesOutAtOnce) {
   test::TLinkRecorder seen(link);
   Open(link, seen);  // TimeOut 50 ms
   EXPECT_TRUE(link.Send("A", false));
+  EXPECT_EQ(far_.ReadAtLeast(1), "A");
   test::RunEvents(60);
   EXPECT_TRUE(link.Send("B", false));
   // B has left the queue already, so C is taken (and waits its turn) ...
   EXPECT_TRUE(link.Send("C", false));
   // ... and D finds C still queued.
   EXPECT_FALSE(link.Send("D", false));
-  EXPECT_EQ(far_.ReadAtLeast(3), "ABC");
+  EXPECT_EQ(far_.ReadAtLeast(2), "BC");
+}
+
+TEST_F(Comm32PXTest, FirstRequestAfterOpeningWaitsForTheDeviceToSettle) {
+  TComm32PX link;
+  test::TLinkRecorder seen(link);
+  QElapsedTimer sinceOpen;
+  sinceOpen.start();
+  Open(link, seen);
+  ASSERT_TRUE(link.Send("A", false));
+  // The pause leaves the event loop running: a timer due at once comes first.
+  QByteArray atFirstTimer = "not run";
+  QTimer::singleShot(0, [&] { atFirstTimer = far_.Read(); });
+  EXPECT_EQ(far_.ReadAtLeast(1), "A");
+  EXPECT_GE(sinceOpen.elapsed(), 50);
+  EXPECT_TRUE(atFirstTimer.isEmpty()) << atFirstTimer.toStdString();
 }
 
 TEST_F(Comm32PXTest, UnreportedModemLinesCountAsOnForFlowControl) {
@@ -202,8 +219,10 @@ TEST_F(Comm32PXTest, ClosedFarEndClosesThePortWithABadStatus) {
   test::TLinkRecorder seen(link);
   Open(link, seen);
   far_.CloseMaster();
-  ASSERT_TRUE(test::WaitUntil([&] { return !link.PortOpen() && !seen.statuses.empty() &&
-                                            seen.statuses.back().code == lsPortNotFound; }));
+  ASSERT_TRUE(test::WaitUntil([&] {
+    return !link.PortOpen() && !seen.statuses.empty() &&
+           seen.statuses.back().code == lsPortNotFound;
+  }));
   EXPECT_EQ(seen.Codes().front(), lsDisconnected);
   EXPECT_EQ(link.PortIndex(), 0);
 }
@@ -267,8 +286,7 @@ TEST_F(Comm32PXTest, DuplicatePortIsWarnedOncePerProcess) {
   test::RunEvents(200);
 
   ASSERT_EQ(script.Asked().size(), 1u);
-  EXPECT_EQ(script.Last().text, "UWAGA\r\nW systemie istnieją dwa porty " +
-                                    port.toStdString() +
+  EXPECT_EQ(script.Last().text, "UWAGA\r\nW systemie istnieją dwa porty " + port.toStdString() +
                                     ".\r\nProgram może działać nieprawidłowo.");
   EXPECT_EQ(script.Last().caption, "");
   EXPECT_EQ(script.Last().style, styleExclamation);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "devices/links/comm32px.h"
 #include "link_test_support.h"
 
 namespace phonix {
@@ -27,7 +28,7 @@ TEST(PortList, ListsExistingPathsOfTheEnvironmentOnceAndWarnsOnceAboutDuplicates
   const QString second = folder.filePath("meter");
   ASSERT_TRUE(QFile::link(far.Path(), first) && QFile::link(far.Path(), second));
   qputenv("PHONIX_SERIAL_PORTS",
-           (second + ":" + folder.filePath("gone") + ":" + first + "::" + second).toLocal8Bit());
+          (second + ":" + folder.filePath("gone") + ":" + first + "::" + second).toLocal8Bit());
   const QStringList names = ScanSerialPorts();
   qunsetenv("PHONIX_SERIAL_PORTS");
 
@@ -38,6 +39,42 @@ TEST(PortList, ListsExistingPathsOfTheEnvironmentOnceAndWarnsOnceAboutDuplicates
   EXPECT_FALSE(TakeDuplicateWarning(first));
   EXPECT_TRUE(TakeDuplicateWarning(second));
   EXPECT_FALSE(TakeDuplicateWarning(second));
+}
+
+TEST(PortList, PortsThatComeAndGoReachEveryLinkWithinTheNextChecks) {
+  test::EnsureCoreApplication();
+  test::TPseudoTerminal far;
+  QTemporaryDir folder;
+  ASSERT_TRUE(far.Valid() && folder.isValid());
+  const QString port = folder.filePath("adapter");
+  qputenv("PHONIX_SERIAL_PORTS", port.toLocal8Bit());
+  TComm32PX mplx;
+  TComm32PX meter(nullptr, 1);
+  int changes[2] = {0, 0};
+  QObject::connect(&mplx, &TComm32PX::OnPortListChange, [&] { ++changes[0]; });
+  QObject::connect(&meter, &TComm32PX::OnPortListChange, [&] { ++changes[1]; });
+  ASSERT_FALSE(mplx.PortList().contains(port));
+
+  // Plugged in: both lists gain it, each behind its own no-port name.
+  ASSERT_TRUE(QFile::link(far.Path(), port));
+  EXPECT_TRUE(test::WaitUntil(
+      [&] { return mplx.PortList().contains(port) && meter.PortList().contains(port); }));
+  EXPECT_EQ(mplx.PortList().front(), "żaden");
+  EXPECT_EQ(meter.PortList().front(), "none");
+  EXPECT_EQ(changes[0], 1);
+  EXPECT_EQ(changes[1], 1);
+
+  // Pulled out while in use: the link closes with "port not found".
+  mplx.SetCOMPort(port);
+  ASSERT_TRUE(mplx.PortOpen());
+  ASSERT_TRUE(QFile::remove(port));
+  EXPECT_TRUE(test::WaitUntil(
+      [&] { return !mplx.PortList().contains(port) && !meter.PortList().contains(port); }));
+  EXPECT_FALSE(mplx.PortOpen());
+  EXPECT_EQ(mplx.LastStatus(), lsPortNotFound);
+  EXPECT_EQ(changes[0], 2);
+  EXPECT_EQ(changes[1], 2);
+  qunsetenv("PHONIX_SERIAL_PORTS");
 }
 
 TEST(PortList, LocationOfAListedName) {
