@@ -30,6 +30,7 @@
 #include "core/element_kind.h"
 #include "core/element_state.h"
 #include "core/pending_edits.h"
+#include "devices/links/comm32px.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/window/category_view.h"
 #include "ui/window/node_images.h"
@@ -101,6 +102,7 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
   BuildStatusBar();
   WireWorkspace();
   qApp->installEventFilter(this);
+  TComm32PX::SetErrorSound([] { QApplication::beep(); });
 
   ShowCategory(catDevice);
   TreeChanged();
@@ -110,6 +112,7 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
 TFormPHNX::~TFormPHNX() {
   destroying_ = true;
   qApp->removeEventFilter(this);
+  TComm32PX::SetErrorSound(nullptr);
   // The workspace's events point here; the files go before the window does.
   TWorkspace& w = Workspace();
   w.OnTreeChanged = nullptr;
