@@ -119,6 +119,20 @@ TEST_F(MainWindow, StartsOnTheDevicePageWithTheCategoryTreeAndNoFiles) {
   EXPECT_TRUE(counterShown());
 }
 
+TEST_F(MainWindow, ServiceCountersCountStatisticsUpdatesAndResetOnClick) {
+  window->SetServiceMode();
+  TData* root = NewObject();
+  TData* series = window->Workspace().SeriesOf(root)[0];
+  window->ObjectTree()->Select(series);
+  TScriptedConfirmation answers;
+  answers.Then(phonix::ansYes);
+  window->TimeTest();  // one reading per band of an A-only layout: one update
+  auto* events = window->findChild<QLabel*>("LabelEvents");
+  EXPECT_EQ(events->text(), "1");
+  QTest::mouseClick(events, Qt::LeftButton);
+  EXPECT_EQ(events->text(), "0");
+}
+
 TEST_F(MainWindow, CategoryClicksAndKeysFollowTheGroupRules) {
   auto* tree = window->CategoryTree();
   // With no file open only the settings categories show a page.

@@ -121,6 +121,8 @@ TFormPHNX::~TFormPHNX() {
   w.OnCurrentRefresh = nullptr;
   w.OnSelectObjectCategory = nullptr;
   w.OnElementDataChanged = nullptr;
+  station_->power.OnComputed = nullptr;
+  station_->statistics.OnUpdated = nullptr;
   w.PendingEditsHook = nullptr;
   w.CloseAll();
 }
@@ -372,6 +374,11 @@ void TFormPHNX::BuildToolBar() {
       label->setFont(bold);
     }
     counters_[i] = label;
+    label->setToolTip(i == cntCount ? "Obliczenia mocy akustycznej"
+                      : i == cntIn  ? "Odebrane odpowiedzi miernika"
+                      : i == cntOut ? "Obsłużone odpowiedzi miernika"
+                                    : "Aktualizacje statystyk");
+    label->installEventFilter(this);
     serviceTools_.push_back(bar->addWidget(label));
   }
   for (QAction* tool : serviceTools_) tool->setVisible(false);
@@ -537,6 +544,12 @@ void TFormPHNX::WireWorkspace() {
     TVOpen->setFocus();
   };
   w.PendingEditsHook = [this] { return ConfirmPendingEdits(); };
+  station_->power.OnComputed = [this] {
+    if (serviceMode_) Count(cntCount);
+  };
+  station_->statistics.OnUpdated = [this] {
+    if (serviceMode_) Count(cntEvents);
+  };
 }
 
 // --- Start and close -----------------------------------------------------------------
@@ -811,9 +824,37 @@ void TFormPHNX::TimeTest() {
   ShowMessage(result.text, result.caption, result.ran ? styleInformation : styleExclamation);
 }
 
+void TFormPHNX::Count(TCounter counter) {
+  counters_[counter]->setText(QString::number(++counts_[counter]));
+  // The meter's replies pile up when more than one waits to be handled.
+  if (counter == cntIn || counter == cntOut) {
+    const bool behind = counts_[cntIn] > counts_[cntOut] + 1;
+    counters_[cntIn]->setStyleSheet(behind ? "color: rgb(224, 0, 0)" : QString());
+  }
+}
+
+void TFormPHNX::ResetCounter(TCounter counter) {
+  const bool link = counter == cntIn || counter == cntOut;
+  for (TCounter c : {cntCount, cntIn, cntOut, cntEvents}) {
+    if (c == counter || (link && (c == cntIn || c == cntOut))) {
+      counts_[c] = 0;
+      counters_[c]->setText("0");
+      counters_[c]->setStyleSheet(QString());
+    }
+  }
+}
+
 // --- Hints in the status bar ---------------------------------------------------------
 
 bool TFormPHNX::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    for (TCounter c : {cntCount, cntIn, cntOut, cntEvents}) {
+      if (watched == counters_[c]) {
+        ResetCounter(c);
+        return true;
+      }
+    }
+  }
   if (watched == PLeftTop || watched == LabelNoFiles) {
     // Drops on the panel around the tree open files as drops on the tree do.
     if (event->type() == QEvent::DragEnter) {

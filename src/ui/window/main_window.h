@@ -151,7 +151,11 @@ class TFormPHNX : public QMainWindow {
   QMenu* MenuResults = nullptr;
   QMenu* PopupMenuData = nullptr;
   std::vector<QAction*> serviceTools_;
+  enum TCounter { cntCount = 0, cntIn = 1, cntOut = 2, cntEvents = 3 };
+  void Count(TCounter counter);
+  void ResetCounter(TCounter counter);
   std::array<QLabel*, 4> counters_{};  // LabelCount, LabelIn, LabelOut, LabelEvents
+  std::array<long, 4> counts_{};
   std::map<QString, QAction*> actions_;
 };
 
