@@ -7,8 +7,8 @@
 
 #include "app/program_settings.h"
 #include "app/single_instance.h"
+#include "ui/dialogs/confirm_form.h"
 #include "ui/window/main_window.h"
-#include "ui/dialogs/message_dialog.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -31,10 +31,11 @@ int main(int argc, char* argv[]) {
   phonix::PrepareFolders(base, settings);
 
   phonix::ui::TFormPHNX window;
-  phonix::ui::TMessageDialog dialog(&window);
+  phonix::ui::TConfirmForm dialog(&window);
   phonix::TScopedConfirmation confirmation(&dialog);
   const QRect workArea = window.screen()->availableGeometry();
-  if (const auto pos = settings.WinPos ? phonix::FitWinPos(*settings.WinPos, workArea) : std::nullopt) {
+  if (const auto pos =
+          settings.WinPos ? phonix::FitWinPos(*settings.WinPos, workArea) : std::nullopt) {
     window.setGeometry(pos->left, pos->top, pos->width, pos->height);
     if (pos->maximized) window.setWindowState(Qt::WindowMaximized);
   } else {
