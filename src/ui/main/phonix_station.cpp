@@ -34,8 +34,7 @@ int main(int argc, char* argv[]) {
   phonix::ui::TConfirmForm dialog(&window);
   phonix::TScopedConfirmation confirmation(&dialog);
   const QRect workArea = window.screen()->availableGeometry();
-  if (const auto pos =
-          settings.WinPos ? phonix::FitWinPos(*settings.WinPos, workArea) : std::nullopt) {
+  if (const auto pos = settings.WinPos ? phonix::FitWinPos(*settings.WinPos, workArea) : std::nullopt) {
     window.setGeometry(pos->left, pos->top, pos->width, pos->height);
     if (pos->maximized) window.setWindowState(Qt::WindowMaximized);
   } else {
