@@ -6,17 +6,11 @@
 #include <QTreeWidgetItemIterator>
 
 #include "ui/window/main_window.h"
+#include "ui_app.h"
 
 namespace {
 
-int argc = 1;
-char arg0[] = "ui_tests";
-char* argv[] = {arg0, nullptr};
-
-QApplication& App() {
-  static QApplication app(argc, argv);
-  return app;
-}
+using phonix::test::App;
 
 TEST(MainWindowShell, ShowsCaptionCategoriesAndNoFilesLabel) {
   App();

@@ -13,8 +13,10 @@ inline QApplication& App() {
   static int argc = 1;
   static char arg0[] = "ui_tests";
   static char* argv[] = {arg0, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: at exit the test devices of QTest are already gone, and
+  // tearing the application down after them crashes.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 inline QString AccessibleName(QWidget* w) {
