@@ -169,6 +169,21 @@ TEST(ConfirmForm, CheckBoxStateIsHandedBackExceptOnCancel) {
   }
 }
 
+TEST(ConfirmForm, IconFollowsTheStyle) {
+  App();
+  const std::pair<int, const char*> cases[] = {{styleStop, "Błąd"},
+                                               {styleQuestion, "Pytanie"},
+                                               {styleExclamation, "Uwaga"},
+                                               {styleInformation, "Informacja"},
+                                               {styleNone, "Pytanie"}};
+  for (const auto& [style, name] : cases) {
+    TConfirmDialog dialog(nullptr, {"Tekst", "Phonix Station", style, TButtons::Ok});
+    auto* icon = FindByName<QLabel>(&dialog, QString::fromUtf8(name));
+    ASSERT_NE(icon, nullptr) << name;
+    EXPECT_FALSE(icon->pixmap().isNull());
+  }
+}
+
 TEST(ConfirmForm, WideTextKeepsEveryControlInside) {
   const std::string text(120, 'W');
   AskWith({text, "Phonix Station", styleExclamation, TButtons::ToAll, 0, "Zapamiętaj"},

@@ -14,12 +14,18 @@ namespace phonix::ui {
 
 namespace {
 
-QStyle::StandardPixmap IconOf(int style) {
+struct TIcon {
+  QStyle::StandardPixmap pixmap;
+  const char* name;
+};
+
+// A style without icon bits keeps the question icon.
+TIcon IconOf(int style) {
   switch (style & 0x70) {
-    case styleStop: return QStyle::SP_MessageBoxCritical;
-    case styleExclamation: return QStyle::SP_MessageBoxWarning;
-    case styleInformation: return QStyle::SP_MessageBoxInformation;
-    default: return QStyle::SP_MessageBoxQuestion;
+    case styleStop: return {QStyle::SP_MessageBoxCritical, "Błąd"};
+    case styleExclamation: return {QStyle::SP_MessageBoxWarning, "Uwaga"};
+    case styleInformation: return {QStyle::SP_MessageBoxInformation, "Informacja"};
+    default: return {QStyle::SP_MessageBoxQuestion, "Pytanie"};
   }
 }
 
@@ -35,14 +41,14 @@ TConfirmDialog::TConfirmDialog(QWidget* owner, const TConfirmRequest& request)
   setResult(ansCancel);
 
   ImageIcon = new QLabel(this);
-  const QIcon icon = style()->standardIcon(IconOf(request.style), nullptr, this);
-  ImageIcon->setPixmap(icon.pixmap(32, 32));
+  const TIcon icon = IconOf(request.style);
+  ImageIcon->setPixmap(style()->standardIcon(icon.pixmap, nullptr, this).pixmap(32, 32));
+  ImageIcon->setAccessibleName(QString::fromUtf8(icon.name));
 
   // Plain text shows "&" as itself; lines are split at "\r\n".
   LabelTxt = new QLabel(QString::fromStdString(request.text).replace("\r\n", "\n"), this);
   LabelTxt->setTextFormat(Qt::PlainText);
   LabelTxt->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  ImageIcon->setAccessibleName(LabelTxt->text());
 
   BtnYes = AddButton(request.buttons == TButtons::Ok ? "OK" : "Tak", ansYes);
   BtnNo = AddButton("Nie", ansNo);
