@@ -47,9 +47,11 @@ TEST_F(WaitFixture, ShowsTheTextWithUnbreakableBlanksAndTheHourglass) {
   const QString expected = QString::fromUtf8("Proszę") + nbsp + QString::fromUtf8("czekać,\ntrwa") +
                            nbsp + "przeliczanie" + nbsp + "danych...";
   EXPECT_NE(test::FindByName<QLabel>(&wait, expected), nullptr);
+  EXPECT_EQ(QWidget::mouseGrabber(), &wait);
   clock.now += 300ms;
   wait.HideWait();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 TEST_F(WaitFixture, HiddenEarlyStaysUntil250msHavePassed) {

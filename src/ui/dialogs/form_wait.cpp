@@ -55,7 +55,9 @@ TFormWait::TFormWait(QWidget* owner, TWaitClock& clock)
 }
 
 TFormWait::~TFormWait() {
-  if (depth_ > 0) QApplication::restoreOverrideCursor();
+  if (depth_ == 0) return;
+  releaseMouse();
+  QApplication::restoreOverrideCursor();
 }
 
 void TFormWait::ShowWait(const std::string& text) {
@@ -68,6 +70,8 @@ void TFormWait::ShowWait(const std::string& text) {
   show();
   raise();
   repaint();
+  // Clicks meanwhile go nowhere.
+  grabMouse();
   shownAt_ = clock_.Now();
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -75,6 +79,7 @@ void TFormWait::ShowWait(const std::string& text) {
 void TFormWait::HideWait() {
   if (depth_ == 0 || --depth_ > 0) return;
   while (clock_.Now() - shownAt_ < kMinShown) clock_.Pause(kPauseStep);
+  releaseMouse();
   hide();
   QApplication::restoreOverrideCursor();
 }
