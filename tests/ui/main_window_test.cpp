@@ -1,4 +1,5 @@
 #include "ui/window/main_window.h"
+#include "ui_app.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,9 @@
 namespace {
 
 using phonix::TData;
+using phonix::test::App;
 using phonix::test::TScriptedConfirmation;
 using phonix::ui::TFormPHNX;
-
-int argc = 1;
-char arg0[] = "ui_tests";
-char* argv[] = {arg0, nullptr};
-
-QApplication& App() {
-  static QApplication app(argc, argv);
-  return app;
-}
 
 QString U(const char* text) {
   return QString::fromUtf8(text);

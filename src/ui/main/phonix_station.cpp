@@ -7,7 +7,7 @@
 
 #include "app/program_settings.h"
 #include "app/single_instance.h"
-#include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/confirm_form.h"
 #include "ui/window/grab.h"
 #include "ui/window/main_window.h"
 
@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
   phonix::PrepareFolders(base, settings);
 
   phonix::ui::TFormPHNX window(settings, base);
-  phonix::ui::TMessageDialog dialog(&window);
+  phonix::ui::TConfirmForm dialog(&window);
   phonix::ui::TGrabConfirmation grabAnswers;
   phonix::TScopedConfirmation confirmation(grab ? static_cast<phonix::TConfirmation*>(&grabAnswers)
                                                 : &dialog);

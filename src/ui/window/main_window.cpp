@@ -31,7 +31,10 @@
 #include "core/element_state.h"
 #include "core/pending_edits.h"
 #include "devices/links/comm32px.h"
+#include "ui/dialogs/about_device.h"
+#include "ui/dialogs/about_program.h"
 #include "ui/dialogs/file_dialogs.h"
+#include "ui/dialogs/form_wait.h"
 #include "ui/window/category_view.h"
 #include "ui/window/node_images.h"
 #include "ui/window/object_tree.h"
@@ -87,6 +90,8 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
   dialogs_ = std::make_unique<TQtFileDialogs>(this, places);
   files_ = std::make_unique<TFileCommands>(Workspace(), *dialogs_, places);
   files_->Statistics = &station_->statistics;
+  wait_ = std::make_unique<TFormWait>(this);
+  station_->statistics.WaitIndicator = wait_.get();
   files_->Power = &station_->power;
   files_->ServiceModeHook = [this] { SetServiceMode(); };
   files_->StopMeasurementHook = [this] { station_->sequencer.BtnSTOPClick(); };
@@ -123,6 +128,7 @@ TFormPHNX::~TFormPHNX() {
   w.OnElementDataChanged = nullptr;
   station_->power.OnComputed = nullptr;
   station_->statistics.OnUpdated = nullptr;
+  station_->statistics.WaitIndicator = nullptr;
   w.PendingEditsHook = nullptr;
   w.CloseAll();
 }
@@ -236,9 +242,12 @@ void TFormPHNX::BuildActions() {
   hint(a, "Otwórz plik pomocy");
   icon(a, QStyle::SP_DialogHelpButton);
 
-  AddAction("ActAboutMplx", "O multiplekserze", nullptr);
-  AddAction("ActAboutMeter", "O mierniku", nullptr);
-  AddAction("ActAboutProgram", "O programie", nullptr);
+  connect(AddAction("ActAboutMplx", "O multiplekserze", nullptr), &QAction::triggered, this,
+          [this] { ShowAboutDevice(this, 0, Q(station_->panel.MplxState().infoText)); });
+  connect(AddAction("ActAboutMeter", "O mierniku", nullptr), &QAction::triggered, this,
+          [this] { ShowAboutDevice(this, 1, Q(station_->panel.MeterState().infoText)); });
+  connect(AddAction("ActAboutProgram", "O programie", nullptr), &QAction::triggered, this,
+          [this] { ShowAboutProgram(this); });
 
   // Service tools: the monitors come with the communication monitor.
   a = AddAction("BtnSpyCOMMplx", "Monitor multipleksera", nullptr);

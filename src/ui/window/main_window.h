@@ -30,6 +30,7 @@ class QToolButton;
 namespace phonix::ui {
 
 class TCategoryView;
+class TFormWait;
 class TObjectTree;
 class TQtFileDialogs;
 
@@ -105,6 +106,7 @@ class TFormPHNX : public QMainWindow {
   TOptionStartDialog startDialog_{TStartOptions{}};
   std::unique_ptr<TMeasureStation> station_;
   std::unique_ptr<TQtFileDialogs> dialogs_;
+  std::unique_ptr<TFormWait> wait_;
   std::unique_ptr<TFileCommands> files_;
   TPendingEditsGuard pendingGuard_;
   TCommandStates commands_;
