@@ -1,16 +1,17 @@
 #include "ui/window/main_window.h"
-#include "ui_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "scripted_confirmation.h"
 #include "ui/window/category_view.h"
 #include "ui/window/object_tree.h"
+#include "ui_app.h"
 
 namespace {
 
@@ -294,6 +296,31 @@ TEST_F(MainWindow, CloseAsksAboutEveryUnsavedFile) {
     EXPECT_EQ(answers.Pending(), 0u);
     fresh->Workspace().CloseAll();
   }
+}
+
+TEST_F(MainWindow, CloseInsideAWaitCompletesAfterTheWaitUnwound) {
+  // The program's own loop, and a wait inside it that lets messages run.
+  QEventLoop program;
+  bool visibleInsideWait = false;
+  QTimer::singleShot(0, [&] {
+    QEventLoop wait;
+    QTimer::singleShot(0, [&] {
+      window->close();
+      visibleInsideWait = window->isVisible();
+      wait.quit();
+    });
+    wait.exec();
+  });
+  // The deferred close comes on its own; the program's loop ends when it did.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!window->isVisible()) program.quit();
+  });
+  poll.start(10);
+  QTimer::singleShot(30000, &program, &QEventLoop::quit);
+  program.exec();
+  EXPECT_TRUE(visibleInsideWait);
+  EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindow, TimeTestLeavesTheFileUntouched) {

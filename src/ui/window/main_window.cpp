@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -682,7 +683,10 @@ void TFormPHNX::SetPage(int category, QWidget* widget, TPage* page) {
 }
 
 bool TFormPHNX::ShowCategory(int position) {
-  if (destroying_ || position < 0 || position >= kCategoryCount) return false;
+  // A page's load may let window messages run: a second change must not
+  // start inside the first.
+  if (destroying_ || changingCategory_ || position < 0 || position >= kCategoryCount) return false;
+  const QScopedValueRollback guard(changingCategory_, true);
   if (!ConfirmPendingEdits()) return false;
   const int target = ResolveCategoryClick(category_, position);
   if (target < 0) return false;

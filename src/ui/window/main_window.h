@@ -115,6 +115,7 @@ class TFormPHNX : public QMainWindow {
   int category_ = -1;
   bool destroying_ = false;
   bool closing_ = false;
+  bool changingCategory_ = false;
   bool serviceMode_ = false;
   int filesAdded_ = 0;
   int rootCount_ = 0;
