@@ -161,13 +161,12 @@ TAboutProgram::TAboutProgram(QWidget* owner, bool showHidden)
   outer->setSizeConstraint(QLayout::SetFixedSize);
   outer->addWidget(panel);
   outer->addWidget(ok, 0, Qt::AlignHCenter);
+  PlaceOnOwnerWhenShown(this, owner);
 }
 
 void ShowAboutProgram(QWidget* owner) {
   const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
   TAboutProgram box(owner, held.testFlag(Qt::ShiftModifier) && held.testFlag(Qt::ControlModifier));
-  box.adjustSize();
-  PlaceOnOwner(&box, owner);
   box.exec();
 }
 

@@ -99,6 +99,7 @@ TConfirmDialog::TConfirmDialog(QWidget* owner, const TConfirmRequest& request)
   }
   first->setDefault(true);
   first->setFocus();
+  PlaceOnOwnerWhenShown(this, owner);
 }
 
 QPushButton* TConfirmDialog::AddButton(const char* caption, int answer) {
@@ -118,10 +119,6 @@ void TConfirmDialog::reject() {
 
 TConfirmReply TConfirmForm::Ask(const TConfirmRequest& request) {
   TConfirmDialog dialog(owner_, request);
-  // A parented dialog would open at its owner's origin; it opens where the
-  // program places it instead.
-  dialog.adjustSize();
-  PlaceOnOwner(&dialog, owner_);
   QApplication::beep();
   const int answer = dialog.exec();
   return TConfirmReply{answer, dialog.Checked()};
