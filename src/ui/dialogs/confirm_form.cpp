@@ -89,10 +89,8 @@ TConfirmDialog::TConfirmDialog(QWidget* owner, const TConfirmRequest& request)
   QPushButton* first =
       request.buttons == TButtons::YesNo && request.defaultButton >= 1 ? BtnNo : BtnYes;
   QWidget* previous = first;
-  for (QWidget* w :
-       {static_cast<QWidget*>(BtnYes), static_cast<QWidget*>(BtnNo), static_cast<QWidget*>(BtnSkip),
-        static_cast<QWidget*>(BtnYesAll), static_cast<QWidget*>(BtnNoAll),
-        static_cast<QWidget*>(BtnCancel), static_cast<QWidget*>(CheckBox)}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{BtnYes, BtnNo, BtnSkip, BtnYesAll, BtnNoAll,
+                                                    BtnCancel, CheckBox}) {
     if (w == first) continue;
     setTabOrder(previous, w);
     previous = w;
