@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -74,5 +76,43 @@ TEST(AboutProgram, TextsAndTheHiddenLine) {
   ExpectNothingClipped(&held);
 }
 
+// Stands in for the browser and the mail program.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
+
+TEST(AboutProgram, LinksTurnBlueAndOpenTheirAddresses) {
+  test::App();
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("https", &catcher, "Open");
+  QDesktopServices::setUrlHandler("mailto", &catcher, "Open");
+  TAboutProgram box(nullptr, false);
+  box.show();
+  auto* web = FindByName<QLabel>(&box, "https://www.velaris.pl");
+  auto* mail = FindByName<QLabel>(&box, "biuro@velaris.pl");
+  ASSERT_NE(web, nullptr);
+  ASSERT_NE(mail, nullptr);
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(web, &enter);
+  EXPECT_EQ(web->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(web, &leave);
+  EXPECT_NE(web->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  QTest::mouseClick(web, Qt::LeftButton);
+  QTest::mouseClick(mail, Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler("https");
+  QDesktopServices::unsetUrlHandler("mailto");
+  EXPECT_EQ(catcher.opened,
+            QList<QUrl>({QUrl("https://www.velaris.pl"), QUrl("mailto:biuro@velaris.pl")}));
+}
+
 }  // namespace
 }  // namespace phonix::ui
+
+#include "about_boxes_test.moc"

@@ -169,6 +169,24 @@ TEST(ConfirmForm, CheckBoxStateIsHandedBackExceptOnCancel) {
   }
 }
 
+TEST(ConfirmForm, OpensCentredOnItsOwner) {
+  App();
+  QWidget owner;
+  owner.setGeometry(100, 80, 500, 400);
+  owner.show();
+  TConfirmForm form(&owner);
+  QPoint centre;
+  QTimer::singleShot(0, [&centre] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    centre = dialog->frameGeometry().center();
+    dialog->reject();
+  });
+  form.Ask({"Tekst", "Phonix Station", styleInformation, TButtons::Ok});
+  // Centres of rectangles of odd and even size differ by rounding only.
+  EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 2);
+}
+
 TEST(ConfirmForm, IconFollowsTheStyle) {
   App();
   const std::pair<int, const char*> cases[] = {{styleStop, "Błąd"},

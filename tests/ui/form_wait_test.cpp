@@ -28,7 +28,7 @@ class FakeClock : public TWaitClock {
 
 struct WaitFixture : ::testing::Test {
   WaitFixture() {
-    owner.resize(400, 300);
+    owner.setGeometry(60, 50, 400, 300);
     owner.show();
     clock.watched = &wait;
   }
@@ -48,6 +48,7 @@ TEST_F(WaitFixture, ShowsTheTextWithUnbreakableBlanksAndTheHourglass) {
                            nbsp + "przeliczanie" + nbsp + "danych...";
   EXPECT_NE(test::FindByName<QLabel>(&wait, expected), nullptr);
   EXPECT_EQ(QWidget::mouseGrabber(), &wait);
+  EXPECT_LE((wait.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
   clock.now += 300ms;
   wait.HideWait();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -53,12 +53,11 @@ TAboutDevice::TAboutDevice(QWidget* owner, int mode, const QString& deviceText)
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(panel);
   layout->addWidget(ok, 0, Qt::AlignHCenter);
+  PlaceOnOwnerWhenShown(this, owner);
 }
 
 void ShowAboutDevice(QWidget* owner, int mode, const QString& deviceText) {
   TAboutDevice box(owner, mode, deviceText);
-  box.adjustSize();
-  PlaceOnOwner(&box, owner);
   box.exec();
 }
 

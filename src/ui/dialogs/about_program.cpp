@@ -78,14 +78,18 @@ class TLinkLabel : public QLabel {
   }
 
  protected:
-  void enterEvent(QEnterEvent*) override { SetColour(Qt::blue); }
-  void leaveEvent(QEvent*) override { SetColour(palette().color(QPalette::WindowText)); }
+  void enterEvent(QEnterEvent*) override {
+    QPalette blue;
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    setPalette(blue);
+  }
+  // An empty palette inherits the dialog's again.
+  void leaveEvent(QEvent*) override { setPalette(QPalette()); }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) QDesktopServices::openUrl(url_);
   }
 
  private:
-  void SetColour(const QColor& colour) { setStyleSheet(QString("color: %1").arg(colour.name())); }
   QUrl url_;
 };
 
@@ -161,13 +165,12 @@ TAboutProgram::TAboutProgram(QWidget* owner, bool showHidden)
   outer->setSizeConstraint(QLayout::SetFixedSize);
   outer->addWidget(panel);
   outer->addWidget(ok, 0, Qt::AlignHCenter);
+  PlaceOnOwnerWhenShown(this, owner);
 }
 
 void ShowAboutProgram(QWidget* owner) {
   const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
   TAboutProgram box(owner, held.testFlag(Qt::ShiftModifier) && held.testFlag(Qt::ControlModifier));
-  box.adjustSize();
-  PlaceOnOwner(&box, owner);
   box.exec();
 }
 

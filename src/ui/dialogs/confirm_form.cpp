@@ -89,16 +89,15 @@ TConfirmDialog::TConfirmDialog(QWidget* owner, const TConfirmRequest& request)
   QPushButton* first =
       request.buttons == TButtons::YesNo && request.defaultButton >= 1 ? BtnNo : BtnYes;
   QWidget* previous = first;
-  for (QWidget* w :
-       {static_cast<QWidget*>(BtnYes), static_cast<QWidget*>(BtnNo), static_cast<QWidget*>(BtnSkip),
-        static_cast<QWidget*>(BtnYesAll), static_cast<QWidget*>(BtnNoAll),
-        static_cast<QWidget*>(BtnCancel), static_cast<QWidget*>(CheckBox)}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{BtnYes, BtnNo, BtnSkip, BtnYesAll, BtnNoAll,
+                                                    BtnCancel, CheckBox}) {
     if (w == first) continue;
     setTabOrder(previous, w);
     previous = w;
   }
   first->setDefault(true);
   first->setFocus();
+  PlaceOnOwnerWhenShown(this, owner);
 }
 
 QPushButton* TConfirmDialog::AddButton(const char* caption, int answer) {
@@ -118,10 +117,6 @@ void TConfirmDialog::reject() {
 
 TConfirmReply TConfirmForm::Ask(const TConfirmRequest& request) {
   TConfirmDialog dialog(owner_, request);
-  // A parented dialog would open at its owner's origin; it opens where the
-  // program places it instead.
-  dialog.adjustSize();
-  PlaceOnOwner(&dialog, owner_);
   QApplication::beep();
   const int answer = dialog.exec();
   return TConfirmReply{answer, dialog.Checked()};

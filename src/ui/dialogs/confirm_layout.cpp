@@ -10,6 +10,7 @@ TConfirmLayout LayOutConfirm(TButtons buttons, const TConfirmMetrics& m) {
   const int labelTop = m.labelPos.y();
   const bool okOnly = buttons == TButtons::Ok;
   const bool toAll = buttons == TButtons::ToAll;
+  const bool twoButtons = buttons == TButtons::YesNo;
   l.noVisible = !okOnly;
   l.cancelVisible = buttons == TButtons::YesNoCancel || toAll;
   l.skipVisible = toAll;
@@ -24,10 +25,7 @@ TConfirmLayout LayOutConfirm(TButtons buttons, const TConfirmMetrics& m) {
 
   // Which button ends the first row; the Cancel of the three-button question
   // stands where Skip would.
-  const int rowEnd = (okOnly                            ? col0
-                      : l.noVisible && !l.cancelVisible ? col1
-                                                        : col2) +
-                     m.button.width();
+  const int rowEnd = (okOnly ? col0 : twoButtons ? col1 : col2) + m.button.width();
   const int labelEnd = l.label.right() + 1;
   int offset = 0;
   if (labelEnd < rowEnd) {
@@ -37,7 +35,7 @@ TConfirmLayout LayOutConfirm(TButtons buttons, const TConfirmMetrics& m) {
     // The width the text adds: half of it to the left of a two-button row
     // (centred), a third of it for three buttons.
     const int extra = l.client.width() - (rowEnd + margin);
-    offset = l.noVisible && !l.cancelVisible ? extra / 2 : extra / 3;
+    offset = twoButtons ? extra / 2 : extra / 3;
   }
 
   // A text lower than the icon is centred on it.

@@ -1,6 +1,8 @@
 #include "ui/dialogs/dialog_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -24,6 +26,28 @@ void PlaceOnOwner(QWidget* dialog, const QWidget* owner) {
   std::optional<QRect> around;
   if (owner && owner->isVisible() && !owner->isMinimized()) around = owner->frameGeometry();
   dialog->move(PlaceDialog(dialog->frameGeometry().size(), around, workArea));
+}
+
+namespace {
+
+class TPlaceOnShow : public QObject {
+ public:
+  TPlaceOnShow(QWidget* dialog, const QWidget* owner) : QObject(dialog), owner_(owner) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) PlaceOnOwner(static_cast<QWidget*>(watched), owner_);
+    return false;
+  }
+
+ private:
+  QPointer<const QWidget> owner_;
+};
+
+}  // namespace
+
+void PlaceOnOwnerWhenShown(QWidget* dialog, const QWidget* owner) {
+  dialog->installEventFilter(new TPlaceOnShow(dialog, owner));
 }
 
 }  // namespace phonix::ui

@@ -16,4 +16,7 @@ QPoint PlaceDialog(QSize dialog, const std::optional<QRect>& owner, const QRect&
 // Moves `dialog` to its place for `owner` (may be null) on the owner's screen.
 void PlaceOnOwner(QWidget* dialog, const QWidget* owner);
 
+// The same each time the dialog is shown, when its window frame is known.
+void PlaceOnOwnerWhenShown(QWidget* dialog, const QWidget* owner);
+
 }  // namespace phonix::ui

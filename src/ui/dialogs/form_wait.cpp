@@ -66,8 +66,8 @@ void TFormWait::ShowWait(const std::string& text) {
                   Unbreakable(QString::fromStdString(text)));
   label_->setAccessibleName(label_->text());
   adjustSize();
-  PlaceOnOwner(this, owner_);
   show();
+  PlaceOnOwner(this, owner_);
   raise();
   repaint();
   // Clicks meanwhile go nowhere.
