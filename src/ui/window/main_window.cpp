@@ -860,6 +860,10 @@ void TFormPHNX::ResetCounter(TCounter counter) {
 // --- Hints in the status bar ---------------------------------------------------------
 
 bool TFormPHNX::eventFilter(QObject* watched, QEvent* event) {
+  // While a recomputation shows its wait window the window takes no keys.
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && wait_ &&
+      wait_->isVisible())
+    return true;
   if (event->type() == QEvent::MouseButtonPress) {
     for (TCounter c : {cntCount, cntIn, cntOut, cntEvents}) {
       if (watched == counters_[c]) {
