@@ -289,6 +289,7 @@ void TSoundPower::ComputeK1(TData& object, TData& background1, TData& objectSeri
 }
 
 void TSoundPower::ComputeResults(TData& object, TData& objectSeries) {
+  if (OnComputed) OnComputed();
   {
     TDetachedHandlers detached(object);
     CorrectPositionLevels(object, objectSeries);

@@ -4,6 +4,7 @@
 // level per band and in total, and for an RSS pattern the difference between
 // the measured and the calibrated sound power.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,8 @@ class TSoundPower {
   // After the results of an object were computed or cleared: the report's
   // automatic text and the views that show corrections or results follow.
   TNotifyEvent OnResultsChanged;
+  // Each computation of an object's results (the service mode counts them).
+  std::function<void()> OnComputed;
 
   // Set by the measurement view while it changes many Included flags at once:
   // the results wait for its last change.

@@ -195,6 +195,7 @@ TLevelStatistics::~TLevelStatistics() {
 
 void TLevelStatistics::UpdateStatistics(TData* element, int p, int b, int s) {
   if (!element) return;
+  if (OnUpdated) OnUpdated();
   TData& data = *element;
   const bool bands = HasBands(data);
   const bool series = data.Kind() == kindSeries;

@@ -30,6 +30,8 @@ class TLevelStatistics {
   // The results of the element's object when its series are complete
   // (filled by the sound power computation).
   TNotifyEvent ResultsIfCompleteHook;
+  // Each update after a single reading (the service mode counts them).
+  std::function<void()> OnUpdated;
 
   // The handler of every element's OnSetMeasure: the cells that depend on
   // (p, b, s) only, so a reading costs one position, band and sample plus the

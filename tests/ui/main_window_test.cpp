@@ -1,43 +1,372 @@
+#include "ui/window/main_window.h"
+
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QEventLoop>
+#include <QFile>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QTreeWidgetItemIterator>
+#include <filesystem>
+#include <fstream>
 
-#include "ui/window/main_window.h"
+#include "app/window/category_tree.h"
+#include "core/element_kind.h"
+#include "scripted_confirmation.h"
+#include "ui/window/category_view.h"
+#include "ui/window/object_tree.h"
+#include "ui_app.h"
 
 namespace {
 
-int argc = 1;
-char arg0[] = "ui_tests";
-char* argv[] = {arg0, nullptr};
+using phonix::TData;
+using phonix::test::App;
+using phonix::test::TScriptedConfirmation;
+using phonix::ui::TFormPHNX;
 
-QApplication& App() {
-  static QApplication app(argc, argv);
-  return app;
+QString U(const char* text) {
+  return QString::fromUtf8(text);
 }
 
-TEST(MainWindowShell, ShowsCaptionCategoriesAndNoFilesLabel) {
-  App();
-  phonix::ui::TFormPHNX window;
-  window.show();
-  EXPECT_EQ(window.windowTitle(), "Phonix Station");
-  EXPECT_TRUE(window.NoFilesLabel()->isVisible());
-  EXPECT_EQ(window.NoFilesLabel()->text(), QString::fromUtf8("brak otwartych plików"));
+// A page that only keeps unapplied edits, for the pending-edits rules.
+class TEditPage : public phonix::TPage {
+ public:
+  void LoadFromCurrent() override { ++loads; }
+  void Refresh() override {}
+  bool HasPendingEdits() const override { return pending; }
+  void DropEdits() override { pending = false; }
+  bool pending = false;
+  int loads = 0;
+};
 
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ASSERT_TRUE(folder.isValid());
+    settings = phonix::TProgramSettings::Defaults(folder.path());
+    settings.DataFolder = folder.path();
+    settings.CopyFolder = folder.filePath("Kopie zapasowe");
+    settings.RestoreOpen = false;
+    window = std::make_unique<TFormPHNX>(settings, folder.path());
+    window->show();
+  }
+  void TearDown() override { window.reset(); }
+
+  QString Category(int position) { return window->CategoryTree()->Node(position)->text(0); }
+  void PressKey(QWidget* widget, Qt::Key key) { QTest::keyClick(widget, key); }
+  TData* NewObject() { return window->Workspace().NewObject(); }
+  // A new object saved to a data file under the test folder; its root.
+  std::string SavedFile(const char* name) {
+    TData* root = NewObject();
+    const std::string path = folder.filePath(name).toStdString();
+    root->SetDataName(path);
+    EXPECT_TRUE(window->Files().SaveFile(root, false, false));
+    return path;
+  }
+  bool Shows(int category) {
+    auto* client = window->findChild<QStackedWidget*>("PanelClient");
+    return client->currentWidget()->accessibleName() ==
+           QString::fromUtf8(phonix::kCategoryNodes[category].text.data());
+  }
+
+  QTemporaryDir folder;
+  phonix::TProgramSettings settings;
+  std::unique_ptr<TFormPHNX> window;
+};
+
+TEST_F(MainWindow, StartsOnTheDevicePageWithTheCategoryTreeAndNoFiles) {
+  EXPECT_EQ(window->windowTitle(), "Phonix Station");
+  EXPECT_TRUE(window->NoFilesLabel()->isVisible());
+  EXPECT_EQ(window->NoFilesLabel()->text(), U("brak otwartych plików"));
   QStringList texts;
-  for (QTreeWidgetItemIterator it(window.CategoryTree()); *it; ++it) {
+  for (QTreeWidgetItemIterator it(window->CategoryTree()); *it; ++it) {
     texts << (*it)->text(0);
     if ((*it)->childCount() > 0) {
-      EXPECT_TRUE((*it)->isExpanded()) << (*it)->text(0).toStdString();
+      EXPECT_TRUE((*it)->isExpanded());
     }
   }
-  const QStringList expected = {"Dane obiektu", "Dane stanowiska", "Warunki pomiaru:", "Obiekt",
-                                QString::fromUtf8("Środowisko"), "Powierzchnia", "Pomiar / Wyniki",
-                                "Raport", "Ustawienia:", "Aparatura", QString::fromUtf8("Domyślny obiekt")};
+  const QStringList expected = {"Dane obiektu",  "Dane stanowiska", "Warunki pomiaru:",  "Obiekt",
+                                U("Środowisko"), "Powierzchnia",    "Pomiar / Wyniki",   "Raport",
+                                "Ustawienia:",   "Aparatura",       U("Domyślny obiekt")};
   EXPECT_EQ(texts, expected);
-  EXPECT_EQ(window.CategoryTree()->topLevelItemCount(), 6);
+  EXPECT_EQ(window->CurrentCategory(), phonix::catDevice);
+  EXPECT_TRUE(Shows(phonix::catDevice));
+  // The service tools stay hidden outside the service mode.
+  EXPECT_FALSE(window->Action("BtnTimeTest")->isVisible());
+  auto* bar = window->findChild<QToolBar*>("ToolBar");
+  const auto counterShown = [&] {
+    for (QAction* action : bar->actions())
+      if (bar->widgetForAction(action) == window->findChild<QLabel*>("LabelCount"))
+        return action->isVisible();
+    return false;
+  };
+  EXPECT_FALSE(counterShown());
+  window->SetServiceMode();
+  EXPECT_TRUE(window->Action("BtnTimeTest")->isVisible());
+  EXPECT_TRUE(counterShown());
+}
+
+TEST_F(MainWindow, ServiceCountersCountStatisticsUpdatesAndResetOnClick) {
+  window->SetServiceMode();
+  TData* root = NewObject();
+  TData* series = window->Workspace().SeriesOf(root)[0];
+  window->ObjectTree()->Select(series);
+  TScriptedConfirmation answers;
+  answers.Then(phonix::ansYes);
+  window->TimeTest();  // one reading per band of an A-only layout: one update
+  auto* events = window->findChild<QLabel*>("LabelEvents");
+  EXPECT_EQ(events->text(), "1");
+  QTest::mouseClick(events, Qt::LeftButton);
+  EXPECT_EQ(events->text(), "0");
+}
+
+TEST_F(MainWindow, CategoryClicksAndKeysFollowTheGroupRules) {
+  auto* tree = window->CategoryTree();
+  // With no file open only the settings categories show a page.
+  tree->Select(phonix::catReport);
+  EXPECT_EQ(window->CurrentCategory(), phonix::catReport);
+  EXPECT_TRUE(
+      window->findChild<QStackedWidget*>("PanelClient")->currentWidget()->inherits("QLabel"));
+  tree->Select(phonix::catConfig);
+  EXPECT_TRUE(Shows(phonix::catConfig));
+
+  NewObject();
+  tree->Select(phonix::catObject);
+  tree->Select(phonix::catConditions);  // another group: its first child
+  EXPECT_EQ(window->CurrentCategory(), phonix::catMeasSet);
+  tree->Select(phonix::catEnvir);
+  tree->Select(phonix::catConditions);  // the group of the current leaf: nothing
+  EXPECT_EQ(window->CurrentCategory(), phonix::catEnvir);
+  EXPECT_EQ(tree->currentItem(), tree->Node(phonix::catEnvir));
+
+  struct Case {
+    int from;
+    int to;
+  };
+  for (const Case c :
+       {Case{phonix::catDevice, phonix::catReport}, Case{phonix::catMeasSet, phonix::catPlace},
+        Case{phonix::catMeasure, phonix::catSphere}, Case{phonix::catPlace, phonix::catObject}}) {
+    tree->Select(c.from);
+    PressKey(tree, Qt::Key_Up);
+    EXPECT_EQ(window->CurrentCategory(), c.to) << Category(c.from).toStdString();
+  }
+  // The tree never collapses.
+  tree->Node(phonix::catSettings)->setExpanded(false);
+  EXPECT_TRUE(tree->Node(phonix::catSettings)->isExpanded());
+}
+
+TEST_F(MainWindow, CommandCaptionsFollowTheSelection) {
+  TData* root = NewObject();
+  auto& w = window->Workspace();
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(window->ObjectTree()->isVisible());
+  EXPECT_FALSE(window->NoFilesLabel()->isVisible());
+  EXPECT_EQ(window->Action("BtnCloseFile")->text(), "Zamknij");
+  EXPECT_FALSE(window->Action("BtnEraseData")->isEnabled());
+  EXPECT_TRUE(window->Action("ActRename")->isEnabled());
+
+  // A root with three cycles: its series and one cycle.
+  ASSERT_TRUE(root->SetLayout(root->BandType(), root->BandCount(), root->NeedMeasureTime(), 3,
+                              root->ChannelCount(), root->BandMin()));
+  window->Files().CloseSelected(false);
+  phonix::TDefault defaults = w.Defaults();
+  defaults.Cycle = 3;
+  w.SetDefaults(defaults);
+  root = NewObject();
+  const std::vector<TData*> series = w.SeriesOf(root);
+  ASSERT_EQ(series.size(), 2u);
+  const std::vector<TData*> cycles = w.CyclesOf(series[1]);
+  ASSERT_EQ(cycles.size(), 3u);
+
+  window->ObjectTree()->Select(series[1]);
+  EXPECT_FALSE(window->Action("BtnCloseFile")->isEnabled());
+  EXPECT_EQ(window->Action("BtnCloseFile")->text(), U("Usuń"));
+  EXPECT_FALSE(window->Action("BtnEraseData")->isEnabled());  // a series with cycles
+
+  window->ObjectTree()->Select(cycles[0]);
+  EXPECT_EQ(window->Action("BtnCloseFile")->text(), U("Usuń 'cykl#1'"));
+  EXPECT_EQ(window->Action("BtnEraseData")->text(), U("Wyczyść dane w 'cykl#1'"));
+  EXPECT_EQ(window->Action("BtnCloseFile")->toolTip(), U("Usuń 'cykl#1'"));
+
+  window->ObjectTree()->Select(root);
+  w.ToggleReadOnly();
+  window->UpdateCommands();
+  EXPECT_FALSE(window->Action("BtnSave")->isEnabled());
+  EXPECT_TRUE(window->Action("BtnReadOnly")->isChecked());
+  EXPECT_FALSE(window->Action("ActSaveAsPattern")->isEnabled());
+  EXPECT_FALSE(window->Action("ActRename")->isEnabled());
+
+  TData* pattern = w.NewPattern();
+  ASSERT_TRUE(pattern);
+  EXPECT_TRUE(window->Action("ActRenamePattern")->isEnabled());
+  EXPECT_FALSE(window->Action("ActSaveAsPattern")->isEnabled());
+  EXPECT_TRUE(window->Action("BtnSave")->isEnabled());
+  // The switch menu lists every root.
+  QMenu* switchMenu = nullptr;
+  for (QMenu* menu : window->findChildren<QMenu*>())
+    if (menu->title() == U("Przełącz na obiekt")) switchMenu = menu;
+  ASSERT_TRUE(switchMenu);
+  EXPECT_EQ(switchMenu->actions().size(), static_cast<qsizetype>(w.Roots().size()));
+}
+
+TEST_F(MainWindow, ObjectTreeKeepsOnlyTheSelectedFileExpanded) {
+  TData* first = NewObject();
+  TData* second = NewObject();
+  auto* tree = window->ObjectTree();
+  EXPECT_TRUE(tree->ItemOf(second)->isExpanded());
+  EXPECT_FALSE(tree->ItemOf(first)->isExpanded());
+  tree->Select(first);
+  EXPECT_TRUE(tree->ItemOf(first)->isExpanded());
+  EXPECT_FALSE(tree->ItemOf(second)->isExpanded());
+  tree->ItemOf(first)->setExpanded(false);  // refused
+  EXPECT_TRUE(tree->ItemOf(first)->isExpanded());
+}
+
+TEST_F(MainWindow, PendingEditsAskOnceAndNoKeepsPageAndSelection) {
+  TEditPage page;
+  window->SetPage(phonix::catEnvir, new QWidget, &page);
+  TData* first = NewObject();
+  TData* second = NewObject();
+  window->CategoryTree()->Select(phonix::catEnvir);
+  ASSERT_EQ(window->CurrentCategory(), phonix::catEnvir);
+
+  page.pending = true;
+  TScriptedConfirmation answers;
+  answers.Then(phonix::ansNo).Then(phonix::ansNo);
+  EXPECT_FALSE(window->ObjectTree()->Select(first));
+  EXPECT_EQ(window->Workspace().CurrentElement(), second);
+  window->CategoryTree()->Select(phonix::catReport);
+  EXPECT_EQ(window->CurrentCategory(), phonix::catEnvir);
+  ASSERT_EQ(answers.Asked().size(), 2u);
+  EXPECT_NE(answers.Last().text.find("W bieżącej kategorii prezentacji dokonano nowych wpisów."),
+            std::string::npos);
+
+  answers.Then(phonix::ansYes);
+  window->CategoryTree()->Select(phonix::catReport);
+  EXPECT_EQ(window->CurrentCategory(), phonix::catReport);
+  EXPECT_FALSE(page.pending);  // dropped
+}
+
+TEST_F(MainWindow, OpensFilesDroppedAndHandedOverAndReportsADamagedOne) {
+  const std::string good = SavedFile("a.apm");
+  window->Files().CloseSelected(false);
+  const QString damaged = folder.filePath("b.apm");
+  {
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a data file");
+  }
+  TScriptedConfirmation answers;
+  answers.Then(phonix::ansYes);
+  // As the tree hands over what the desktop dropped: sorted, the damaged one reported.
+  window->ObjectTree()->OnFilesDropped({damaged, QString::fromStdString(good)});
+  EXPECT_EQ(window->Workspace().Roots().size(), 1u);
+  ASSERT_EQ(answers.Asked().size(), 1u);  // the damaged file was reported
+  EXPECT_NE(answers.Last().text.find("b.apm"), std::string::npos) << answers.Last().text;
+
+  window->Files().CloseSelected(false);
+  window->ProcessHandOff({QString::fromStdString(good)});
+  ASSERT_EQ(window->Workspace().Roots().size(), 1u);
+  EXPECT_EQ(window->Workspace().Roots().front()->DataName(), good);
+}
+
+TEST_F(MainWindow, CloseAsksAboutEveryUnsavedFile) {
+  struct Case {
+    std::vector<int> answers;
+    bool closes;
+  };
+  for (const Case& c : {Case{{phonix::ansCancel}, false}, Case{{phonix::ansNoAll}, true}}) {
+    auto fresh = std::make_unique<TFormPHNX>(settings, folder.path());
+    TData* a = fresh->Workspace().NewObject();
+    TData* b = fresh->Workspace().NewObject();
+    a->SetModified(true);
+    b->SetModified(true);
+    TScriptedConfirmation answers;
+    for (int answer : c.answers) answers.Then(answer);
+    EXPECT_EQ(fresh->close(), c.closes);
+    EXPECT_EQ(fresh->Workspace().Roots().empty(), c.closes);
+    EXPECT_EQ(answers.Pending(), 0u);
+    fresh->Workspace().CloseAll();
+  }
+}
+
+TEST_F(MainWindow, CloseInsideAWaitCompletesAfterTheWaitUnwound) {
+  // The program's own loop, and a wait inside it that lets messages run.
+  QEventLoop program;
+  bool visibleInsideWait = false;
+  QTimer::singleShot(0, [&] {
+    QEventLoop wait;
+    QTimer::singleShot(0, [&] {
+      window->close();
+      visibleInsideWait = window->isVisible();
+      wait.quit();
+    });
+    wait.exec();
+  });
+  // The deferred close comes on its own; the program's loop ends when it did.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!window->isVisible()) program.quit();
+  });
+  poll.start(10);
+  QTimer::singleShot(30000, &program, &QEventLoop::quit);
+  program.exec();
+  EXPECT_TRUE(visibleInsideWait);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, TimeTestLeavesTheFileUntouched) {
+  const std::string path = SavedFile("t.apm");
+  std::ifstream before(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+  TData* series = window->Workspace().SeriesOf(window->Workspace().Roots().front())[0];
+  window->ObjectTree()->Select(series);
+  ASSERT_FALSE(series->Modified());
+
+  TScriptedConfirmation answers;
+  answers.Then(phonix::ansYes);
+  window->TimeTest();
+  ASSERT_EQ(answers.Asked().size(), 1u);
+  EXPECT_NE(answers.Last().text.find("s/komórkę"), std::string::npos);
+  EXPECT_FALSE(series->Modified());
+  EXPECT_FALSE(series->HasData());
+  window->Files().SaveAll();
+  std::ifstream after(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
+
+  window->Workspace().ToggleReadOnly();
+  answers.Then(phonix::ansYes);
+  window->TimeTest();
+  EXPECT_EQ(answers.Last().text, "Dane tylko do odczytu");
+}
+
+TEST_F(MainWindow, DefaultSizesRestoreAMaximisedWindow) {
+  const QSize design = window->size();
+  window->showMaximized();
+  window->DefaultSizes();
+  EXPECT_FALSE(window->isMaximized());
+  EXPECT_EQ(window->size(), design);
+}
+
+TEST_F(MainWindow, ControlsCarryAccessibleNames) {
+  for (const char* name : {"BtnNew", "BtnOpen", "BtnSave", "BtnSaveAll", "BtnEraseData",
+                           "BtnCloseFile", "BtnReadOnly", "BtnConfig", "BtnHelp"}) {
+    QAction* action = window->Action(name);
+    ASSERT_TRUE(action) << name;
+    QWidget* button = window->findChild<QToolBar*>("ToolBar")->widgetForAction(action);
+    ASSERT_TRUE(button) << name;
+    EXPECT_FALSE(button->accessibleName().isEmpty() && action->text().isEmpty()) << name;
+  }
+  EXPECT_EQ(window->CategoryTree()->accessibleName(), "Kategoria");
+  EXPECT_EQ(window->ObjectTree()->accessibleName(), "Obiekty pomiarowe");
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 
 #include "app/program_settings.h"
 #include "app/single_instance.h"
+#include "ui/dialogs/confirm_form.h"
+#include "ui/window/grab.h"
 #include "ui/window/main_window.h"
-#include "ui/dialogs/message_dialog.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -19,10 +20,13 @@ int main(int argc, char* argv[]) {
 
   QStringList parameters = app.arguments().mid(1);
   const bool exitAfterStart = parameters.removeAll(QStringLiteral("--exit-after-start")) > 0;
+  const std::optional<phonix::ui::TGrabRequest> grab = phonix::ui::TakeGrabRequest(parameters);
+  // A picture of the window runs on its own: no hand-off, no settings written.
+  const bool standalone = exitAfterStart || grab.has_value();
 
   phonix::TSingleInstance instance;
-  if (!exitAfterStart && instance.HandOff(parameters)) return 0;
-  if (!exitAfterStart) instance.Listen();
+  if (!standalone && instance.HandOff(parameters)) return 0;
+  if (!standalone) instance.Listen();
 
   const QString base = phonix::BaseFolder();
   auto store = phonix::OpenProgramSettings();
@@ -30,11 +34,14 @@ int main(int argc, char* argv[]) {
   phonix::ReadConfiguration(*store, settings);
   phonix::PrepareFolders(base, settings);
 
-  phonix::ui::TFormPHNX window;
-  phonix::ui::TMessageDialog dialog(&window);
-  phonix::TScopedConfirmation confirmation(&dialog);
+  phonix::ui::TFormPHNX window(settings, base);
+  phonix::ui::TConfirmForm dialog(&window);
+  phonix::ui::TGrabConfirmation grabAnswers;
+  phonix::TScopedConfirmation confirmation(grab ? static_cast<phonix::TConfirmation*>(&grabAnswers)
+                                                : &dialog);
   const QRect workArea = window.screen()->availableGeometry();
-  if (const auto pos = settings.WinPos ? phonix::FitWinPos(*settings.WinPos, workArea) : std::nullopt) {
+  if (const auto pos =
+          settings.WinPos && !grab ? phonix::FitWinPos(*settings.WinPos, workArea) : std::nullopt) {
     window.setGeometry(pos->left, pos->top, pos->width, pos->height);
     if (pos->maximized) window.setWindowState(Qt::WindowMaximized);
   } else {
@@ -42,11 +49,10 @@ int main(int argc, char* argv[]) {
   }
   window.show();
   QObject::connect(&instance, &phonix::TSingleInstance::ParametersReceived, &window,
-                   [&window](const QStringList&) {
-                     window.showNormal();
-                     window.raise();
-                     window.activateWindow();
-                   });
+                   [&window](const QStringList& handed) { window.ProcessHandOff(handed); });
+
+  if (grab) return phonix::ui::GrabWindow(window, parameters, *grab);
+  window.StartUp(parameters, standalone ? QStringList() : phonix::ReadHistory(*store));
 
   if (exitAfterStart) {
     QTimer::singleShot(0, &window, [&window] {
@@ -55,10 +61,9 @@ int main(int argc, char* argv[]) {
     });
   }
   const int result = app.exec();
-
-  const QRect normal = window.normalGeometry();
-  settings.WinPos = phonix::TWinPos{normal.width(), normal.height(), normal.x(), normal.y(),
-                                    window.isMaximized()};
-  phonix::WriteConfiguration(*store, settings);
+  if (!standalone) {
+    if (window.History()) phonix::WriteHistory(*store, *window.History());
+    phonix::WriteConfiguration(*store, settings);
+  }
   return result;
 }

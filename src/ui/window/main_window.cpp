@@ -1,79 +1,903 @@
 #include "ui/window/main_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QSplitter>
-#include <QTreeWidget>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/window/category_tree.h"
+#include "app/window/time_test.h"
+#include "core/confirmation.h"
+#include "core/element_kind.h"
+#include "core/element_state.h"
+#include "core/pending_edits.h"
+#include "devices/links/comm32px.h"
+#include "ui/dialogs/about_device.h"
+#include "ui/dialogs/about_program.h"
+#include "ui/dialogs/file_dialogs.h"
+#include "ui/dialogs/form_wait.h"
+#include "ui/window/category_view.h"
+#include "ui/window/node_images.h"
+#include "ui/window/object_tree.h"
 
 namespace phonix::ui {
 
 namespace {
 
-QWidget* TitledPanel(const QString& title, QWidget* body, QWidget* alternative = nullptr) {
+constexpr const char* kCaption = "Phonix Station";
+constexpr const char* kNoPageText =
+    "Wybrana kategoria może być wyświetlona tylko dla obiektu pomiarowego.";
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+std::vector<std::string> Std(const QStringList& list) {
+  std::vector<std::string> out;
+  for (const QString& s : list) out.push_back(s.toStdString());
+  return out;
+}
+
+QWidget* Titled(const QString& title, QWidget* body) {
   auto* panel = new QWidget;
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(2, 2, 2, 2);
-  layout->addWidget(new QLabel(title));
+  layout->setSpacing(2);
+  auto* label = new QLabel(title);
+  label->setBuddy(body);
+  layout->addWidget(label);
   layout->addWidget(body, 1);
-  if (alternative) layout->addWidget(alternative, 1);
   return panel;
+}
+
+TFilePlaces PlacesOf(const TProgramSettings& settings, const QString& base) {
+  TFilePlaces places;
+  places.baseFolder = base.toStdString();
+  places.dataFolder = settings.DataFolder.toStdString();
+  places.backupFolder = settings.CopyFolder.toStdString();
+  places.createBackup = settings.CreateBackup;
+  places.restoreOpen = settings.RestoreOpen;
+  return places;
 }
 
 }  // namespace
 
-TFormPHNX::TFormPHNX(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(QStringLiteral("Phonix Station"));
+TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWidget* parent)
+    : QMainWindow(parent), settings_(settings) {
+  setObjectName(QStringLiteral("TFormPHNX"));
+  setWindowTitle(QString::fromUtf8(kCaption));
+  station_ = std::make_unique<TMeasureStation>(startDialog_);
+  const TFilePlaces places = PlacesOf(settings_, baseFolder);
+  dialogs_ = std::make_unique<TQtFileDialogs>(this, places);
+  files_ = std::make_unique<TFileCommands>(Workspace(), *dialogs_, places);
+  files_->Statistics = &station_->statistics;
+  wait_ = std::make_unique<TFormWait>(this);
+  station_->statistics.WaitIndicator = wait_.get();
+  files_->Power = &station_->power;
+  files_->ServiceModeHook = [this] { SetServiceMode(); };
+  files_->StopMeasurementHook = [this] { station_->sequencer.BtnSTOPClick(); };
+  files_->ShortenPath = [this](const std::string& path) {
+    const int width = screen() ? screen()->availableGeometry().width() / 2 : 600;
+    return ShortenPath(this, Q(path), width).toStdString();
+  };
 
-  TVOpen = new QTreeWidget;
-  TVOpen->setHeaderHidden(true);
-  TVOpen->setRootIsDecorated(false);
-  TVOpen->setToolTip(QStringLiteral("Wybierz plik danych lub ich element"));
-  TVOpen->setVisible(false);  // shown while at least one file is open
-  LabelNoFiles = new QLabel(QStringLiteral("brak otwartych plików"));
-  LabelNoFiles->setAlignment(Qt::AlignCenter);
+  BuildActions();
+  BuildMenus();
+  BuildToolBar();
+  BuildPanels();
+  BuildStatusBar();
+  WireWorkspace();
+  qApp->installEventFilter(this);
+  TComm32PX::SetErrorSound([] { QApplication::beep(); });
 
-  TVCat = new QTreeWidget;
-  TVCat->setHeaderHidden(true);
-  TVCat->setToolTip(QStringLiteral("Wybierz kategorię prezentacji"));
-  TVCat->setItemsExpandable(false);
-  TVCat->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  BuildCategoryTree();
-
-  auto* splitterHoriz = new QSplitter(Qt::Vertical);
-  splitterHoriz->addWidget(
-      TitledPanel(QStringLiteral("Obiekty pomiarowe:"), TVOpen, LabelNoFiles));
-  splitterHoriz->addWidget(TitledPanel(QStringLiteral("Kategoria:"), TVCat));
-
-  auto* splitterVert = new QSplitter(Qt::Horizontal);
-  splitterVert->addWidget(splitterHoriz);
-  splitterVert->addWidget(new QWidget);  // PanelClient: the page of the current category
-  splitterVert->setStretchFactor(1, 1);
-  setCentralWidget(splitterVert);
-  resize(1000, 700);
+  ShowCategory(catDevice);
+  TreeChanged();
+  RecordDesignSizes();
 }
 
-void TFormPHNX::BuildCategoryTree() {
-  struct Node {
-    const char* text;
-    int level;
+TFormPHNX::~TFormPHNX() {
+  destroying_ = true;
+  qApp->removeEventFilter(this);
+  TComm32PX::SetErrorSound(nullptr);
+  // The workspace's events point here; the files go before the window does.
+  TWorkspace& w = Workspace();
+  w.OnTreeChanged = nullptr;
+  w.OnNodeStateChanged = nullptr;
+  w.OnCurrentChanged = nullptr;
+  w.OnCurrentRefresh = nullptr;
+  w.OnSelectObjectCategory = nullptr;
+  w.OnElementDataChanged = nullptr;
+  station_->power.OnComputed = nullptr;
+  station_->statistics.OnUpdated = nullptr;
+  station_->statistics.WaitIndicator = nullptr;
+  w.PendingEditsHook = nullptr;
+  w.CloseAll();
+}
+
+// --- Building ------------------------------------------------------------------------
+
+QAction* TFormPHNX::AddAction(const QString& name, const QString& text, void (TFormPHNX::*slot)()) {
+  auto* action = new QAction(text, this);
+  action->setObjectName(name);
+  action->setToolTip(text);
+  action->setStatusTip(text);
+  if (slot) connect(action, &QAction::triggered, this, slot);
+  actions_[name] = action;
+  return action;
+}
+
+QAction* TFormPHNX::Action(const QString& name) const {
+  const auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void TFormPHNX::BuildActions() {
+  const auto hint = [](QAction* action, const QString& text) {
+    action->setToolTip(text);
+    action->setStatusTip(text);
   };
-  static const Node kNodes[] = {
-      {"Dane obiektu", 0}, {"Dane stanowiska", 0}, {"Warunki pomiaru:", 0},
-      {"Obiekt", 1},       {"Środowisko", 1},      {"Powierzchnia", 1},
-      {"Pomiar / Wyniki", 0}, {"Raport", 0},      {"Ustawienia:", 0},
-      {"Aparatura", 1},    {"Domyślny obiekt", 1},
+  const auto icon = [this](QAction* action, QStyle::StandardPixmap pixmap) {
+    action->setIcon(style()->standardIcon(pixmap));
   };
-  QTreeWidgetItem* group = nullptr;
-  for (const Node& node : kNodes) {
-    auto* item = new QTreeWidgetItem(QStringList(QString::fromUtf8(node.text)));
-    if (node.level == 0) {
-      TVCat->addTopLevelItem(item);
-      group = item;
-    } else {
-      group->addChild(item);
+
+  QAction* a = AddAction("BtnNew", "Nowy", nullptr);
+  hint(a, "Nowy plik");
+  icon(a, QStyle::SP_FileIcon);
+  connect(a, &QAction::triggered, this, [this] { Workspace().NewObject(); });
+
+  a = AddAction("BtnOpen", "Otwórz...", &TFormPHNX::OpenFiles);
+  hint(a, "Otwórz z dysku");
+  icon(a, QStyle::SP_DialogOpenButton);
+
+  a = AddAction("BtnSave", "Zachowaj", nullptr);
+  icon(a, QStyle::SP_DialogSaveButton);
+  connect(a, &QAction::triggered, this,
+          [this] { files_->SaveFile(Workspace().CurrentElement(), false, true); });
+
+  a = AddAction("BtnSaveAll", "Zachowaj wszystkie", nullptr);
+  icon(a, QStyle::SP_DriveFDIcon);
+  connect(a, &QAction::triggered, this, [this] { files_->SaveAll(); });
+
+  a = AddAction("ActSaveAs", "Zachowaj jako...", nullptr);
+  connect(a, &QAction::triggered, this,
+          [this] { files_->SaveFile(Workspace().CurrentElement(), true, true); });
+
+  a = AddAction("ActSaveAsPattern", "Zachowaj jako wzorzec", nullptr);
+  connect(a, &QAction::triggered, this, [this] { files_->SaveAsPattern(); });
+
+  a = AddAction("BtnEraseData", "Wyczyść dane", nullptr);
+  icon(a, QStyle::SP_DialogResetButton);
+  connect(a, &QAction::triggered, this, [this] { Workspace().EraseData(); });
+
+  a = AddAction("BtnCloseFile", "Zamknij", nullptr);
+  icon(a, QStyle::SP_DialogCloseButton);
+  connect(a, &QAction::triggered, this, [this] { files_->CloseSelected(true); });
+
+  a = AddAction("ActRename", "Zmień nazwę", nullptr);
+  connect(a, &QAction::triggered, this, [this] { TVOpen->StartRename(); });
+
+  a = AddAction("BtnReadOnly", "Tylko do odczytu", nullptr);
+  a->setCheckable(true);
+  icon(a, QStyle::SP_MessageBoxWarning);
+  connect(a, &QAction::triggered, this, [this] {
+    Workspace().ToggleReadOnly();
+    UpdateCommands();
+  });
+
+  a = AddAction("ActExit", "Zakończ", nullptr);
+  connect(a, &QAction::triggered, this, &QWidget::close);
+
+  a = AddAction("ActNewPattern", "Nowy wzorzec", nullptr);
+  connect(a, &QAction::triggered, this, [this] { Workspace().NewPattern(); });
+  a = AddAction("ActOpenPattern", "Otwórz dane pomiarowe", nullptr);
+  connect(a, &QAction::triggered, this, [this] { files_->OpenPattern(); });
+  a = AddAction("ActRenamePattern", "Zmień nazwę", nullptr);
+  connect(a, &QAction::triggered, this, [this] { files_->RenamePattern(); });
+  // The library explorer comes with the corrections pages.
+  AddAction("ActExplorePatterns", "wzorce RSS", nullptr)->setEnabled(false);
+  AddAction("ActExploreCorrections", "poprawki widmowe", nullptr)->setEnabled(false);
+
+  for (const char* name : {"ActChartCopy", "ActChartSave", "ActTableCopy", "ActTableSave"}) {
+    const QString n = QString::fromLatin1(name);
+    a = AddAction(n, n.endsWith("Copy") ? "Kopiuj do schowka" : "Zapisz na dysk", nullptr);
+    const bool chart = n.startsWith("ActChart");
+    const bool toFile = n.endsWith("Save");
+    connect(a, &QAction::triggered, this, [this, chart, toFile] { Export(chart, toFile); });
+  }
+  a = AddAction("ActSwapCoordinates", "Zamień współrzędne", nullptr);
+  a->setCheckable(true);
+
+  a = AddAction("ActDefaultSizes", "Domyślne rozmiary okna", &TFormPHNX::DefaultSizes);
+
+  // The configuration dialog comes with the configuration pages.
+  a = AddAction("BtnConfig", "Konfiguracja", nullptr);
+  hint(a, "Konfiguracja programu");
+  icon(a, QStyle::SP_FileDialogDetailedView);
+  a->setEnabled(false);
+  // The menu bar shows the same command as a plain title.
+  QAction* menuConfig = AddAction("ActConfig", "Konfiguracja", nullptr);
+  menuConfig->setEnabled(false);
+  connect(a, &QAction::triggered, menuConfig, &QAction::trigger);
+
+  a = AddAction("BtnHelp", "Spis treści", &TFormPHNX::ShowHelp);
+  hint(a, "Otwórz plik pomocy");
+  icon(a, QStyle::SP_DialogHelpButton);
+
+  connect(AddAction("ActAboutMplx", "O multiplekserze", nullptr), &QAction::triggered, this,
+          [this] { ShowAboutDevice(this, 0, Q(station_->panel.MplxState().infoText)); });
+  connect(AddAction("ActAboutMeter", "O mierniku", nullptr), &QAction::triggered, this,
+          [this] { ShowAboutDevice(this, 1, Q(station_->panel.MeterState().infoText)); });
+  connect(AddAction("ActAboutProgram", "O programie", nullptr), &QAction::triggered, this,
+          [this] { ShowAboutProgram(this); });
+
+  // Service tools: the monitors come with the communication monitor.
+  a = AddAction("BtnSpyCOMMplx", "Monitor multipleksera", nullptr);
+  icon(a, QStyle::SP_ComputerIcon);
+  a->setCheckable(true);
+  a->setEnabled(false);
+  a = AddAction("BtnSpyCOMMeter", "Monitor miernika", nullptr);
+  icon(a, QStyle::SP_DriveNetIcon);
+  a->setCheckable(true);
+  a->setEnabled(false);
+  a = AddAction("BtnRandom", "Symulowane źródło", nullptr);
+  icon(a, QStyle::SP_BrowserReload);
+  a->setCheckable(true);
+  connect(a, &QAction::toggled, this, [this](bool on) {
+    station_->instruments.SetRandomPressed(on);
+    station_->sequencer.RefreshStartButton();
+    UpdateCommands();
+  });
+  icon(AddAction("BtnTimeTest", "Test czasu", &TFormPHNX::TimeTest), QStyle::SP_MediaPlay);
+
+  a = AddAction("PopupStart", "Uruchom pomiar", nullptr);
+  connect(a, &QAction::triggered, this, [this] {
+    RefreshCurrentPage();
+    station_->sequencer.BtnSTARTClick();
+    RefreshCurrentPage();
+  });
+  a = AddAction("PopupStop", "Zatrzymaj pomiar", nullptr);
+  connect(a, &QAction::triggered, this, [this] {
+    RefreshCurrentPage();
+    station_->sequencer.BtnSTOPClick();
+    RefreshCurrentPage();
+  });
+}
+
+void TFormPHNX::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  QMenu* file = bar->addMenu("Plik");
+  for (const char* name :
+       {"BtnNew", "BtnOpen", "BtnSave", "BtnSaveAll", "ActSaveAs", "ActSaveAsPattern",
+        "BtnEraseData", "BtnCloseFile", "ActRename", "BtnReadOnly"})
+    file->addAction(Action(name));
+  MenuSwitch = file->addMenu("Przełącz na obiekt");
+  file->addSeparator();
+  file->addAction(Action("ActExit"));
+
+  QMenu* rss = bar->addMenu("RSS");
+  rss->addAction(Action("ActNewPattern"));
+  rss->addAction(Action("ActOpenPattern"));
+  rss->addAction(Action("ActRenamePattern"));
+  QMenu* explore = rss->addMenu("Eksploruj");
+  explore->addAction(Action("ActExplorePatterns"));
+  explore->addAction(Action("ActExploreCorrections"));
+
+  MenuResults = bar->addMenu("Wyniki");
+  QMenu* chart = MenuResults->addMenu("Wykres");
+  chart->addAction(Action("ActChartCopy"));
+  chart->addAction(Action("ActChartSave"));
+  QMenu* table = MenuResults->addMenu("Tabela");
+  table->addAction(Action("ActTableCopy"));
+  table->addAction(Action("ActTableSave"));
+  table->addAction(Action("ActSwapCoordinates"));
+  connect(MenuResults, &QMenu::aboutToShow, this, [this, chart, table] {
+    // Exports come with the measurement page: until then nothing to export.
+    const bool exportable = pages_[catMeasure].page != nullptr && Workspace().CurrentElement() &&
+                            Workspace().CurrentElement()->HasData() &&
+                            Workspace().CurrentElement() != Workspace().MeasuredElement();
+    chart->setEnabled(exportable);
+    table->setEnabled(exportable);
+  });
+
+  QMenu* view = bar->addMenu("Widok");
+  QMenu* group = nullptr;
+  for (int i = 0; i < kCategoryCount; ++i) {
+    const TCategoryNode& node = kCategoryNodes[i];
+    const QString text = QString::fromUtf8(node.text.data(), static_cast<int>(node.text.size()));
+    if (node.group) {
+      group = view->addMenu(text);
+      continue;
+    }
+    QMenu* into = node.subIndex >= 0 && group ? group : view;
+    into->addAction(text, this, [this, i] { TVCat->Select(i); });
+  }
+  view->addSeparator();
+  view->addAction(Action("ActDefaultSizes"));
+
+  bar->addAction(Action("ActConfig"));
+
+  QMenu* help = bar->addMenu("Pomoc");
+  help->addAction(Action("BtnHelp"));
+  help->addSeparator();
+  help->addAction(Action("ActAboutMplx"));
+  help->addAction(Action("ActAboutMeter"));
+  help->addSeparator();
+  help->addAction(Action("ActAboutProgram"));
+
+  PopupMenuData = new QMenu(this);
+  PopupMenuData->addAction(Action("PopupStart"));
+  PopupMenuData->addAction(Action("PopupStop"));
+  PopupMenuData->addSeparator();
+  PopupMenuData->addAction(Action("BtnEraseData"));
+  PopupMenuData->addAction(Action("BtnCloseFile"));
+}
+
+void TFormPHNX::BuildToolBar() {
+  QToolBar* bar = addToolBar("ToolBar");
+  bar->setObjectName("ToolBar");
+  bar->setMovable(false);
+  bar->setIconSize(QSize(20, 20));
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  for (const char* name : {"BtnNew", "BtnOpen", "BtnSave", "BtnSaveAll", "BtnEraseData",
+                           "BtnCloseFile", "BtnReadOnly"})
+    bar->addAction(Action(name));
+  bar->addSeparator();
+  bar->addAction(Action("BtnConfig"));
+  bar->addSeparator();
+  bar->addAction(Action("BtnHelp"));
+
+  serviceTools_.push_back(bar->addSeparator());
+  for (const char* name : {"BtnSpyCOMMplx", "BtnSpyCOMMeter", "BtnRandom", "BtnTimeTest"}) {
+    bar->addAction(Action(name));
+    serviceTools_.push_back(Action(name));
+  }
+  const char* counterNames[] = {"LabelCount", "LabelIn", "LabelOut", "LabelEvents"};
+  for (std::size_t i = 0; i < counters_.size(); ++i) {
+    serviceTools_.push_back(bar->addSeparator());
+    auto* label = new QLabel("0");
+    label->setObjectName(counterNames[i]);
+    label->setAccessibleName(counterNames[i]);
+    label->setMinimumWidth(40);
+    if (i == 0) {
+      QFont bold = label->font();
+      bold.setBold(true);
+      label->setFont(bold);
+    }
+    counters_[i] = label;
+    label->setToolTip(i == cntCount ? "Obliczenia mocy akustycznej"
+                      : i == cntIn  ? "Odebrane odpowiedzi miernika"
+                      : i == cntOut ? "Obsłużone odpowiedzi miernika"
+                                    : "Aktualizacje statystyk");
+    label->installEventFilter(this);
+    serviceTools_.push_back(bar->addWidget(label));
+  }
+  for (QAction* tool : serviceTools_) tool->setVisible(false);
+}
+
+void TFormPHNX::BuildPanels() {
+  TVOpen = new TObjectTree(Workspace());
+  TVOpen->OnChanging = [this](TData* target) { return SelectionChanging(target); };
+  TVOpen->OnChanged = [this] { SelectionChanged(); };
+  TVOpen->OnContextMenu = [this](TData* element, const QPoint& global) {
+    ShowObjectMenu(element, global);
+  };
+  TVOpen->OnFilesDropped = [this](const QStringList& paths) { OpenDropped(paths); };
+
+  LabelNoFiles = new QLabel("brak otwartych plików");
+  LabelNoFiles->setAlignment(Qt::AlignCenter);
+  LabelNoFiles->setAcceptDrops(true);
+  LabelNoFiles->installEventFilter(this);
+
+  PanelDataStatus = new QWidget;
+  PanelDataStatus->setObjectName("PanelDataStatus");
+  PanelDataStatus->setFixedHeight(19);
+  auto* status = new QHBoxLayout(PanelDataStatus);
+  status->setContentsMargins(0, 0, 0, 0);
+  status->setSpacing(4);
+  ImDataStatus = new QLabel;
+  ImDataStatus->setFixedSize(19, 19);
+  ImDataStatus->setAlignment(Qt::AlignCenter);
+  LabelDataStatus = new QLabel;
+  LabelDataStatus->setToolTip("Status pliku danych");
+  LabelDataStatusType = new QLabel;
+  LabelDataStatusBand = new QLabel;
+  status->addWidget(ImDataStatus);
+  status->addWidget(LabelDataStatus, 1);
+  status->addWidget(LabelDataStatusType);
+  status->addWidget(LabelDataStatusBand);
+
+  auto* treeArea = new QWidget;
+  auto* treeLayout = new QVBoxLayout(treeArea);
+  treeLayout->setContentsMargins(0, 0, 0, 0);
+  treeLayout->setSpacing(2);
+  treeLayout->addWidget(TVOpen, 1);
+  treeLayout->addWidget(LabelNoFiles, 1);
+  treeLayout->addWidget(PanelDataStatus);
+  PLeftTop = Titled("Obiekty pomiarowe:", treeArea);
+  // Files can be dropped anywhere on the object tree's panel.
+  PLeftTop->setAcceptDrops(true);
+  PLeftTop->installEventFilter(this);
+
+  TVCat = new TCategoryView;
+  TVCat->OnChanging = [this](int requested) {
+    const int target = ResolveCategoryClick(category_, requested);
+    if (target < 0 || target == category_) return -1;
+    return ShowCategory(target) ? target : -1;
+  };
+  PLeftBottom = Titled("Kategoria:", TVCat);
+
+  SplitterHoriz = new QSplitter(Qt::Vertical);
+  SplitterHoriz->setObjectName("SplitterHoriz");
+  SplitterHoriz->setChildrenCollapsible(false);
+  SplitterHoriz->addWidget(PLeftTop);
+  SplitterHoriz->addWidget(PLeftBottom);
+  SplitterHoriz->setStretchFactor(0, 1);
+  PanelLeft = SplitterHoriz;
+
+  PanelClient = new QStackedWidget;
+  PanelClient->setObjectName("PanelClient");
+  LabelNoPage = new QLabel(QString::fromUtf8(kNoPageText));
+  LabelNoPage->setAlignment(Qt::AlignCenter);
+  LabelNoPage->setWordWrap(true);
+  QFont bold = LabelNoPage->font();
+  bold.setBold(true);
+  LabelNoPage->setFont(bold);
+  PanelClient->addWidget(LabelNoPage);
+  for (int i = 0; i < kCategoryCount; ++i) {
+    if (kCategoryNodes[i].group) continue;
+    // Each category's page comes with its own work; until then an empty page.
+    auto* empty = new QWidget;
+    empty->setAccessibleName(QString::fromUtf8(kCategoryNodes[i].text.data(),
+                                               static_cast<int>(kCategoryNodes[i].text.size())));
+    pages_[i].widget = empty;
+    PanelClient->addWidget(empty);
+  }
+
+  SplitterVert = new QSplitter(Qt::Horizontal);
+  SplitterVert->setObjectName("SplitterVert");
+  SplitterVert->setChildrenCollapsible(false);
+  SplitterVert->addWidget(PanelLeft);
+  SplitterVert->addWidget(PanelClient);
+  SplitterVert->setStretchFactor(1, 1);
+  setCentralWidget(SplitterVert);
+
+  // The left panel: as wide as the widest category in bold, and the category
+  // panel as high as its eleven rows.
+  QFont boldTree = TVCat->font();
+  boldTree.setBold(true);
+  const QFontMetrics metrics(boldTree);
+  int widest = 0;
+  for (const TCategoryNode& node : kCategoryNodes)
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(
+                                  node.text.data(), static_cast<int>(node.text.size()))));
+  const int leftWidth = widest + 2 * TVCat->indentation() + 16 + 5 + 30;
+  design_.leftWidth = leftWidth;
+}
+
+void TFormPHNX::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setSizeGripEnabled(true);
+  PStatus0 = new QLabel;
+  PStatus0->setObjectName("PStatus0");
+  PStatus1 = new QLabel;
+  PStatus1->setObjectName("PStatus1");
+  PStatus1->setToolTip("Status portu multipleksera");
+  PStatus2 = new QLabel;
+  PStatus2->setObjectName("PStatus2");
+  PStatus2->setToolTip("Status portu miernika");
+  for (QLabel* panel : {PStatus0, PStatus1, PStatus2}) panel->setFrameShape(QFrame::StyledPanel);
+  bar->addWidget(PStatus0, 2);
+  bar->addWidget(PStatus1, 1);
+  bar->addWidget(PStatus2, 1);
+}
+
+void TFormPHNX::RecordDesignSizes() {
+  QSize size = sizeHint().expandedTo(QSize(900, 600));
+  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
+  setMinimumSize(QSize(640, 480));
+  resize(size);
+  design_.window = size;
+  // The splits need the laid-out window.
+  QTimer::singleShot(0, this, [this] { ApplyDesignSplits(); });
+}
+
+void TFormPHNX::ApplyDesignSplits() {
+  if (design_.categoriesHeight == 0) {
+    // Eleven rows of the laid-out tree under the panel's title.
+    const int treeHeight = TVCat->sizeHintForRow(0) * kCategoryCount + 2 * TVCat->frameWidth() + 2;
+    design_.categoriesHeight =
+        PLeftBottom->sizeHint().height() - TVCat->sizeHint().height() + treeHeight;
+    PLeftBottom->setMinimumHeight(design_.categoriesHeight / 2);
+  }
+  SplitterVert->setSizes({design_.leftWidth, std::max(width() - design_.leftWidth, 1)});
+  const int total = std::max(SplitterHoriz->height(), 2 * design_.categoriesHeight);
+  SplitterHoriz->setSizes({total - design_.categoriesHeight, design_.categoriesHeight});
+}
+
+void TFormPHNX::WireWorkspace() {
+  TWorkspace& w = Workspace();
+  w.OnTreeChanged = [this] { TreeChanged(); };
+  w.OnNodeStateChanged = [this](TData*) { TVOpen->RefreshNodes(); };
+  w.OnCurrentChanged = [this](TData*, TData*) {
+    TVOpen->Rebuild();
+    RefreshDataStatus();
+    UpdateCommands();
+  };
+  w.OnCurrentRefresh = [this] {
+    TVOpen->RefreshNodes();
+    RefreshDataStatus();
+    RefreshCurrentPage();
+    UpdateCommands();
+  };
+  w.OnSelectObjectCategory = [this] {
+    TVCat->Select(catMeasSet);
+    TVOpen->setFocus();
+  };
+  w.PendingEditsHook = [this] { return ConfirmPendingEdits(); };
+  station_->power.OnComputed = [this] {
+    if (serviceMode_) Count(cntCount);
+  };
+  station_->statistics.OnUpdated = [this] {
+    if (serviceMode_) Count(cntEvents);
+  };
+}
+
+// --- Start and close -----------------------------------------------------------------
+
+void TFormPHNX::StartUp(const QStringList& parameters, const QStringList& history) {
+  files_->LoadDefaults();
+  files_->ProcessParameters(Std(parameters), true, Std(history));
+}
+
+void TFormPHNX::ProcessHandOff(const QStringList& parameters) {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  files_->ProcessParameters(Std(parameters), false, {});
+}
+
+void TFormPHNX::closeEvent(QCloseEvent* event) {
+  // A close that arrives inside a wait of the running logic (a nested event
+  // loop) completes once that wait has unwound: nothing is freed under it.
+  if (QThread::currentThread()->loopLevel() > 1) {
+    event->ignore();
+    QTimer::singleShot(100, this, &QWidget::close);
+    return;
+  }
+  closing_ = true;
+  std::vector<std::string> history;
+  const bool ok = files_->CloseProgram(history);
+  closing_ = false;
+  if (!ok) {
+    event->ignore();
+    return;
+  }
+  if (settings_.RestoreOpen) {
+    QStringList files;
+    for (const std::string& path : history) files << Q(path);
+    history_ = files;
+  }
+  const QRect normal = normalGeometry();
+  settings_.WinPos =
+      TWinPos{normal.width(), normal.height(), normal.x(), normal.y(), isMaximized()};
+  event->accept();
+}
+
+// --- Tree events ---------------------------------------------------------------------
+
+void TFormPHNX::TreeChanged() {
+  const std::vector<TData*> roots = Workspace().Roots();
+  for (const TData* root : roots)
+    if (std::find(knownRoots_.begin(), knownRoots_.end(), root) == knownRoots_.end()) ++filesAdded_;
+  knownRoots_.assign(roots.begin(), roots.end());
+  const int before = rootCount_;
+  rootCount_ = static_cast<int>(roots.size());
+
+  TVOpen->Rebuild();
+  TVOpen->setVisible(rootCount_ > 0);
+  LabelNoFiles->setVisible(rootCount_ == 0);
+  // The page comes with the first file and goes with the last.
+  if ((before == 0) != (rootCount_ == 0) && category_ >= 0) {
+    const int current = category_;
+    category_ = -1;
+    ShowCategory(current);
+  }
+  RefreshDataStatus();
+  BuildSwitchMenu();
+  UpdateCommands();
+}
+
+bool TFormPHNX::SelectionChanging(TData* target) {
+  if (destroying_) return false;
+  const TWorkspace& w = Workspace();
+  // While a run goes on, the selection stays in the measured file.
+  if (station_->sequencer.MeasurementRunning() && w.MeasuredElement() &&
+      w.RootOf(target) != w.RootOf(w.MeasuredElement()))
+    return false;
+  return ConfirmPendingEdits();
+}
+
+void TFormPHNX::SelectionChanged() {
+  pendingGuard_.Clear();
+  RefreshDataStatus();
+  UpdateCommands();
+  ReloadCategoryPage(category_);
+}
+
+void TFormPHNX::RefreshDataStatus() {
+  const TData* e = Workspace().CurrentElement();
+  PanelDataStatus->setVisible(e != nullptr);
+  if (!e) return;
+  const TElementStatus s = ElementStatus(*e);
+  ImDataStatus->setPixmap(DataStatusImage(e->ReadOnly()));
+  ImDataStatus->setToolTip(e->ReadOnly() ? "Tylko do odczytu" : "Status pliku danych");
+  LabelDataStatus->setText(Q(s.text));
+  LabelDataStatusType->setText(Q(s.kindLetter));
+  LabelDataStatusType->setToolTip(Q(s.kindHint));
+  LabelDataStatusBand->setText(Q(s.bandLetter));
+  LabelDataStatusBand->setToolTip(Q(s.bandHint));
+}
+
+void TFormPHNX::ShowObjectMenu(TData* element, const QPoint& global) {
+  const TWorkspace& w = Workspace();
+  if (!element || element->ReadOnly()) return;
+  TSequencer& run = station_->sequencer;
+  if (run.MeasurementRunning() && element != w.MeasuredElement()) return;
+  Action("PopupStart")->setEnabled(!run.MeasurementRunning() && run.CheckStart(true));
+  Action("PopupStop")->setEnabled(run.MeasurementRunning());
+  PopupMenuData->popup(global);
+}
+
+// --- Categories ----------------------------------------------------------------------
+
+void TFormPHNX::SetPage(int category, QWidget* widget, TPage* page) {
+  TPageSlot& slot = pages_[category];
+  const bool shown = PanelClient->currentWidget() == slot.widget;
+  if (slot.widget) {
+    PanelClient->removeWidget(slot.widget);
+    slot.widget->deleteLater();
+  }
+  slot = {widget, page};
+  PanelClient->addWidget(widget);
+  if (shown) PanelClient->setCurrentWidget(widget);
+}
+
+bool TFormPHNX::ShowCategory(int position) {
+  // A page's load may let window messages run: a second change must not
+  // start inside the first.
+  if (destroying_ || changingCategory_ || position < 0 || position >= kCategoryCount) return false;
+  const QScopedValueRollback guard(changingCategory_, true);
+  if (!ConfirmPendingEdits()) return false;
+  const int target = ResolveCategoryClick(category_, position);
+  if (target < 0) return false;
+  if (Workspace().Roots().empty() && CategoryNeedsFile(target)) {
+    PanelClient->setCurrentWidget(LabelNoPage);
+  } else {
+    ReloadCategoryPage(target);
+    PanelClient->setCurrentWidget(pages_[target].widget);
+  }
+  category_ = target;
+  TVCat->SetCurrent(target);
+  UpdateCommands();
+  return true;
+}
+
+void TFormPHNX::ReloadCategoryPage(int position) {
+  if (position < 0 || !Workspace().CurrentElement() || TVOpen->isHidden()) return;
+  if (TPage* page = pages_[position].page) {
+    page->LoadFromCurrent();
+    page->Refresh();
+  }
+}
+
+void TFormPHNX::RefreshCurrentPage() {
+  ReloadCategoryPage(category_);
+}
+
+bool TFormPHNX::PagePending(int category) const {
+  const TPage* page = pages_[category].page;
+  return page && page->HasPendingEdits();
+}
+
+std::optional<TEditContext> TFormPHNX::EditContext() const {
+  if (!TVOpen->currentItem()) return std::nullopt;
+  TEditContext context;
+  context.element = station_->workspace.CurrentElement();
+  context.filesAdded = filesAdded_;
+  if (category_ >= 0) {
+    context.mainIndex = kCategoryNodes[category_].mainIndex;
+    context.subIndex = kCategoryNodes[category_].subIndex;
+  }
+  context.node = TVOpen->SelectionPlace();
+  return context;
+}
+
+bool TFormPHNX::ConfirmPendingEdits() {
+  const TData* e = Workspace().CurrentElement();
+  const bool rootPattern = e && e->Kind() == kindObject && e->Reference();
+  const bool pending =
+      (category_ == catObject && rootPattern && PagePending(catObject)) ||
+      ((category_ == catMeasSet || category_ == catEnvir || category_ == catSphere) &&
+       PagePending(category_));
+  const bool ok = pendingGuard_.Confirm(EditContext(), pending, false,
+                                        [this] { return AskDiscardPendingEdits(closing_); });
+  if (ok && pending) {
+    for (int category : {catObject, catMeasSet, catEnvir, catSphere})
+      if (PagePending(category)) pages_[category].page->DropEdits();
+  }
+  return ok;
+}
+
+// --- Commands ------------------------------------------------------------------------
+
+void TFormPHNX::UpdateCommands() {
+  commands_ = CommandStates(Workspace(), station_->sequencer.MeasurementRunning(), category_);
+  const TCommandStates& c = commands_;
+  Action("BtnSave")->setEnabled(c.save);
+  Action("ActSaveAs")->setEnabled(c.saveAs);
+  Action("BtnSaveAll")->setEnabled(c.saveAll);
+  QAction* close = Action("BtnCloseFile");
+  close->setEnabled(c.close);
+  close->setText(Q(c.closeCaption));
+  close->setToolTip(Q(c.closeCaption));
+  QAction* erase = Action("BtnEraseData");
+  erase->setEnabled(c.erase);
+  erase->setText(Q(c.eraseCaption));
+  erase->setToolTip(Q(c.eraseCaption));
+  QAction* readOnly = Action("BtnReadOnly");
+  readOnly->setEnabled(c.readOnly);
+  readOnly->setChecked(c.readOnlyChecked);
+  MenuSwitch->setEnabled(c.switchObject);
+  Action("ActSaveAsPattern")->setEnabled(c.saveAsPattern);
+  Action("ActRenamePattern")->setEnabled(c.renamePattern);
+  MenuResults->menuAction()->setEnabled(c.results);
+  Action("ActRename")->setEnabled(c.renameElement);
+}
+
+void TFormPHNX::BuildSwitchMenu() {
+  MenuSwitch->clear();
+  for (TData* root : Workspace().Roots()) {
+    MenuSwitch->addAction(Q(TWorkspace::NodeText(*root)), this,
+                          [this, root] { TVOpen->Select(root); });
+  }
+}
+
+void TFormPHNX::OpenFiles() {
+  TOpenChoice choice;
+  if (!dialogs_->Open(Q(files_->DialogFolder()), choice)) return;
+  choice.files.sort();
+  for (const QString& file : choice.files) files_->OpenFile(file.toStdString(), choice.readOnly);
+}
+
+void TFormPHNX::OpenDropped(const QStringList& paths) {
+  QStringList sorted = paths;
+  sorted.sort();
+  raise();
+  activateWindow();
+  for (const QString& path : sorted) files_->OpenFile(path.toStdString());
+}
+
+void TFormPHNX::ShowHelp() {
+  const QString help = QDir(QCoreApplication::applicationDirPath()).filePath("help/index.html");
+  if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+    ShowMessage("Nie można otworzyć pliku pomocy:\r\n" + help.toStdString(), kCaption,
+                styleExclamation);
+}
+
+void TFormPHNX::Export(bool, bool) {
+  // The chart and the table are drawn by the measurement page.
+  TVCat->Select(catMeasure);
+}
+
+void TFormPHNX::DefaultSizes() {
+  if (isMaximized()) showNormal();
+  resize(design_.window);
+  ApplyDesignSplits();
+  if (TVOpen->currentItem()) TVOpen->scrollToItem(TVOpen->currentItem());
+}
+
+// --- Service mode --------------------------------------------------------------------
+
+void TFormPHNX::SetServiceMode() {
+  serviceMode_ = true;
+  station_->panel.SetServiceMode(true);
+  for (QAction* tool : serviceTools_) tool->setVisible(true);
+  RefreshCurrentPage();
+}
+
+void TFormPHNX::TimeTest() {
+  const TData* e = Workspace().CurrentElement();
+  if (!e) return;
+  TLevelStatistics& statistics = station_->statistics;
+  const TTimeTestResult result = RunTimeTest(
+      *e, station_->sequencer.MeasurementRunning(), station_->instruments.CalibrationRunning(),
+      [&statistics](TData* sender, int ch, int band, int sample) {
+        statistics.UpdateStatistics(sender, ch, band, sample);
+      });
+  ShowMessage(result.text, result.caption, result.ran ? styleInformation : styleExclamation);
+}
+
+void TFormPHNX::Count(TCounter counter) {
+  counters_[counter]->setText(QString::number(++counts_[counter]));
+  // The meter's replies pile up when more than one waits to be handled.
+  if (counter == cntIn || counter == cntOut) {
+    const bool behind = counts_[cntIn] > counts_[cntOut] + 1;
+    counters_[cntIn]->setStyleSheet(behind ? "color: rgb(224, 0, 0)" : QString());
+  }
+}
+
+void TFormPHNX::ResetCounter(TCounter counter) {
+  const bool link = counter == cntIn || counter == cntOut;
+  for (TCounter c : {cntCount, cntIn, cntOut, cntEvents}) {
+    if (c == counter || (link && (c == cntIn || c == cntOut))) {
+      counts_[c] = 0;
+      counters_[c]->setText("0");
+      counters_[c]->setStyleSheet(QString());
     }
   }
-  TVCat->expandAll();
+}
+
+// --- Hints in the status bar ---------------------------------------------------------
+
+bool TFormPHNX::eventFilter(QObject* watched, QEvent* event) {
+  // While a recomputation shows its wait window the window takes no keys.
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && wait_ &&
+      wait_->isVisible())
+    return true;
+  if (event->type() == QEvent::MouseButtonPress) {
+    for (TCounter c : {cntCount, cntIn, cntOut, cntEvents}) {
+      if (watched == counters_[c]) {
+        ResetCounter(c);
+        return true;
+      }
+    }
+  }
+  if (watched == PLeftTop || watched == LabelNoFiles) {
+    // Drops on the panel around the tree open files as drops on the tree do.
+    if (event->type() == QEvent::DragEnter) {
+      auto* drag = static_cast<QDragEnterEvent*>(event);
+      if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      QStringList paths;
+      for (const QUrl& url : drop->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+      drop->acceptProposedAction();
+      OpenDropped(paths);
+      return true;
+    }
+  }
+  if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter) {
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this) {
+      QString hint;
+      for (QWidget* w = widget; w && w != this && hint.isEmpty(); w = w->parentWidget())
+        hint = w->toolTip();
+      PStatus0->setText(hint.isEmpty() ? QString() : " " + hint);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace phonix::ui

@@ -1,27 +1,165 @@
 #pragma once
-// The main window: object tree, category tree and the page area.
+// TFormPHNX, the main window: the object tree above the category tree on the
+// left, the page of the current category on the right, the menus, the tool
+// bar and the status bar. It routes every command to the workspace and the
+// file commands and decides which page shows and which commands are enabled;
+// the rules themselves live in app/window.
 
 #include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
 
+#include "app/file_commands.h"
+#include "app/measure_station.h"
+#include "app/program_settings.h"
+#include "app/window/command_states.h"
+#include "app/window/page.h"
+#include "app/window/pending_edits_guard.h"
+#include "measure/option_start_dialog.h"
+
+class QAction;
 class QLabel;
-class QTreeWidget;
+class QMenu;
+class QStackedWidget;
+class QSplitter;
+class QToolButton;
 
 namespace phonix::ui {
+
+class TCategoryView;
+class TFormWait;
+class TObjectTree;
+class TQtFileDialogs;
 
 class TFormPHNX : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TFormPHNX(QWidget* parent = nullptr);
+  // settings: read by the caller, kept up to date here (placement at close);
+  // baseFolder holds the pattern and defaults files.
+  TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWidget* parent = nullptr);
+  ~TFormPHNX() override;
 
-  QTreeWidget* CategoryTree() const { return TVCat; }
+  TWorkspace& Workspace() { return station_->workspace; }
+  TMeasureStation& Station() { return *station_; }
+  TFileCommands& Files() { return *files_; }
+  TCategoryView* CategoryTree() const { return TVCat; }
+  TObjectTree* ObjectTree() const { return TVOpen; }
   QLabel* NoFilesLabel() const { return LabelNoFiles; }
+  QAction* Action(const QString& name) const;
+
+  // Start-up: the defaults file, then the parameters and the recently used files.
+  void StartUp(const QStringList& parameters, const QStringList& history);
+  // A second start handed its parameters over.
+  void ProcessHandOff(const QStringList& parameters);
+  // The files to reopen next time, valid after the window closed; empty
+  // optional when the list is to stay as it is.
+  const std::optional<QStringList>& History() const { return history_; }
+
+  // Puts a page in for a category (the window owns the widget).
+  void SetPage(int category, QWidget* widget, TPage* page);
+
+  bool ShowCategory(int position);
+  void ReloadCategoryPage(int position);
+  void RefreshCurrentPage();
+  void UpdateCommands();
+  void BuildSwitchMenu();
+  void SetServiceMode();
+  bool ServiceMode() const { return serviceMode_; }
+  bool ConfirmPendingEdits();
+  int CurrentCategory() const { return category_; }
+  const TCommandStates& Commands() const { return commands_; }
+  // "Domyślne rozmiary okna".
+  void DefaultSizes();
+  // The time test of the service mode.
+  void TimeTest();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildCategoryTree();
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildPanels();
+  void BuildStatusBar();
+  void WireWorkspace();
+  void TreeChanged();
+  void SelectionChanged();
+  bool SelectionChanging(TData* target);
+  void RefreshDataStatus();
+  void ShowObjectMenu(TData* element, const QPoint& global);
+  void OpenFiles();
+  void OpenDropped(const QStringList& paths);
+  void ShowHelp();
+  void Export(bool chart, bool toFile);
+  void RecordDesignSizes();
+  void ApplyDesignSplits();
+  std::optional<TEditContext> EditContext() const;
+  bool PagePending(int category) const;
+  QAction* AddAction(const QString& name, const QString& text, void (TFormPHNX::*slot)());
 
-  QTreeWidget* TVOpen = nullptr;
+  TProgramSettings& settings_;
+  TOptionStartDialog startDialog_{TStartOptions{}};
+  std::unique_ptr<TMeasureStation> station_;
+  std::unique_ptr<TQtFileDialogs> dialogs_;
+  std::unique_ptr<TFormWait> wait_;
+  std::unique_ptr<TFileCommands> files_;
+  TPendingEditsGuard pendingGuard_;
+  TCommandStates commands_;
+  std::optional<QStringList> history_;
+
+  int category_ = -1;
+  bool destroying_ = false;
+  bool closing_ = false;
+  bool changingCategory_ = false;
+  bool serviceMode_ = false;
+  int filesAdded_ = 0;
+  int rootCount_ = 0;
+  std::vector<const TData*> knownRoots_;
+  struct TPageSlot {
+    QWidget* widget = nullptr;
+    TPage* page = nullptr;
+  };
+  std::array<TPageSlot, 11> pages_{};
+  struct TDesignSizes {
+    QSize window;
+    int leftWidth = 0;
+    int categoriesHeight = 0;
+  } design_;
+
+  // Window parts, by their system names.
+  QWidget* PanelLeft = nullptr;
+  QSplitter* SplitterVert = nullptr;
+  QSplitter* SplitterHoriz = nullptr;
+  QWidget* PLeftTop = nullptr;
+  QWidget* PLeftBottom = nullptr;
+  TObjectTree* TVOpen = nullptr;
   QLabel* LabelNoFiles = nullptr;
-  QTreeWidget* TVCat = nullptr;
+  QWidget* PanelDataStatus = nullptr;
+  QLabel* ImDataStatus = nullptr;
+  QLabel* LabelDataStatus = nullptr;
+  QLabel* LabelDataStatusType = nullptr;
+  QLabel* LabelDataStatusBand = nullptr;
+  TCategoryView* TVCat = nullptr;
+  QStackedWidget* PanelClient = nullptr;
+  QLabel* LabelNoPage = nullptr;
+  QLabel* PStatus0 = nullptr;
+  QLabel* PStatus1 = nullptr;
+  QLabel* PStatus2 = nullptr;
+  QMenu* MenuSwitch = nullptr;
+  QMenu* MenuResults = nullptr;
+  QMenu* PopupMenuData = nullptr;
+  std::vector<QAction*> serviceTools_;
+  enum TCounter { cntCount = 0, cntIn = 1, cntOut = 2, cntEvents = 3 };
+  void Count(TCounter counter);
+  void ResetCounter(TCounter counter);
+  std::array<QLabel*, 4> counters_{};  // LabelCount, LabelIn, LabelOut, LabelEvents
+  std::array<long, 4> counts_{};
+  std::map<QString, QAction*> actions_;
 };
 
 }  // namespace phonix::ui

@@ -1,0 +1,32 @@
+#pragma once
+// "--page NAME --grab OUT.png": the window with its files and one category,
+// rendered into a picture without a person. Questions are written to
+// standard error and answered with Cancel or No.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/confirmation.h"
+
+namespace phonix::ui {
+
+class TFormPHNX;
+
+struct TGrabRequest {
+  QString page = QStringLiteral("Aparatura");
+  QString output;
+};
+
+// Takes "--page NAME" and "--grab OUT" out of the parameters; none without "--grab".
+std::optional<TGrabRequest> TakeGrabRequest(QStringList& parameters);
+
+class TGrabConfirmation : public TConfirmation {
+ public:
+  TConfirmReply Ask(const TConfirmRequest& request) override;
+};
+
+// Opens the files, shows the page, saves the picture; the process's exit code.
+int GrabWindow(TFormPHNX& window, const QStringList& files, const TGrabRequest& request);
+
+}  // namespace phonix::ui

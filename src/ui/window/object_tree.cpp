@@ -1,0 +1,241 @@
+#include "ui/window/object_tree.h"
+
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QUrl>
+
+#include "core/element_kind.h"
+#include "core/workspace.h"
+#include "ui/window/node_images.h"
+
+namespace phonix::ui {
+
+namespace {
+
+constexpr QColor kReadOnlyRed(224, 0, 0);
+constexpr int kElementRole = Qt::UserRole + 1;
+
+QString NodeText(const TData& element) {
+  return QString::fromStdString(TWorkspace::NodeText(element));
+}
+
+// Read-only nodes are red on white, their selected node bold white on red;
+// the selected node of others is bold in the highlight colours.
+class TNodeDelegate : public QStyledItemDelegate {
+ public:
+  explicit TNodeDelegate(TObjectTree* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const TData* element = tree_->ElementOf(tree_->itemFromIndex(index));
+    const bool selected = option->state & QStyle::State_Selected;
+    option->font.setBold(selected);
+    if (element && element->ReadOnly()) {
+      option->palette.setColor(QPalette::Text, kReadOnlyRed);
+      option->palette.setColor(QPalette::Highlight, kReadOnlyRed);
+      option->palette.setColor(QPalette::HighlightedText, Qt::white);
+    }
+  }
+
+ private:
+  TObjectTree* tree_;
+};
+
+}  // namespace
+
+TObjectTree::TObjectTree(TWorkspace& workspace, QWidget* parent)
+    : QTreeWidget(parent), workspace_(workspace) {
+  setHeaderHidden(true);
+  setRootIsDecorated(false);
+  setIndentation(12);
+  setExpandsOnDoubleClick(false);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setToolTip(QStringLiteral("Wybierz plik danych lub ich element"));
+  setAccessibleName(QStringLiteral("Obiekty pomiarowe"));
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDropIndicatorShown(false);
+  setItemDelegate(new TNodeDelegate(this));
+  // The user cannot fold the selected file nor unfold another.
+  connect(this, &QTreeWidget::itemCollapsed, this, [this] { ApplyExpansion(); });
+  connect(this, &QTreeWidget::itemExpanded, this, [this] { ApplyExpansion(); });
+  connect(this, &QTreeWidget::itemChanged, this,
+          [this](QTreeWidgetItem* item, int) { ItemTextEdited(item); });
+  connect(this, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+            if (updating_ || !item) return;
+            // Moved by something other than a click or key: same rules.
+            Select(ElementOf(item));
+          });
+}
+
+void TObjectTree::Rebuild() {
+  updating_ = true;
+  clear();
+  std::vector<QTreeWidgetItem*> parents;  // by depth
+  for (const auto& owned : workspace_.OpenElements()) {
+    TData* element = owned.get();
+    auto* item = new QTreeWidgetItem;
+    item->setData(0, kElementRole, QVariant::fromValue(static_cast<void*>(element)));
+    const int depth = element->Kind();  // root 0, series 1, cycle 2
+    parents.resize(depth);
+    if (depth == 0) {
+      addTopLevelItem(item);
+    } else if (!parents.empty()) {
+      parents.back()->addChild(item);
+    }
+    parents.push_back(item);
+  }
+  updating_ = false;
+  RefreshNodes();
+  ShowSelection();
+}
+
+void TObjectTree::RefreshNodes() {
+  updating_ = true;
+  for (QTreeWidgetItemIterator it(this); *it; ++it) {
+    TData* element = ElementOf(*it);
+    if (!element) continue;
+    (*it)->setText(0, NodeText(*element));
+    (*it)->setIcon(0, NodeImage(workspace_.NodeStateOf(element) + 4));
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (element == workspace_.CurrentElement() && workspace_.CanRenameElement())
+      flags |= Qt::ItemIsEditable;
+    (*it)->setFlags(flags);
+  }
+  updating_ = false;
+  viewport()->update();
+}
+
+QTreeWidgetItem* TObjectTree::ItemOf(const TData* element) const {
+  for (QTreeWidgetItemIterator it(const_cast<TObjectTree*>(this)); *it; ++it)
+    if (ElementOf(*it) == element) return *it;
+  return nullptr;
+}
+
+TData* TObjectTree::ElementOf(const QTreeWidgetItem* item) const {
+  return item ? static_cast<TData*>(item->data(0, kElementRole).value<void*>()) : nullptr;
+}
+
+bool TObjectTree::Select(TData* element) {
+  if (element == workspace_.CurrentElement()) {
+    ShowSelection();
+    return true;
+  }
+  const bool accepted = !OnChanging || OnChanging(element);
+  if (accepted) {
+    workspace_.SetCurrentElement(element);
+    RefreshNodes();
+  }
+  ShowSelection();
+  if (accepted && OnChanged) OnChanged();
+  return accepted;
+}
+
+void TObjectTree::ShowSelection() {
+  updating_ = true;
+  setCurrentItem(ItemOf(workspace_.CurrentElement()));
+  updating_ = false;
+  ApplyExpansion();
+  if (currentItem()) scrollToItem(currentItem());
+}
+
+void TObjectTree::ApplyExpansion() {
+  if (updating_) return;
+  updating_ = true;
+  const TData* root = workspace_.CurrentObject();
+  const auto expand = [](auto& self, QTreeWidgetItem* node, bool open) -> void {
+    node->setExpanded(open);
+    for (int i = 0; i < node->childCount(); ++i) self(self, node->child(i), open);
+  };
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    expand(expand, topLevelItem(i), ElementOf(topLevelItem(i)) == root);
+  updating_ = false;
+}
+
+std::array<int, 3> TObjectTree::SelectionPlace() const {
+  std::array<int, 3> place{-1, -1, -1};
+  std::vector<int> path;
+  for (QTreeWidgetItem* item = currentItem(); item; item = item->parent()) {
+    path.insert(path.begin(),
+                item->parent() ? item->parent()->indexOfChild(item) : indexOfTopLevelItem(item));
+  }
+  for (std::size_t i = 0; i < path.size() && i < place.size(); ++i) place[i] = path[i];
+  return place;
+}
+
+void TObjectTree::StartRename() {
+  QTreeWidgetItem* item = ItemOf(workspace_.CurrentElement());
+  if (!item || !workspace_.CanRenameElement()) return;
+  RefreshNodes();
+  editItem(item);
+}
+
+void TObjectTree::ItemTextEdited(QTreeWidgetItem* item) {
+  if (updating_) return;
+  TData* element = ElementOf(item);
+  if (element && element == workspace_.CurrentElement())
+    workspace_.RenameElement(item->text(0).toStdString());
+  RefreshNodes();
+}
+
+void TObjectTree::mousePressEvent(QMouseEvent* event) {
+  QTreeWidgetItem* item = itemAt(event->position().toPoint());
+  if (!item) return;
+  TData* element = ElementOf(item);
+  if (event->button() == Qt::LeftButton) {
+    Select(element);
+  } else if (event->button() == Qt::RightButton) {
+    if (Select(element) && OnContextMenu) OnContextMenu(element, event->globalPosition().toPoint());
+  }
+  event->accept();
+}
+
+void TObjectTree::keyPressEvent(QKeyEvent* event) {
+  QTreeWidgetItem* from = currentItem();
+  QTreeWidgetItem* to = nullptr;
+  switch (event->key()) {
+    case Qt::Key_Up: to = from ? itemAbove(from) : nullptr; break;
+    case Qt::Key_Down: to = from ? itemBelow(from) : nullptr; break;
+    case Qt::Key_Home: to = topLevelItem(0); break;
+    case Qt::Key_End: {
+      to = topLevelItemCount() ? topLevelItem(topLevelItemCount() - 1) : nullptr;
+      break;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right: event->accept(); return;
+    case Qt::Key_F2:
+      StartRename();
+      event->accept();
+      return;
+    default: QTreeWidget::keyPressEvent(event); return;
+  }
+  event->accept();
+  if (to) Select(ElementOf(to));
+}
+
+void TObjectTree::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  if (currentItem()) scrollToItem(currentItem());
+}
+
+void TObjectTree::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TObjectTree::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TObjectTree::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  event->acceptProposedAction();
+  if (!paths.isEmpty() && OnFilesDropped) OnFilesDropped(paths);
+}
+
+}  // namespace phonix::ui

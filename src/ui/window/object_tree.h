@@ -1,0 +1,61 @@
+#pragma once
+// TVOpen: the object tree, a mirror of the workspace's OpenElements. The
+// selected file is fully expanded and every other collapsed; a selection
+// change is asked of the window first; node texts of editable roots can be
+// renamed in place.
+
+#include <QTreeWidget>
+#include <functional>
+
+namespace phonix {
+class TData;
+class TWorkspace;
+}  // namespace phonix
+
+namespace phonix::ui {
+
+class TObjectTree : public QTreeWidget {
+  Q_OBJECT
+ public:
+  TObjectTree(TWorkspace& workspace, QWidget* parent = nullptr);
+
+  // Asked before the selection moves to `target`; false refuses.
+  std::function<bool(TData* target)> OnChanging;
+  // After the workspace's current element followed the selection.
+  std::function<void()> OnChanged;
+  // A right-button press selected `element`; show the pop-up at `global`.
+  std::function<void(TData* element, const QPoint& global)> OnContextMenu;
+  // Data files dropped from the desktop.
+  std::function<void(const QStringList& paths)> OnFilesDropped;
+
+  // Rebuilds the nodes from the workspace and selects its current element.
+  void Rebuild();
+  // Node images, texts and colours, without rebuilding.
+  void RefreshNodes();
+  QTreeWidgetItem* ItemOf(const TData* element) const;
+  TData* ElementOf(const QTreeWidgetItem* item) const;
+  // Selects the element as a click would (asked first); false when refused.
+  bool Select(TData* element);
+  // Starts editing the current root's text.
+  void StartRename();
+  // (top-level place, second level, third level) of the selection; -1 where absent.
+  std::array<int, 3> SelectionPlace() const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void ApplyExpansion();
+  void ShowSelection();
+  void ItemTextEdited(QTreeWidgetItem* item);
+
+  TWorkspace& workspace_;
+  bool updating_ = false;
+};
+
+}  // namespace phonix::ui
