@@ -90,10 +90,8 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
   const TFilePlaces places = PlacesOf(settings_, baseFolder);
   dialogs_ = std::make_unique<TQtFileDialogs>(this, places);
   files_ = std::make_unique<TFileCommands>(Workspace(), *dialogs_, places);
-  files_->Statistics = &station_->statistics;
   wait_ = std::make_unique<TFormWait>(this);
   station_->statistics.WaitIndicator = wait_.get();
-  files_->Power = &station_->power;
   files_->ServiceModeHook = [this] { SetServiceMode(); };
   files_->StopMeasurementHook = [this] { station_->sequencer.BtnSTOPClick(); };
   files_->ShortenPath = [this](const std::string& path) {
