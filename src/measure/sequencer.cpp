@@ -10,11 +10,12 @@
 #include "core/tdata.h"
 #include "core/workspace.h"
 #include "devices/meter/band_words.h"
+#include "devices/meter/meter_operations.h"
+#include "measure/band_layout.h"
 #include "measure/measure_view.h"
 #include "measure/mplx.h"
 #include "measure/run_instruments.h"
 #include "measure/simulated_levels.h"
-#include "measure/band_layout.h"
 #include "measure/start_check.h"
 
 namespace phonix {
@@ -243,6 +244,12 @@ void TSequencer::RunInstruments(TData& element) {
     return;
   }
   if (running_) BtnSTOPClick();
+  if (instruments_.ModeRefused()) {
+    ShowMessage(MeterModeRefusal(element.GetDisplayName(),
+                                 element.BandCount() > 0 ? element.BandType() : btLevelA),
+                "UWAGA");
+    return;
+  }
   ShowMessage(
       "Jeśli wystąpiły problemy z wymuszeniem nastaw aparatury pomiarowej,\r\n"
       "ustaw właściwą konfigurację urządzeń w oknie kategorii\r\n"
@@ -283,11 +290,26 @@ void TSequencer::StoreFull(TData& element) {
               "UWAGA");
 }
 
+void TSequencer::WrongKind(TData& element) {
+  hold_ = true;
+  const bool applied = instruments_.ReapplyMode(element);
+  hold_ = false;
+  if (applied || !running_) return;
+  const std::string name = element.GetDisplayName();
+  const int bandType = element.BandCount() > 0 ? element.BandType() : btLevelA;
+  BtnSTOPClick();
+  ShowMessage(MeterModeRefusal(name, bandType), "UWAGA");
+}
+
 void TSequencer::AcceptLevel(bool overload, double level) {
   TData* element = MeasuredElement();
   if (!running_ || hold_ || !element) return;
   if (element->ReadOnly()) {
     BtnSTOPClick();
+    return;
+  }
+  if (element->BandCount() > 0) {
+    WrongKind(*element);
     return;
   }
   hold_ = true;
@@ -306,6 +328,10 @@ void TSequencer::AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32
     BtnSTOPClick();
     return;
   }
+  if (element->BandCount() == 0) {
+    WrongKind(*element);
+    return;
+  }
   const TMeterType type = instruments_.MeterType();
   const int low = instruments_.LowestBand();
   const int high = instruments_.HighestBand();
@@ -314,6 +340,10 @@ void TSequencer::AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32
   if (!delivered) return;
   const auto layout = SpectrumLayoutFor(*delivered, low, high, element->BandMin());
   if (!layout) return;
+  if (layout->Step != (element->BandType() == btOctave ? 3 : 1)) {
+    WrongKind(*element);
+    return;
+  }
 
   hold_ = true;
   viewDirty_ = false;

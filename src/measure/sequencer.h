@@ -114,6 +114,9 @@ class TSequencer : public TRunControl, public TResultSink {
   void RecordRange(TData& element);
   void SwitchChannel(TData& element);
   void Wait(int ms);
+  // A reading of another kind than the element stores: the meter's mode is
+  // applied again; when it cannot be, the run stops.
+  void WrongKind(TData& element);
   // A reading did not fit into the element's store: the run stops.
   void StoreFull(TData& element);
 

@@ -230,6 +230,28 @@ TEST_F(MeasureToolTest, OctaveBoxWithQlm9) {
   }
 }
 
+// The QLM-5 tells its analyser options only after it has identified itself:
+// a run must not start (nor fall back to level mode) before.
+TEST_F(MeasureToolTest, Qlm5MeasuresOctavesAndOneThirdOctaves) {
+  struct TCase {
+    const char* bands;
+    const char* first;
+    const char* last;
+    int count;
+  };
+  for (const TCase& c : {TCase{"octave", "125", "4000", 6}, TCase{"third", "100", "5000", 18}}) {
+    SCOPED_TRACE(c.bands);
+    const std::string file = File((std::string(c.bands) + ".apm").c_str());
+    MeasureObject(file, "qlm5", {"--lwa", "100", "--radius", "2", "--positions", "4"},
+                  {"--bands", c.bands, "--first-band", c.first, "--last-band", c.last,
+                   "--positions", "4", "--time", "4", "--radius", "2"});
+    const TOpened opened(file);
+    ASSERT_NE(opened.root, nullptr);
+    EXPECT_EQ(opened.root->BandCount(), c.count);
+    ExpectBandPowers(*opened.root, 100);
+  }
+}
+
 TEST_F(MeasureToolTest, ThirdOctaveHemisphereOfThreeCyclesWithSvan) {
   const std::string file = File("third.apm");
   MeasureObject(file, "svan", {"--lwa", "100", "--radius", "2", "--positions", "4"},

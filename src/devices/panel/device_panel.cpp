@@ -145,6 +145,10 @@ void TDevicePanel::PressCalibrate() {
   if (calibration_) calibration_->PressCalibrate();
 }
 
+bool TDevicePanel::MeterOptionsKnown() const {
+  return meterType_ == mtSvan || (meterState_.identified && meterState_.optionsRead);
+}
+
 bool TDevicePanel::WaitShowing() const { return wait_ && wait_->Showing(); }
 
 // ---- links ----
@@ -324,10 +328,15 @@ void TDevicePanel::RefreshMplxPortSelector() {
   display_.mplxPorts = mplxLink_.PortList();
   display_.mplxPortIndex = mplxLink_.PortIndex();
   Refresh();
-  if (mplxLink_.COMPort() != lastMplxPort_ && !lastMplxPort_.isEmpty()) SelectMplxPort(mplxLink_.COMPort());
+  if (mplxLink_.COMPort() != lastMplxPort_ && !lastMplxPort_.isEmpty())
+    ChooseMplxPort(mplxLink_.COMPort());
 }
 
 void TDevicePanel::SelectMplxPort(const QString& name) {
+  if (display_.runControlsEnabled) ChooseMplxPort(name);
+}
+
+void TDevicePanel::ChooseMplxPort(const QString& name) {
   const QString wanted = IsNoPort(name) ? NoPortName(0) : name;
   if (wanted == lastMplxPort_) return;
   lastMplxPort_ = wanted;
@@ -350,11 +359,13 @@ void TDevicePanel::SelectMplxPort(const QString& name) {
 }
 
 void TDevicePanel::MplxDisconnect() {
+  if (!display_.runControlsEnabled) return;
   mplxQueue_.Clear();
   mplxLink_.ClosePort();
 }
 
 void TDevicePanel::MplxReconnect() {
+  if (!display_.runControlsEnabled) return;
   mplxLink_.ClosePort();
   EventWait(kReopenPauseMs);
   mplxLink_.OpenPort();
@@ -379,10 +390,12 @@ void TDevicePanel::RefreshMeterPortSelector() {
   TComm32PX* link = MeterLink();
   display_.meterPortIndex = link ? link->PortIndex() : 0;
   Refresh();
-  if (link && link->COMPort() != lastMeterPort_ && !lastMeterPort_.isEmpty()) SelectMeterPort(link->COMPort());
+  if (link && link->COMPort() != lastMeterPort_ && !lastMeterPort_.isEmpty())
+    ChooseMeterPort(link->COMPort());
 }
 
 void TDevicePanel::SelectMeterType(int type) {
+  if (!display_.runControlsEnabled) return;
   type = std::clamp(type, 0, 3);
   if (type == chosenMeterType_) return;
   chosenMeterType_ = type;
@@ -407,7 +420,7 @@ void TDevicePanel::SelectMeterType(int type) {
   ResetMeterState(meterType_, mmLevel);
   if (meterType_ == mtSvan) SelectRange(display_.rangeIndex);
   lastMeterPort_.clear();
-  SelectMeterPort(display_.meterPorts.value(display_.meterPortIndex, NoPortName(0)));
+  ChooseMeterPort(display_.meterPorts.value(display_.meterPortIndex, NoPortName(0)));
   Refresh();
 }
 
@@ -422,6 +435,10 @@ void TDevicePanel::ClearMeterIdentification() {
 }
 
 void TDevicePanel::SelectMeterPort(const QString& name) {
+  if (display_.runControlsEnabled) ChooseMeterPort(name);
+}
+
+void TDevicePanel::ChooseMeterPort(const QString& name) {
   TComm32PX* link = MeterLink();
   const QString wanted = IsNoPort(name) ? NoPortName(0) : name;
   if (!lastMeterPort_.isEmpty() && wanted == lastMeterPort_) return;
@@ -452,11 +469,13 @@ void TDevicePanel::SelectMeterPort(const QString& name) {
 }
 
 void TDevicePanel::MeterDisconnect() {
+  if (!display_.runControlsEnabled) return;
   svanQueue_.Clear();
   if (TComm32PX* link = MeterLink()) link->ClosePort();
 }
 
 void TDevicePanel::MeterReconnect() {
+  if (!display_.runControlsEnabled) return;
   TComm32PX* link = MeterLink();
   if (link == nullptr) return;
   link->ClosePort();
@@ -482,25 +501,28 @@ std::optional<QString> TDevicePanel::PortSearch(int kind, TComm32PX& link, TPort
 }
 
 bool TDevicePanel::SearchMplxPort(TPortSearchView* view) {
+  if (!display_.runControlsEnabled) return false;
   const auto port = PortSearch(skMplx, mplxLink_, view);
   if (!port) return false;
   lastMplxPort_.clear();
-  SelectMplxPort(*port);
+  ChooseMplxPort(*port);
   return true;
 }
 
 bool TDevicePanel::SearchMeterPort(TPortSearchView* view) {
+  if (!display_.runControlsEnabled) return false;
   TComm32PX* link = MeterLink();
   if (link == nullptr) return false;
   const int kind = meterType_ == mtQlm5Serial ? skQlm5 : meterType_ == mtQlm9 ? skQlm9 : skSvan;
   const auto port = PortSearch(kind, *link, view);
   if (!port) return false;
   lastMeterPort_.clear();
-  SelectMeterPort(*port);
+  ChooseMeterPort(*port);
   return true;
 }
 
 void TDevicePanel::SelectBaudRate(int baudIndex) {
+  if (!display_.runControlsEnabled) return;
   baudIndex = std::clamp(baudIndex, 0, kBaudCount - 1);
   if (baudIndex == display_.baudIndex) return;
   display_.baudIndex = baudIndex;
@@ -511,6 +533,7 @@ void TDevicePanel::SelectBaudRate(int baudIndex) {
 }
 
 void TDevicePanel::SetQlm9LineSettings(const TLineSettings& line) {
+  if (!display_.runControlsEnabled) return;
   qlm9Line_ = line;
   qlm9Link_.BeginPortUpdate();
   qlm9Link_.SetBaudRate(line.baudRate);
@@ -528,6 +551,7 @@ void TDevicePanel::SetQlm9LineSettings(const TLineSettings& line) {
 // ---- mode, band and range ----
 
 void TDevicePanel::SetLevelModeClick() {
+  if (!display_.runControlsEnabled) return;
   if (!MeterLinkOpen()) return;
   if (meterState_.measuring) {
     BtnSTOP(true);
@@ -537,6 +561,7 @@ void TDevicePanel::SetLevelModeClick() {
 }
 
 void TDevicePanel::SetAnalyserModeClick() {
+  if (!display_.runControlsEnabled) return;
   if (!MeterLinkOpen()) return;
   if (meterState_.measuring) {
     BtnSTOP(true);
@@ -546,6 +571,7 @@ void TDevicePanel::SetAnalyserModeClick() {
 }
 
 void TDevicePanel::SelectBand(int bandType) {
+  if (!display_.runControlsEnabled) return;
   display_.bandChecked = bandType == mmThirdOctave ? mmThirdOctave : mmOctave;
   svanQueue_.Clear();
   if (meterType_ == mtSvan) {
@@ -584,6 +610,7 @@ void TDevicePanel::ShowRange(int index) {
 }
 
 void TDevicePanel::SelectRange(int index) {
+  if (!display_.runControlsEnabled) return;
   if (index < 0 || index >= display_.ranges.size()) return;
   const QString text = display_.ranges[index];
   display_.rangeIndex = index;

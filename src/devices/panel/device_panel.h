@@ -129,6 +129,9 @@ class TDevicePanel : public QObject {
   TMeterState& MeterState() { return meterState_; }
   TMultiplexerState& MplxState() { return mplxState_; }
   TAutoSetSVAN& SvanQueue() { return svanQueue_; }
+  // The meter has identified itself and its analyser options are known (a
+  // SVAN's are known with its port).
+  bool MeterOptionsKnown() const;
   TAutoSetSVAN& MplxQueue() { return mplxQueue_; }
   // Milliseconds since the panel was made, never 0.
   int64_t Now() const { return clock_.elapsed() + 1; }
@@ -226,7 +229,9 @@ class TDevicePanel : public QObject {
   void CalibrationMenuItem(int which);
   std::function<void(int which)> OnOpenCalibration;
   // The controls a measurement run must not change: the multiplexer and
-  // meter ports, the meter type, its mode, speed and line settings.
+  // meter ports and their buttons, the meter type, its mode, band, range,
+  // speed and line settings. While they are disabled the user's choices
+  // there do nothing.
   void EnableRunControls(bool enabled);
   // BtnQueueMeter (service mode): the jobs of the SVAN set-up queue.
   void ShowQueue();
@@ -277,6 +282,10 @@ class TDevicePanel : public QObject {
   void ConnectLink(TComm32PX& link);
   void GeneralTick();
   void MeasTick();
+  // The port choices as the selectors' actions make them, also when the
+  // link's port list changed.
+  void ChooseMplxPort(const QString& name);
+  void ChooseMeterPort(const QString& name);
   void RefreshMplxPortSelector();
   void RefreshMeterPortSelector();
   void ShowMeterPortArea();

@@ -1,19 +1,21 @@
 // The instrument logic of the device panel, fed with replies and statuses
 // directly (or through a pseudo-terminal where the requests it sends matter).
 
+#include "devices/panel/device_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <memory>
 
-#include "devices/panel/device_panel.h"
-#include "devices/wait/device_wait.h"
 #include "devices/links/link_bytes.h"
 #include "devices/links/link_status.h"
 #include "devices/qlm5/qlm5_commands.h"
 #include "devices/qlm5/qlm5_replies.h"
 #include "devices/qlm9/qlm9_commands.h"
 #include "devices/svan/svan_commands.h"
+#include "devices/wait/device_wait.h"
 #include "instrument_fakes.h"
 #include "link_test_support.h"
 #include "scripted_confirmation.h"
@@ -44,7 +46,9 @@ class DevicePanelTest : public test::TLinkTest {
       panel->OnMeterFrame(block);
     }
   }
-  void Status(TComm32PX& link, int code) { panel->OnLinkStatus({&link, code, LinkStatusText(code, 0)}); }
+  void Status(TComm32PX& link, int code) {
+    panel->OnLinkStatus({&link, code, LinkStatusText(code, 0)});
+  }
   // Starts a run on the given channel with the multiplexer on it.
   void RunOn(int channel) {
     run.running = true;
@@ -205,10 +209,12 @@ TEST_F(DevicePanelTest, SvanResultsGoStraightToTheRun) {
   EXPECT_TRUE(run.levels[0].overload);
   EXPECT_DOUBLE_EQ(run.levels[0].level, 50.05);
 
-  Reply(panel->SvanLink(), EncodeSvanSpectrum(kSvanResultsPresent | kSvanOverload, {700, 710, 720}, 750));
+  Reply(panel->SvanLink(),
+        EncodeSvanSpectrum(kSvanResultsPresent | kSvanOverload, {700, 710, 720}, 750));
   ASSERT_EQ(run.spectra.size(), 1u);
   EXPECT_EQ(run.spectra[0].size, 8u);
-  EXPECT_EQ(run.spectra[0].words, (std::vector<uint8_t>{0xBC, 0x02, 0xC6, 0x02, 0xD0, 0x02, 0xEE, 0x02}));
+  EXPECT_EQ(run.spectra[0].words,
+            (std::vector<uint8_t>{0xBC, 0x02, 0xC6, 0x02, 0xD0, 0x02, 0xEE, 0x02}));
   EXPECT_TRUE(run.spectra[0].overload);
   EXPECT_EQ(view.Last().spectrum, (std::vector<double>{70.0, 71.0, 72.0}));
 
@@ -370,6 +376,68 @@ TEST_F(DevicePanelTest, AnalyserModeFallsBackToWhatTheMeterOffers) {
   panel->MeterSetAnalyserMode(mmOctave);
   sent(Qlm9SetModeFrame(mmLevel));
   EXPECT_EQ(panel->MeterState().requestedByUser, 0);
+  // Offering both, a band type of neither falls back to one-third octaves.
+  test::RunEvents(60);
+  panel->MeterState().options = {true, true};
+  panel->MeterSetAnalyserMode(kMeterModeOther);
+  sent(Qlm9SetModeFrame(mmThirdOctave));
+}
+
+// A run's mode is applied once the meter has identified itself and told its
+// options, never before (it would fall back to level mode); a meter that
+// cannot take it ends the wait as stopped.
+TEST_F(DevicePanelTest, WaitAppliesTheRunModeOnceTheMeterToldItsOptions) {
+  panel->SelectMeterType(mtQlm5Serial);
+  run.running = true;
+  std::vector<bool> applied;  // the third-octave option seen by each application
+  {
+    TDeviceWait wait(*panel);
+    wait.ApplyModeWhenKnown([&] {
+      applied.push_back(panel->MeterState().options.thirdOctave);
+      QTimer::singleShot(0, &wait, &TDeviceWait::Stop);
+      return true;
+    });
+    QTimer::singleShot(0, [&] {
+      wait.MeterReady(true);  // a report from before the meter identified itself
+      Reply(panel->Qlm5Link(), EncodeQlm5Info({"QLM-5", "V 2.3.0020"}));
+      EXPECT_TRUE(applied.empty());
+      Reply(panel->Qlm5Link(), EncodeQlm5Config({true, true}));
+    });
+    EXPECT_FALSE(wait.Exec());
+    EXPECT_EQ(applied, std::vector<bool>{true});
+  }
+  run.running = true;
+  TDeviceWait refused(*panel);
+  refused.ApplyModeWhenKnown([] { return false; });
+  EXPECT_FALSE(refused.Exec());
+  EXPECT_EQ(run.stops, 2);
+}
+
+// While a run has them disabled, the user's choices of meter type, ports,
+// mode, band, range and speed change nothing.
+TEST_F(DevicePanelTest, RunControlsDisabledIgnoreTheUsersChoices) {
+  panel->SelectMeterType(mtQlm9);
+  panel->SelectMeterPort(far_.Path());
+  ASSERT_TRUE(panel->MeterLinkOpen());
+  EXPECT_EQ(far_.ReadAtLeast(8), ToByteArray(Qlm9SetModeFrame(mmLevel)));
+  panel->MeterState().options = {true, true};
+  panel->EnableRunControls(false);
+  EXPECT_FALSE(view.Last().runControlsEnabled);
+  const TMeterState before = panel->MeterState();
+  panel->SelectMeterType(mtSvan);
+  panel->SelectMeterPort(NoPortName(0));
+  panel->SetAnalyserModeClick();
+  panel->SelectBand(mmThirdOctave);
+  panel->SetQlm9LineSettings({br009600, pbEven, dbSeven, sbTwo});
+  panel->MeterDisconnect();
+  EXPECT_EQ(panel->MeterType(), mtQlm9);
+  EXPECT_TRUE(panel->MeterLinkOpen());
+  EXPECT_EQ(panel->MeterState().requestedMode, before.requestedMode);
+  EXPECT_EQ(panel->Qlm9LineSettings().baudRate, br038400);
+
+  panel->EnableRunControls(true);
+  panel->SetAnalyserModeClick();
+  EXPECT_EQ(panel->MeterState().requestedMode, mmOctave);
 }
 
 TEST_F(DevicePanelTest, CalibratorLevelIsCleanedRoundedAndLimited) {
@@ -377,8 +445,9 @@ TEST_F(DevicePanelTest, CalibratorLevelIsCleanedRoundedAndLimited) {
     const char* typed;
     const char* shown;
   };
-  const TCase cases[] = {{"150", "134,0dB"}, {"93.46", "93,5dB"}, {"", "93,5dB"},       {"abc", "93,5dB"},
-                         {"9x4,1.2dB", "94,1dB"}, {"50", "84,0dB"}, {" 114,04 dB", "114,0dB"}};
+  const TCase cases[] = {{"150", "134,0dB"},       {"93.46", "93,5dB"},     {"", "93,5dB"},
+                         {"abc", "93,5dB"},        {"9x4,1.2dB", "94,1dB"}, {"50", "84,0dB"},
+                         {" 114,04 dB", "114,0dB"}};
   for (const TCase& c : cases) {
     panel->EditCalibratorText(QString::fromUtf8(c.typed));
     EXPECT_EQ(panel->Display().calibratorText.toStdString(), c.shown) << c.typed;

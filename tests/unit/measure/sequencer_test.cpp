@@ -46,6 +46,11 @@ class TFakeInstruments : public TRunInstruments {
     ++forced;
     return ready;
   }
+  bool ReapplyMode(const TData&) override {
+    ++reapplied;
+    return reapplies;
+  }
+  bool ModeRefused() const override { return !reapplies; }
   void StartMeter() override { ++starts; }
   void StopMeter() override { ++stops; }
   void CancelWait() override {}
@@ -65,6 +70,8 @@ class TFakeInstruments : public TRunInstruments {
   bool linksOpen = true;
   bool service = false;
   bool random = false;
+  bool reapplies = true;  // the meter can take the element's mode
+  int reapplied = 0;
   int forced = 0, starts = 0, stops = 0;
   std::vector<int> selected;
   std::vector<int> slept;
@@ -326,6 +333,55 @@ TEST_F(SequencerTest, SpectrumFromAMeterStartingAboveTheFirstBand) {
   sequencer.AcceptSpectrum(Words({700, 710, 720, 730}), 8, false);
   EXPECT_EQ(sequencer.Cursor().CurPos, 1);
   EXPECT_FALSE(series->IsMeasured(1, 1, 0));
+}
+
+// A level into a band element, a spectrum into an A-only one or octaves
+// into a one-third-octave element: the meter's mode is applied again, the
+// store and the cursor stay; a meter that cannot take the mode stops the run
+// naming the mode.
+TEST_F(SequencerTest, ReadingsOfAnotherKindReapplyTheModeAndNeverStopTheRunAsFull) {
+  struct TCase {
+    int bandType;
+    int bandCount;
+    bool level;  // a level reading, else octaves -15..9
+    const char* mode;
+  };
+  const std::vector<std::uint8_t> octaves =
+      Words({7000, 7000, 7000, 7000, 7000, 7000, 7000, 7000, 7000});
+  for (const TCase& c : {TCase{btOctave, 3, true, "tryb analizatora, pasma oktawowe"},
+                         TCase{btLevelA, 0, false, "tryb miernika"},
+                         TCase{btThirdOctave, 6, false, "tryb analizatora, pasma 1/3 oktawowe"}}) {
+    SCOPED_TRACE(c.mode);
+    TData* series = NewSeries(2, 2, 1, c.bandType, -6, c.bandCount);
+    instruments.mode = c.level ? 0 : 1;
+    instruments.reapplies = true;
+    instruments.reapplied = 0;
+    sequencer.BtnSTARTClick();
+    ASSERT_TRUE(sequencer.MeasurementRunning());
+    const auto wrong = [&] {
+      if (c.level) {
+        sequencer.AcceptLevel(false, 70);
+      } else {
+        sequencer.AcceptSpectrum(octaves, 0, false);
+      }
+    };
+    for (int i = 0; i < 100; ++i) wrong();
+    EXPECT_TRUE(sequencer.MeasurementRunning());
+    EXPECT_EQ(instruments.reapplied, 100);
+    EXPECT_EQ(series->MeasuredCount(), 0);
+    EXPECT_EQ(sequencer.Cursor().CurPos, 0);
+    EXPECT_EQ(sequencer.Cursor().CurSample, 0);
+
+    instruments.reapplies = false;
+    script.Then(ansYes);
+    wrong();
+    EXPECT_FALSE(sequencer.MeasurementRunning());
+    EXPECT_FALSE(sequencer.RunCompleted());
+    EXPECT_EQ(script.Last().text, "Miernika nie można ustawić w tryb wymagany przez element '" +
+                                      series->GetDisplayName() + "': " + c.mode +
+                                      ".\r\nPomiar został zatrzymany.");
+    EXPECT_EQ(script.Last().text.find("Brak miejsca"), std::string::npos);
+  }
 }
 
 TEST_F(SequencerTest, SpectrumOfACycleGoesIntoItsSeries) {
