@@ -106,6 +106,13 @@ bool TSequencer::CheckStart(bool withInstruments) {
   c.RandomPressed = instruments_.RandomPressed();
   c.LinksOpen = instruments_.LinksOpen();
   c.UsedChannels = strip_.UsedCount();
+  if (selected) {
+    for (int position = 0; position < selected->ChannelCount(); ++position) {
+      if (selected->GetChannelMap(position) >= strip_.Count()) {
+        c.PositionsWithoutChannel.push_back(position + 1);
+      }
+    }
+  }
   if (selected && selected->Kind() == kindCycle) {
     c.CycleRefusal = CycleRefusal(workspace_.IndexOf(workspace_.ParentOf(selected)),
                                   workspace_.IndexOf(selected), workspace_.Count(),

@@ -172,6 +172,17 @@ TEST_F(SequencerTest, SwitchedOffChannelOfTheOnePositionAsked) {
   EXPECT_TRUE(series->IsMeasured(0, -1, 0));
 }
 
+TEST_F(SequencerTest, PositionsBeyondTheMultiplexersChannelsRefuseTheStart) {
+  NewSeries(20, 1);
+  EXPECT_FALSE(sequencer.CheckStart(true));
+  EXPECT_NE(sequencer.RefusalText().find("Pozycja mikrofonu 20 nie ma kanału multipleksera."),
+            std::string::npos)
+      << sequencer.RefusalText();
+  sequencer.BtnSTARTClick();
+  EXPECT_FALSE(sequencer.MeasurementRunning());
+  EXPECT_TRUE(instruments.selected.empty());
+}
+
 TEST_F(SequencerTest, ReadingsDuringTheChannelSwitchAreNotStored) {
   TData* series = NewSeries(3, 1);
   instruments.duringSleep = [&] { sequencer.AcceptLevel(false, 99); };
