@@ -157,7 +157,10 @@ void TSequencer::BtnSTARTClick() {
   // The button is enabled only when a start is possible.
   if (!CheckStart(true)) return;
   if (view_) view_->HideSaveButtons();
-  const TStartRequest request = startChoice_.RequestStart(workspace_.CurrentElement());
+  StartRun(startChoice_.RequestStart(workspace_.CurrentElement()));
+}
+
+void TSequencer::StartRun(const TStartRequest& request) {
   if (!request.Accepted || !request.Element) return;
   TData& element = *request.Element;
   const int position = request.Position;

@@ -79,6 +79,9 @@ class TSequencer : public TRunControl, public TResultSink {
   void RefreshStartButton();
   const std::string& RefusalText() const { return refusal_; }
   void BtnSTARTClick();
+  // A run of what the start choice (or the start dialog) answered; nothing
+  // starts when it was not accepted.
+  void StartRun(const TStartRequest& request);
   void BtnSTOPClick();
   void LabelPomiarClick();
   void BtnGoCurrentMeasClick();
