@@ -469,11 +469,12 @@ void TSequencer::RunSimulated(TData& first) {
   const auto random = [&engine](int n) {
     return n > 0 ? std::uniform_int_distribution<int>(0, n - 1)(engine) : 0;
   };
+  const TData* series = first.Kind() == kindCycle ? workspace_.ParentOf(&first) : &first;
+  const bool background = series && series->DataName() == kBackgroundName;
+  // One generator for the whole run: the next cycle continues its walk.
+  TSimulatedLevels levels(first, background, random);
   TData* element = &first;
   for (;;) {
-    const TData* series = element->Kind() == kindCycle ? workspace_.ParentOf(element) : element;
-    const bool background = series && series->DataName() == kBackgroundName;
-    TSimulatedLevels levels(*element, background, random);
     const bool analyser = element->BandType() > 0;
     for (int pos = cursor_.FirstPos; pos <= cursor_.LastPos && running_; ++pos) {
       if (PositionSkipped(*element, pos)) continue;

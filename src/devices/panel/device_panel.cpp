@@ -476,12 +476,16 @@ void TDevicePanel::MeterDisconnect() {
 
 void TDevicePanel::MeterReconnect() {
   if (!display_.runControlsEnabled) return;
+  if (ReopenMeterLink()) MeterApplyMode();
+}
+
+bool TDevicePanel::ReopenMeterLink() {
   TComm32PX* link = MeterLink();
-  if (link == nullptr) return;
+  if (link == nullptr) return false;
   link->ClosePort();
   EventWait(kReopenPauseMs);
   link->OpenPort();
-  MeterApplyMode();
+  return true;
 }
 
 std::optional<QString> TDevicePanel::PortSearch(int kind, TComm32PX& link, TPortSearchView* view) {
@@ -555,7 +559,8 @@ void TDevicePanel::SetLevelModeClick() {
   if (!MeterLinkOpen()) return;
   if (meterState_.measuring) {
     BtnSTOP(true);
-    if (meterType_ == mtSvan) MeterReconnect();
+    // Reopened only: the mode asked for follows at once.
+    if (meterType_ == mtSvan) ReopenMeterLink();
   }
   MeterSetLevelMode();
 }
@@ -565,7 +570,8 @@ void TDevicePanel::SetAnalyserModeClick() {
   if (!MeterLinkOpen()) return;
   if (meterState_.measuring) {
     BtnSTOP(true);
-    if (meterType_ == mtSvan) MeterReconnect();
+    // Reopened only: the mode asked for follows at once.
+    if (meterType_ == mtSvan) ReopenMeterLink();
   }
   MeterSetAnalyserMode(display_.bandChecked == 2 ? mmThirdOctave : mmOctave);
 }
@@ -748,14 +754,14 @@ void TDevicePanel::ArrowClick(int direction, bool autoRepeat) {
     }
     return;
   }
-  if (!calibrationConfirmed_) {
-    bool always = true;
+  if (!calibrationConfirmed_ && askManualCalibration_) {
     const std::string text =
         "Wybrano tryb ręcznej kalibracji multipleksera KMX-20.\r\nZaleca się stosowanie trybu automatycznej "
         "kalibracji.\r\n\r\nCzy chcesz kontynuować?\r\nJeśli TAK, zapoznaj się dokładnie z procedurą\r\n"
         "kalibracji ręcznej opisanej w pliku pomocy.";
-    if (AskWithCheckBox(text, "UWAGA", styleQuestion, TButtons::YesNo, "Zawsze pokazuj to okno dla bieżącej aplikacji",
-                        always) != ansYes) {
+    if (AskWithCheckBox(text, "UWAGA", styleQuestion, TButtons::YesNo,
+                        "Zawsze pokazuj to okno dla bieżącej aplikacji",
+                        askManualCalibration_) != ansYes) {
       SetCalibrationModeChecked(false);
       return;
     }

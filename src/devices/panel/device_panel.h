@@ -290,6 +290,8 @@ class TDevicePanel : public QObject {
   void RefreshMeterPortSelector();
   void ShowMeterPortArea();
   void ClearMeterIdentification();
+  // Closes the meter's link and opens it again after a pause; false without a link.
+  bool ReopenMeterLink();
   TComm32PX* LinkOf(QObject* sender);
   TCommMonitor* MonitorOf(QObject* sender);
   void ShowLamp();
@@ -347,6 +349,8 @@ class TDevicePanel : public QObject {
   bool svanStartNext_ = true;  // the reading timer's next SVAN analyser request
   bool lampOn_ = false;
   bool calibrationConfirmed_ = false;
+  // "Zawsze pokazuj to okno dla bieżącej aplikacji" of the manual calibration question.
+  bool askManualCalibration_ = true;
   bool calibrationOpen_ = false;
   int arrowHeld_ = 0;  // direction of the arrow held down, 0 none
   bool arrowHover_ = true;

@@ -252,8 +252,8 @@ TEST_F(DevicePanelTest, OldQlm5FirmwareIsWarnedAboutAndDeliversNothing) {
     }
     EXPECT_TRUE(panel->MeterState().configured) << c.version;
     EXPECT_EQ(run.levels.size(), c.readings) << c.version;
-    test::RunEvents(50);  // the warning is shown after the reply
-    ASSERT_EQ(script.Asked().size(), old ? 1u : 0u);
+    // The warning is shown after the reply.
+    ASSERT_TRUE(test::WaitUntil([&] { return script.Asked().size() == (old ? 1u : 0u); }));
     if (old) {
       EXPECT_EQ(script.Last().text, TQlm5Replies::VersionWarning("2.2.0017", false).toStdString());
       EXPECT_NE(script.Last().text.find("Nie będzie mozliwe automatyczne"), std::string::npos);
@@ -354,7 +354,6 @@ TEST_F(DevicePanelTest, SilentQlm9IsPolledEveryTickUntilItAnswers) {
   panel->SelectMeterPort(far_.Path());
   ASSERT_TRUE(panel->MeterLinkOpen());
   EXPECT_EQ(far_.ReadAtLeast(8), ToByteArray(Qlm9SetModeFrame(mmLevel)));
-  test::RunEvents(1200);
   const QByteArray poll = ToByteArray(Qlm9PollFrame());
   EXPECT_EQ(far_.ReadAtLeast(3 * poll.size()).left(3 * poll.size()), poll + poll + poll);
 }
@@ -366,18 +365,16 @@ TEST_F(DevicePanelTest, AnalyserModeFallsBackToWhatTheMeterOffers) {
     EXPECT_EQ(far_.ReadAtLeast(static_cast<qsizetype>(expected.size())), ToByteArray(expected));
   };
   sent(Qlm9SetModeFrame(mmLevel));
-  test::RunEvents(60);  // the link's least gap between two sends
+  // A request within the link's least gap waits in its queue.
   panel->MeterState().options = {true, false};
   panel->MeterSetAnalyserMode(mmThirdOctave);
   sent(Qlm9SetModeFrame(mmOctave));
   EXPECT_EQ(panel->MeterState().requestedMode, mmOctave);
-  test::RunEvents(60);
   panel->MeterState().options = {};
   panel->MeterSetAnalyserMode(mmOctave);
   sent(Qlm9SetModeFrame(mmLevel));
   EXPECT_EQ(panel->MeterState().requestedByUser, 0);
   // Offering both, a band type of neither falls back to one-third octaves.
-  test::RunEvents(60);
   panel->MeterState().options = {true, true};
   panel->MeterSetAnalyserMode(kMeterModeOther);
   sent(Qlm9SetModeFrame(mmThirdOctave));
@@ -438,6 +435,36 @@ TEST_F(DevicePanelTest, RunControlsDisabledIgnoreTheUsersChoices) {
   panel->EnableRunControls(true);
   panel->SetAnalyserModeClick();
   EXPECT_EQ(panel->MeterState().requestedMode, mmOctave);
+}
+
+// "Zawsze pokazuj to okno dla bieżącej aplikacji" cleared: the manual
+// calibration question is not asked again.
+TEST_F(DevicePanelTest, ManualCalibrationQuestionKeepsItsCheckBox) {
+  test::TScriptedConfirmation script;
+  script.Then(ansYes, false);
+  panel->SetCalibrationModeChecked(true);
+  panel->ArrowClick(+1);
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Last().checkBoxText, "Zawsze pokazuj to okno dla bieżącej aplikacji");
+  panel->SetCalibrationModeChecked(false);
+  panel->SetCalibrationModeChecked(true);
+  panel->ArrowClick(-1);
+  EXPECT_EQ(script.Asked().size(), 1u);
+}
+
+// A measuring SVAN is stopped and its link reopened; the mode asked for
+// goes out without the previous one first.
+TEST_F(DevicePanelTest, SvanModeButtonSendsOnlyTheModeAskedFor) {
+  panel->SelectMeterType(mtSvan);
+  panel->SelectMeterPort(far_.Path());
+  ASSERT_TRUE(panel->MeterLinkOpen());
+  panel->MeterState().requestedByUser = 1;
+  panel->MeterState().measuring = true;
+  far_.Read();
+  panel->SetLevelModeClick();
+  const QByteArray sent = far_.ReadAtLeast(1);
+  EXPECT_TRUE(sent.contains("#1,X1;")) << sent.toStdString();
+  EXPECT_FALSE(sent.contains("X2")) << sent.toStdString();
 }
 
 TEST_F(DevicePanelTest, CalibratorLevelIsCleanedRoundedAndLimited) {

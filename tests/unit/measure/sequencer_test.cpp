@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -55,7 +56,9 @@ class TFakeInstruments : public TRunInstruments {
   void StopMeter() override { ++stops; }
   void CancelWait() override {}
   void EnableRunControls(bool) override {}
-  void ProcessEvents() override {}
+  void ProcessEvents() override {
+    if (duringEvents) duringEvents();
+  }
   void Sleep(int ms, const std::function<bool()>&) override {
     slept.push_back(ms);
     if (duringSleep) duringSleep();
@@ -76,6 +79,7 @@ class TFakeInstruments : public TRunInstruments {
   std::vector<int> selected;
   std::vector<int> slept;
   std::function<void()> duringSleep;
+  std::function<void()> duringEvents;
 
  private:
   TMplx& strip_;
@@ -318,6 +322,25 @@ TEST_F(SequencerTest, ServiceModeWithoutInstrumentsMakesUpTheWholeRun) {
     const double level = series->GetLevel(2, 0, s);
     EXPECT_GE(level, 80 - 7 - 16.1 - 0.05) << s;
     EXPECT_LE(level, 105 - 7 - 16.1 + 0.05) << s;
+  }
+}
+
+TEST_F(SequencerTest, SimulatedSourceWalksOnIntoTheNextCycle) {
+  TData* series = NewSeries(1, 2, 3);
+  instruments.service = true;
+  instruments.random = true;  // released after the first value: the levels walk
+  instruments.linksOpen = false;
+  instruments.duringEvents = [&] {
+    if (instruments.starts > 0) instruments.random = false;
+  };
+  sequencer.BtnSTARTClick();
+  std::vector<double> levels;
+  for (const TData* cycle : workspace.CyclesOf(series)) {
+    for (int s = 0; s < 2; ++s) levels.push_back(cycle->GetLevel(0, -1, s));
+  }
+  ASSERT_EQ(levels.size(), 6u);
+  for (std::size_t i = 1; i < levels.size(); ++i) {
+    EXPECT_NEAR(std::abs(levels[i] - levels[i - 1]), 0.1, 1e-4) << i;
   }
 }
 
