@@ -78,6 +78,9 @@ class TDevicePanel : public QObject {
   static constexpr int kStripChannels = 19;
   static constexpr double kCalibratorMin = 84.0;
   static constexpr double kCalibratorMax = 134.0;
+  // The panel's timers tick every kTimerMs; a link is reopened after kReopenPauseMs.
+  static constexpr int kTimerMs = 100;
+  static constexpr int kReopenPauseMs = 50;
 
   explicit TDevicePanel(QObject* parent = nullptr);
   ~TDevicePanel() override;
