@@ -156,6 +156,21 @@ TEST_F(SoundPowerTest, AWeightedObject) {
   EXPECT_DOUBLE_EQ(root->GetLwA(), Tenth(lp + TenLgS(Hemisphere(2))));
 }
 
+// The difference exactly at dLbkgMin is corrected by the formula, not by
+// the standard's fixed K1, from the stored readings to LwA.
+TEST_F(SoundPowerTest, BackgroundExactlyAtTheLowerLimitThroughTheWholePath) {
+  TLayout layout;
+  TData* root = NewObject(layout);
+  const double dL = root->dLbkgMin();
+  Fill(*Series(root, 0), [](int, int, int) { return 60.0; });
+  Fill(*Series(root, 1), [&](int, int, int) { return 60.0 + dL; });
+  const double k1 = Tenth(-10 * std::log10(1 - std::pow(10.0, -dL / 10)));
+  ASSERT_TRUE(root->HasK1A());
+  EXPECT_DOUBLE_EQ(root->GetK1A(), k1);
+  ASSERT_TRUE(root->HasLwA());
+  EXPECT_DOUBLE_EQ(root->GetLwA(), Tenth(Tenth(60.0 + dL - k1) + TenLgS(Hemisphere(2))));
+}
+
 TEST_F(SoundPowerTest, OctaveObjectWithThreeCycles) {
   TLayout layout;
   layout.bandType = btOctave;

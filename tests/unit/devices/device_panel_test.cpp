@@ -467,6 +467,47 @@ TEST_F(DevicePanelTest, SvanModeButtonSendsOnlyTheModeAskedFor) {
   EXPECT_FALSE(sent.contains("X2")) << sent.toStdString();
 }
 
+// The SVAN's last message of a measurement ("!") ends a run only while the
+// panel's reading runs: a late one after the panel stopped is ignored.
+TEST_F(DevicePanelTest, SvanLastMessageStopsOnlyWhileAReadingRuns) {
+  panel->SelectMeterType(mtSvan);
+  run.running = true;
+  Reply(panel->SvanLink(), EncodeSvanLevel(1600, true));
+  EXPECT_EQ(run.stops, 0);
+  EXPECT_TRUE(run.levels.empty());
+  panel->RefreshStartStop(true);
+  Reply(panel->SvanLink(), EncodeSvanLevel(1600, true));
+  EXPECT_EQ(run.stops, 1);
+}
+
+// A QLM-9 that is set up and idle while it should measure gets one start
+// per reply, not a second one from the configured step.
+TEST_F(DevicePanelTest, IdleQlm9ReplyGetsOneStart) {
+  panel->SelectMeterType(mtQlm9);
+  panel->SelectMeterPort(far_.Path());
+  const QByteArray mode = ToByteArray(Qlm9SetModeFrame(mmLevel));
+  ASSERT_EQ(far_.ReadAtLeast(mode.size()), mode);
+  TMeterState& state = panel->MeterState();
+  state.identified = true;
+  state.rangeRead = true;
+  state.filterRead = true;
+  state.filter = state.requestedFilter;
+  state.range = state.requestedRange;
+  state.shouldMeasure = true;
+  TQlm9Status status;
+  status.mode = mmLevel;
+  status.range = static_cast<uint8_t>(state.requestedRange);
+  status.time = state.requestedTime;
+  status.filterHigh = 1;  // filter 16
+  Reply(panel->Qlm9Link(), EncodeQlm9Status(status));
+  const QByteArray start = ToByteArray(Qlm9StartStopFrame(true));
+  EXPECT_EQ(far_.ReadAtLeast(start.size()), start);
+  // A second start would be queued first: the poll after it is what follows.
+  panel->MeterPoll();
+  const QByteArray poll = ToByteArray(Qlm9PollFrame());
+  EXPECT_EQ(far_.ReadAtLeast(poll.size()), poll);
+}
+
 TEST_F(DevicePanelTest, CalibratorLevelIsCleanedRoundedAndLimited) {
   struct TCase {
     const char* typed;
