@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/tdata.h"
+#include "devices/meter/meter_operations.h"
 #include "devices/panel/device_panel.h"
 #include "devices/wait/device_wait.h"
 #include "devices/wait/event_wait.h"
@@ -55,22 +56,42 @@ void TPanelRunInstruments::MplxSelectChannel(int channel) {
   panel_.MplxSelectChannel(channel);
 }
 
-bool TPanelRunInstruments::ForceSettings(const TData& element) {
+bool TPanelRunInstruments::ApplyMode(const TData& element) {
+  const int bandType = element.BandCount() > 0 ? element.BandType() : mmLevel;
+  if (!OffersBandType(panel_.MeterState().options, bandType)) {
+    modeRefused_ = true;
+    return false;
+  }
   const bool svan = panel_.MeterType() == mtSvan;
   if (!svan) {
     // The mode operation below starts forcing the settings again.
     panel_.MeterState().shouldMeasure = true;
     panel_.MeterState().forcing = false;
   }
-  TDeviceWait wait(panel_, waitView_);
-  if (element.BandCount() > 0) {
-    if (svan) panel_.SvanSetBandMode(element.BandType() == btOctave ? 3 : 4);
-    panel_.MeterSetAnalyserMode(element.BandType());
+  if (bandType != mmLevel) {
+    if (svan) panel_.SvanSetBandMode(bandType == btOctave ? 3 : 4);
+    panel_.MeterSetAnalyserMode(bandType);
   } else {
     if (svan) panel_.SvanSetParamE(3);
     panel_.MeterSetLevelMode();
   }
+  return true;
+}
+
+bool TPanelRunInstruments::ForceSettings(const TData& element) {
+  modeRefused_ = false;
+  TDeviceWait wait(panel_, waitView_);
+  // Before the meter has told its options a band type could fall back to
+  // another mode, or to level mode.
+  wait.ApplyModeWhenKnown([this, &element] { return ApplyMode(element); });
   return wait.Exec();
+}
+
+bool TPanelRunInstruments::ReapplyMode(const TData& element) {
+  modeRefused_ = false;
+  if (!panel_.MeterLinkOpen() || !panel_.MeterOptionsKnown() || !ApplyMode(element)) return false;
+  if (panel_.MeterType() == mtSvan) StartMeter();
+  return true;
 }
 
 void TPanelRunInstruments::StartMeter() {
@@ -87,7 +108,8 @@ void TPanelRunInstruments::CancelWait() {
   if (TDeviceWait* wait = panel_.Wait()) wait->Stop();
 }
 
-void TPanelRunInstruments::EnableRunControls(bool) {
+void TPanelRunInstruments::EnableRunControls(bool enabled) {
+  panel_.EnableRunControls(enabled);
   panel_.RefreshPanel();
 }
 

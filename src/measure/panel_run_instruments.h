@@ -34,6 +34,8 @@ class TPanelRunInstruments : public TRunInstruments {
   int DynamicRange(int bandType) const override;
   void MplxSelectChannel(int channel) override;
   bool ForceSettings(const TData& element) override;
+  bool ReapplyMode(const TData& element) override;
+  bool ModeRefused() const override { return modeRefused_; }
   void StartMeter() override;
   void StopMeter() override;
   void CancelWait() override;
@@ -45,6 +47,10 @@ class TPanelRunInstruments : public TRunInstruments {
   TDevicePanel& panel_;
   TDeviceWaitView* waitView_ = nullptr;
   bool randomPressed_ = false;
+  bool modeRefused_ = false;
+
+  // The meter's mode for the element; false when its options lack it.
+  bool ApplyMode(const TData& element);
 };
 
 }  // namespace phonix

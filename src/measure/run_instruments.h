@@ -42,10 +42,16 @@ class TRunInstruments {
 
   // --- Operations -----------------------------------------------------------------------
   virtual void MplxSelectChannel(int channel) = 0;  // 0-based
-  // Puts the meter into the element's mode (level or analyser with its band
-  // type) and shows the wait window until both instruments are ready; true
-  // when it ended with OK. A wait window still open is closed first.
+  // Shows the wait window until both instruments are ready, the meter put
+  // into the element's mode (level or analyser with its band type) once its
+  // options are known; true when it ended with OK.
   virtual bool ForceSettings(const TData& element) = 0;
+  // During a run: puts the meter back into the element's mode after a
+  // reading of another kind; false when it cannot be.
+  virtual bool ReapplyMode(const TData& element) = 0;
+  // The last ForceSettings or ReapplyMode failed because the meter does not
+  // offer the element's mode.
+  virtual bool ModeRefused() const = 0;
   // Clears the meter's *started* mark and presses the panel's Start.
   virtual void StartMeter() = 0;
   // The panel's Stop.

@@ -11,6 +11,7 @@
 #include "core/tdata.h"
 #include "core/workspace.h"
 #include "devices/meter/band_words.h"
+#include "devices/meter/meter_operations.h"
 #include "measure/band_layout.h"
 #include "measure/measure_view.h"
 #include "measure/mplx.h"
@@ -106,6 +107,13 @@ bool TSequencer::CheckStart(bool withInstruments) {
   c.RandomPressed = instruments_.RandomPressed();
   c.LinksOpen = instruments_.LinksOpen();
   c.UsedChannels = strip_.UsedCount();
+  if (selected) {
+    for (int position = 0; position < selected->ChannelCount(); ++position) {
+      if (selected->GetChannelMap(position) >= strip_.Count()) {
+        c.PositionsWithoutChannel.push_back(position + 1);
+      }
+    }
+  }
   if (selected && selected->Kind() == kindCycle) {
     c.CycleRefusal = CycleRefusal(workspace_.IndexOf(workspace_.ParentOf(selected)),
                                   workspace_.IndexOf(selected), workspace_.Count(),
@@ -150,7 +158,10 @@ void TSequencer::BtnSTARTClick() {
   // The button is enabled only when a start is possible.
   if (!CheckStart(true)) return;
   if (view_) view_->HideSaveButtons();
-  const TStartRequest request = startChoice_.RequestStart(workspace_.CurrentElement());
+  StartRun(startChoice_.RequestStart(workspace_.CurrentElement()));
+}
+
+void TSequencer::StartRun(const TStartRequest& request) {
   if (!request.Accepted || !request.Element) return;
   TData& element = *request.Element;
   const int position = request.Position;
@@ -244,6 +255,12 @@ void TSequencer::RunInstruments(TData& element) {
     return;
   }
   if (running_) BtnSTOPClick();
+  if (instruments_.ModeRefused()) {
+    ShowMessage(MeterModeRefusal(element.GetDisplayName(),
+                                 element.BandCount() > 0 ? element.BandType() : btLevelA),
+                "UWAGA");
+    return;
+  }
   ShowMessage(
       "Jeśli wystąpiły problemy z wymuszeniem nastaw aparatury pomiarowej,\r\n"
       "ustaw właściwą konfigurację urządzeń w oknie kategorii\r\n"
@@ -284,11 +301,26 @@ void TSequencer::StoreFull(TData& element) {
               "UWAGA");
 }
 
+void TSequencer::WrongKind(TData& element) {
+  hold_ = true;
+  const bool applied = instruments_.ReapplyMode(element);
+  hold_ = false;
+  if (applied || !running_) return;
+  const std::string name = element.GetDisplayName();
+  const int bandType = element.BandCount() > 0 ? element.BandType() : btLevelA;
+  BtnSTOPClick();
+  ShowMessage(MeterModeRefusal(name, bandType), "UWAGA");
+}
+
 void TSequencer::AcceptLevel(bool overload, double level) {
   TData* element = MeasuredElement();
   if (!running_ || hold_ || !element) return;
   if (element->ReadOnly()) {
     BtnSTOPClick();
+    return;
+  }
+  if (element->BandCount() > 0) {
+    WrongKind(*element);
     return;
   }
   hold_ = true;
@@ -307,6 +339,10 @@ void TSequencer::AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32
     BtnSTOPClick();
     return;
   }
+  if (element->BandCount() == 0) {
+    WrongKind(*element);
+    return;
+  }
   const TMeterType type = instruments_.MeterType();
   const int low = instruments_.LowestBand();
   const int high = instruments_.HighestBand();
@@ -315,6 +351,10 @@ void TSequencer::AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32
   if (!delivered) return;
   const auto layout = SpectrumLayoutFor(*delivered, low, high, element->BandMin());
   if (!layout) return;
+  if (layout->Step != (element->BandType() == btOctave ? 3 : 1)) {
+    WrongKind(*element);
+    return;
+  }
 
   hold_ = true;
   viewDirty_ = false;
@@ -430,11 +470,12 @@ void TSequencer::RunSimulated(TData& first) {
   const auto random = [&engine](int n) {
     return n > 0 ? std::uniform_int_distribution<int>(0, n - 1)(engine) : 0;
   };
+  const TData* series = first.Kind() == kindCycle ? workspace_.ParentOf(&first) : &first;
+  const bool background = series && series->DataName() == kBackgroundName;
+  // One generator for the whole run: the next cycle continues its walk.
+  TSimulatedLevels levels(first, background, random);
   TData* element = &first;
   for (;;) {
-    const TData* series = element->Kind() == kindCycle ? workspace_.ParentOf(element) : element;
-    const bool background = series && series->DataName() == kBackgroundName;
-    TSimulatedLevels levels(*element, background, random);
     const bool analyser = element->BandType() > 0;
     for (int pos = cursor_.FirstPos; pos <= cursor_.LastPos && running_; ++pos) {
       if (PositionSkipped(*element, pos)) continue;

@@ -79,6 +79,9 @@ class TSequencer : public TRunControl, public TResultSink {
   void RefreshStartButton();
   const std::string& RefusalText() const { return refusal_; }
   void BtnSTARTClick();
+  // A run of what the start choice (or the start dialog) answered; nothing
+  // starts when it was not accepted.
+  void StartRun(const TStartRequest& request);
   void BtnSTOPClick();
   void LabelPomiarClick();
   void BtnGoCurrentMeasClick();
@@ -114,6 +117,9 @@ class TSequencer : public TRunControl, public TResultSink {
   void RecordRange(TData& element);
   void SwitchChannel(TData& element);
   void Wait(int ms);
+  // A reading of another kind than the element stores: the meter's mode is
+  // applied again; when it cannot be, the run stops.
+  void WrongKind(TData& element);
   // A reading did not fit into the element's store: the run stops.
   void StoreFull(TData& element);
 

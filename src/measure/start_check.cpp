@@ -1,6 +1,20 @@
 #include "measure/start_check.h"
 
 namespace phonix {
+namespace {
+
+std::string PositionsWithoutChannelText(const std::vector<int>& positions) {
+  std::string list;
+  for (const int position : positions) {
+    if (!list.empty()) list += ", ";
+    list += std::to_string(position);
+  }
+  return (positions.size() == 1 ? "Pozycja mikrofonu " + list + " nie ma"
+                                : "Pozycje mikrofonu " + list + " nie mają") +
+         " kanału multipleksera.";
+}
+
+}  // namespace
 
 std::vector<std::string> StartRefusals(const TStartConditions& c, bool withInstruments) {
   std::vector<std::string> reasons;
@@ -29,6 +43,10 @@ std::vector<std::string> StartRefusals(const TStartConditions& c, bool withInstr
       reasons.emplace_back("W trybie serwisowym musi być wciśnięty klawisz Random.");
     }
     if (c.UsedChannels == 0) reasons.emplace_back("Wszystkie kanały Multipleksera są wyłączone.");
+    const bool simulated = c.ServiceMode && c.RandomPressed && !c.LinksOpen;
+    if (c.ElementSelected && !simulated && !c.PositionsWithoutChannel.empty()) {
+      reasons.push_back(PositionsWithoutChannelText(c.PositionsWithoutChannel));
+    }
   }
   if (c.ElementSelected && !c.CycleRefusal.empty()) reasons.push_back(c.CycleRefusal);
   return reasons;

@@ -26,6 +26,9 @@ struct TStartConditions {
   bool RandomPressed = false;
   bool LinksOpen = false;  // the multiplexer link and the current meter's link
   int UsedChannels = 0;
+  // Positions (1-based) of the selected element whose channel lies beyond
+  // the multiplexer's channels: a run would select it for ever.
+  std::vector<int> PositionsWithoutChannel;
   // Set for a cycle element only: its refusal from CycleRefusal, or empty.
   std::string CycleRefusal;
 };

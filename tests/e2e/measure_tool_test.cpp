@@ -35,6 +35,8 @@
 #include "core/statistics.h"
 #include "core/workspace.h"
 #include "devices/wait/event_wait.h"
+#include "files/defaults_file.h"
+#include "files/record_file.h"
 #include "scripted_confirmation.h"
 #include "sim_process.h"
 
@@ -135,7 +137,18 @@ class TOpened {
 
 class MeasureToolTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::EnsureApplication(); }
+  // The tool reads the user's new-object defaults: a home of the test's own.
+  void SetUp() override {
+    test::EnsureApplication();
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+  }
+  // "Domyślny obiekt.dat" where the program looks for it.
+  void WriteUserDefaults(const TDefault& defaults) const {
+    const std::filesystem::path base = (home.path() + "/Documents/Phonix Station").toStdString();
+    std::filesystem::create_directories(base);
+    ASSERT_TRUE(WriteDefaults((base / kDefaultsFileName).string(), defaults, {}));
+  }
   void TearDown() override { sim.reset(); }
 
   std::string File(const char* name) const { return dir.filePath(name).toStdString(); }
@@ -188,6 +201,7 @@ class MeasureToolTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
+  QTemporaryDir home;
   std::unique_ptr<test::TSimProcess> sim;
   std::string last;
   std::string lastErr;
@@ -225,6 +239,97 @@ TEST_F(MeasureToolTest, OctaveBoxWithQlm9) {
   ExpectBandPowers(*opened.root, 100);
   for (int i = 0; i < opened.root->BandCount(); ++i) {
     EXPECT_NEAR(opened.root->GetCorrection(0, BandIndexOf(btOctave, -12, i)), 0, 0.05);
+  }
+}
+
+// The QLM-5 tells its analyser options only after it has identified itself:
+// a run must not start (nor fall back to level mode) before.
+TEST_F(MeasureToolTest, Qlm5MeasuresOctavesAndOneThirdOctaves) {
+  struct TCase {
+    const char* bands;
+    const char* first;
+    const char* last;
+    int count;
+  };
+  for (const TCase& c : {TCase{"octave", "125", "4000", 6}, TCase{"third", "100", "5000", 18}}) {
+    SCOPED_TRACE(c.bands);
+    const std::string file = File((std::string(c.bands) + ".apm").c_str());
+    MeasureObject(file, "qlm5", {"--lwa", "100", "--radius", "2", "--positions", "4"},
+                  {"--bands", c.bands, "--first-band", c.first, "--last-band", c.last,
+                   "--positions", "4", "--time", "4", "--radius", "2"});
+    const TOpened opened(file);
+    ASSERT_NE(opened.root, nullptr);
+    EXPECT_EQ(opened.root->BandCount(), c.count);
+    ExpectBandPowers(*opened.root, 100);
+  }
+}
+
+// A new object takes the user's new-object defaults (the band range too) and
+// then the options; --from-position holds also where no start dialog is asked.
+TEST_F(MeasureToolTest, NewObjectFromTheUsersDefaultsMeasuredFromAPosition) {
+  TDefault defaults;
+  defaults.ChannelCount = 4;
+  defaults.NeedMeasureTime = 3;
+  defaults.SphereRadius = 2;
+  defaults.BandType = btOctave;
+  defaults.BandMin = -6;  // 250 Hz
+  defaults.BandCount = 4;
+  defaults.ObjectDescription = "Sprężarka";
+  WriteUserDefaults(defaults);
+  const std::string file = File("defaults.apm");
+  StartSim("qlm9", {"--lwa", "90", "--radius", "2", "--positions", "4", "--background"});
+  ASSERT_EQ(
+      Measure(file, "qlm9",
+              {"--bands", "octave", "--time", "2", "--series", "tło", "--from-position", "3"}),
+      0)
+      << lastErr;
+  const TOpened opened(file);
+  ASSERT_NE(opened.root, nullptr);
+  EXPECT_EQ(opened.root->ChannelCount(), 4);
+  EXPECT_EQ(opened.root->NeedMeasureTime(), 2);
+  EXPECT_EQ(opened.root->BandMin(), -6);
+  EXPECT_EQ(opened.root->BandCount(), 4);
+  EXPECT_EQ(opened.root->ObjectDescription(), "Sprężarka");
+  const TData& series = *opened.Series("tło");
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(series.IsMeasured(p, 0, 1), p >= 2) << p;
+}
+
+// What cannot start is refused at once with the reason, before any
+// instrument is waited for (no simulator runs for the first two).
+TEST_F(MeasureToolTest, RunsThatCannotStartAreRefusedAtOnce) {
+  struct TCase {
+    QStringList options;
+    bool instruments;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {{"--positions", "19", "--time", "2182"}, false, "above the maximum of 2181 s"},
+      {{"--positions", "10", "--bands", "third", "--first-band", "100", "--last-band", "10000",
+        "--time", "178"},
+       false,
+       "above the maximum of 177 s"},
+      {{"--positions", "20", "--time", "2"},
+       true,
+       "Pozycja mikrofonu 20 nie ma kanału multipleksera."},
+      {{"--positions", "4", "--time", "2", "--series", "tło", "--from-position", "5"},
+       true,
+       "--from-position 5 lies beyond the 4 positions"},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::string file = File(("refused" + std::to_string(++n) + ".apm").c_str());
+    QStringList instruments = {"--mplx",       "/dev/null", "--meter",           "qlm9",
+                               "--meter-port", "/dev/null", "--connect-timeout", "1"};
+    if (c.instruments) {
+      StartSim("qlm9", {"--positions", "4"});
+      instruments = Instruments("qlm9");
+    }
+    TTool tool(QStringList{"measure", QString::fromStdString(file)} + instruments + c.options);
+    ASSERT_TRUE(tool.Finish());
+    EXPECT_NE(tool.exitCode, 0);
+    EXPECT_NE(tool.err.find(c.reason), std::string::npos) << tool.err;
+    EXPECT_EQ(tool.err.find("did not answer"), std::string::npos) << tool.err;
   }
 }
 

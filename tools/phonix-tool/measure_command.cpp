@@ -8,10 +8,15 @@
 
 #include "app/file_commands.h"
 #include "app/measure_station.h"
+#include "app/program_settings.h"
 #include "core/confirmation.h"
 #include "devices/wait/event_wait.h"
+#include "files/defaults_file.h"
+#include "files/record_file.h"
 #include "instrument_options.h"
+#include "measure/measure_time.h"
 #include "measure/option_start_dialog.h"
+#include "measure/start_choice.h"
 #include "measure_options.h"
 #include "recalc_command.h"
 #include "target_dialogs.h"
@@ -42,13 +47,10 @@ class TMeasureRun {
         commands_(station_.workspace, dialogs_, Places(path)) {}
 
   int Run() {
-    TData* root = Open();
-    if (!root) return exitRefused;
+    int code = exitOk;
+    TData* root = Open(code);
+    if (!root) return code;
     Prepare();
-    if (!ConnectInstruments(station_, options_.instruments)) {
-      err_ << "phonix-tool: the instruments did not answer\n";
-      return exitFailed;
-    }
     std::vector<TData*> series = station_.workspace.SeriesOf(root);
     if (!options_.series.isEmpty()) {
       std::erase_if(series, [&](const TData* s) {
@@ -58,6 +60,18 @@ class TMeasureRun {
         err_ << "phonix-tool: the object has no series '" << options_.series.toStdString() << "'\n";
         return exitUsage;
       }
+    }
+    // What no instrument can change is refused before connecting.
+    for (TData* element : series) {
+      station_.workspace.SetCurrentElement(element);
+      if (!station_.sequencer.CheckStart(false)) {
+        err_ << TerminalText(station_.sequencer.RefusalText()) << "\n";
+        return exitFailed;
+      }
+    }
+    if (!ConnectInstruments(station_, options_.instruments)) {
+      err_ << "phonix-tool: the instruments did not answer\n";
+      return exitFailed;
     }
     for (TData* element : series) {
       // Measuring every series continues the object: complete ones stay.
@@ -83,10 +97,38 @@ class TMeasureRun {
   // A pattern would go to the pattern file; here it stays in FILE.
   bool Save(TData& root) { return commands_.SaveFile(&root, root.Reference(), false); }
 
-  TData* Open() {
-    if (fs::exists(path_)) return commands_.OpenFile(path_);
-    station_.workspace.SetDefaults(options_.defaults);
+  // The file, or a new object from the user's new-object defaults and the
+  // layout options; null with the exit code when neither can be had.
+  TData* Open(int& code) {
+    if (fs::exists(path_)) {
+      TData* root = commands_.OpenFile(path_);
+      if (!root) code = exitRefused;
+      return root;
+    }
+    TDefault defaults;
+    if (TDefault stored; ReadDefaults(DefaultsPath(), stored)) defaults = stored;
+    QString error;
+    const std::optional<TDefault> layout = ApplyLayout(options_.layout, defaults, error);
+    if (!layout) {
+      err_ << "phonix-tool: " << error.toStdString() << "\n";
+      code = exitUsage;
+      return nullptr;
+    }
+    const int maximum = MaxMeasureTime(layout->ChannelCount, layout->BandCount);
+    if (layout->NeedMeasureTime > maximum) {
+      err_ << "phonix-tool: a measuring time of " << layout->NeedMeasureTime
+           << " s is above the maximum of " << maximum << " s for " << layout->ChannelCount
+           << " positions and " << layout->BandCount << " bands\n";
+      code = exitUsage;
+      return nullptr;
+    }
+    station_.workspace.SetDefaults(*layout);
     return options_.pattern ? station_.workspace.NewPattern() : station_.workspace.NewObject();
+  }
+
+  // The defaults file the program reads at start-up.
+  static std::string DefaultsPath() {
+    return (fs::path(BaseFolder().toStdString()) / kDefaultsFileName).string();
   }
 
   void Prepare() {
@@ -103,14 +145,16 @@ class TMeasureRun {
   int Measure(TData& series) {
     TSequencer& sequencer = station_.sequencer;
     station_.workspace.SetCurrentElement(&series);
-    const bool ready = EventWait(options_.instruments.connectTimeout * 1000, [&] {
-      return sequencer.CheckStart(true) && station_.panel.MeterState().identified;
+    const bool linked = EventWait(options_.instruments.connectTimeout * 1000, [&] {
+      return station_.panel.MplxState().linkOK && station_.panel.MeterState().linkOK;
     });
-    if (!ready) {
+    if (!linked || !sequencer.CheckStart(true)) {
       err_ << TerminalText(sequencer.RefusalText()) << "\n";
       return exitFailed;
     }
-    sequencer.BtnSTARTClick();
+    TStartRequest request = startChoice_.RequestStart(&series);
+    if (request.Accepted && !FromPosition(request)) return exitUsage;
+    sequencer.StartRun(request);
     if (!sequencer.MeasurementRunning()) {
       err_ << "phonix-tool: no measurement of '" << series.DataName() << "' started\n";
       if (!dialog_.Offered().empty()) err_ << "The start dialog offers:\n" << dialog_.Offered();
@@ -129,6 +173,27 @@ class TMeasureRun {
     return exitFailed;
   }
 
+  // --from-position also where the start needs no dialog: a series without
+  // data starts at that position. False, with the reason, where it cannot.
+  bool FromPosition(TStartRequest& request) {
+    const int position = options_.fromPosition;
+    if (position < 0 || request.FromPosition) return true;
+    const std::string name = request.Element->GetDisplayName();
+    if (request.OnePosition) {
+      err_ << "phonix-tool: --from-position does not apply: '" << name
+           << "' is measured at one position only\n";
+      return false;
+    }
+    if (position >= request.Element->ChannelCount()) {
+      err_ << "phonix-tool: --from-position " << position + 1 << " lies beyond the "
+           << request.Element->ChannelCount() << " positions of '" << name << "'\n";
+      return false;
+    }
+    request.FromPosition = true;
+    request.Position = position;
+    return true;
+  }
+
   std::string Progress(TData& element) {
     TData* previous = station_.workspace.CurrentElement();
     station_.workspace.SetCurrentElement(&element);
@@ -143,6 +208,7 @@ class TMeasureRun {
   std::ostream& err_;
   TOptionStartDialog dialog_;
   TMeasureStation station_;
+  TStartChoice startChoice_{station_.workspace, dialog_};
   TTargetDialogs dialogs_;
   TFileCommands commands_;
 };

@@ -3,20 +3,29 @@
 #include <QCommandLineParser>
 #include <array>
 #include <span>
+#include <utility>
 
 #include "core/band_selector.h"
 #include "core/bands.h"
+#include "core/standards.h"
 #include "core/surfaces.h"
 #include "tool_command.h"
 
 namespace phonix::tool {
 namespace {
 
+const QString kContradictory = QStringLiteral("Contradictory options: ");
+
 const TOptionSpec kOptions[] = {
     {"standard", "New object: 3744-1995, 3744-2011, 3746-2011 or 60076-10-2017.", "name"},
     {"bands", "New object: a (A level only), octave or third.", "type"},
-    {"first-band", "New object: nominal frequency of the first band, Hz.", "Hz"},
-    {"last-band", "New object: nominal frequency of the last band, Hz.", "Hz"},
+    {"first-band",
+     "New object: nominal frequency of the first band, Hz; the new-object defaults' when not "
+     "given.",
+     "Hz"},
+    {"last-band",
+     "New object: nominal frequency of the last band, Hz; the new-object defaults' when not given.",
+     "Hz"},
     {"positions", "New object: number of microphone positions (1-32).", "n"},
     {"time", "New object: measurement time per position, s.", "s"},
     {"cycles", "New object: number of measurement cycles.", "n"},
@@ -72,10 +81,7 @@ class TReader {
     if (error_.isEmpty()) error_ = QString("Invalid value of --%1: \"%2\"").arg(name, Text(name));
   }
   void Contradict(const QString& why) {
-    if (error_.isEmpty()) error_ = "Contradictory options: " + why;
-  }
-  void Require(const char* name) {
-    if (!Set(name) && error_.isEmpty()) error_ = QString("Missing --%1").arg(name);
+    if (error_.isEmpty()) error_ = kContradictory + why;
   }
   bool Failed() const { return !error_.isEmpty(); }
 
@@ -84,65 +90,45 @@ class TReader {
   QString& error_;
 };
 
-void ReadLayout(TReader& in, TDefault& d) {
-  if (in.Set("standard")) d.SetStandard(static_cast<TStandard>(in.Choice("standard", kStandards)));
-  if (in.Set("positions")) d.ChannelCount = in.Integer("positions", 1, 32);
-  if (in.Set("time")) d.NeedMeasureTime = in.Integer("time", 1, 3600);
-  if (in.Set("cycles")) d.Cycle = in.Integer("cycles", 1, 99);
-  if (in.Set("surface")) d.AreaType = in.Integer("surface", 0, kAreaTypeMax);
-  if (in.Set("radius")) d.SphereRadius = static_cast<float>(in.Number("radius", 0.01, 1000));
+TLayoutOptions ReadLayout(TReader& in) {
+  TLayoutOptions l;
+  if (in.Set("standard")) l.standard = static_cast<TStandard>(in.Choice("standard", kStandards));
+  if (in.Set("positions")) l.positions = in.Integer("positions", 1, 32);
+  if (in.Set("time")) l.time = in.Integer("time", 1, 3600);
+  if (in.Set("cycles")) l.cycles = in.Integer("cycles", 1, 99);
+  if (in.Set("surface")) l.surface = in.Integer("surface", 0, kAreaTypeMax);
+  if (in.Set("radius")) l.radius = static_cast<float>(in.Number("radius", 0.01, 1000));
   if (in.Set("box")) {
     const QStringList parts = in.Text("box").split(',');
     bool ok = parts.size() == 3;
-    float size[3] = {};
-    for (int i = 0; ok && i < 3; ++i) {
-      size[i] = parts[i].toFloat(&ok);
+    std::array<float, 3> size{};
+    for (std::size_t i = 0; ok && i < size.size(); ++i) {
+      size[i] = parts[static_cast<qsizetype>(i)].toFloat(&ok);
       ok = ok && size[i] > 0;
     }
     if (!ok) in.Fail("box");
-    d.Dim_X = size[0];
-    d.Dim_Y = size[1];
-    d.Dim_Z = size[2];
-    if (!in.Set("surface")) d.AreaType = 3;
+    l.box = size;
   }
-  if (in.Set("counted-twice")) d.CountedTwice = in.Text("counted-twice").toStdString();
-  if (in.Set("radius") && in.Set("box")) {
-    in.Contradict("--radius and --box name different surfaces");
-  }
-  if (in.Set("surface") && (in.Set("radius") || in.Set("box")) &&
-      AreaTypeUsesRadius(d.AreaType) != in.Set("radius")) {
+  if (in.Set("counted-twice")) l.countedTwice = in.Text("counted-twice").toStdString();
+  if (in.Set("bands")) l.bandType = in.Choice("bands", std::array{"a", "octave", "third"});
+  if (in.Set("first-band")) l.firstBand = in.Band("first-band");
+  if (in.Set("last-band")) l.lastBand = in.Band("last-band");
+  if (l.radius && l.box) in.Contradict("--radius and --box name different surfaces");
+  if (l.surface && (l.radius || l.box) && AreaTypeUsesRadius(*l.surface) != l.radius.has_value()) {
     in.Contradict(QString("surface %1 is sized by %2")
-                      .arg(d.AreaType)
-                      .arg(AreaTypeUsesRadius(d.AreaType) ? "--radius" : "--box"));
+                      .arg(*l.surface)
+                      .arg(AreaTypeUsesRadius(*l.surface) ? "--radius" : "--box"));
   }
-  const int type =
-      in.Set("bands") ? in.Choice("bands", std::array{"a", "octave", "third"}) : btLevelA;
-  if (type == btLevelA && (in.Set("first-band") || in.Set("last-band"))) {
-    in.Contradict("--first-band and --last-band need --bands octave or third");
+  return l;
+}
+
+// The first and last band of the defaults; without bands those a band
+// choice starts with.
+std::pair<int, int> DefaultBandRange(const TDefault& d, int bandType) {
+  if (d.BandType != btLevelA && d.BandCount > 0) {
+    return {d.BandMin, BandIndexOf(d.BandType, d.BandMin, d.BandCount - 1)};
   }
-  if (type != btLevelA && !StandardAllowsBands(d.Standard)) {
-    in.Contradict("--standard 3746-2011 takes the A-weighted level only (--bands a)");
-  }
-  if (!in.Set("bands")) return;
-  d.BandType = type;
-  if (type == btLevelA) {
-    d.BandCount = 0;
-    return;
-  }
-  in.Require("first-band");
-  in.Require("last-band");
-  if (in.Failed()) return;
-  const auto first = in.Band("first-band");
-  const auto last = in.Band("last-band");
-  if (!first || !last) return;
-  const int min = type == btOctave ? NearestOctave(*first) : *first;
-  const int count = BandCountBetween(type, min, *last);
-  if (count < 1) {
-    in.Fail("last-band");
-    return;
-  }
-  d.BandMin = min;
-  d.BandCount = count;
+  return bandType == btThirdOctave ? std::pair{-10, 10} : std::pair{-9, 9};
 }
 
 }  // namespace
@@ -170,7 +156,7 @@ std::optional<TMeasureOptions> ParseMeasureOptions(const QStringList& arguments,
   const auto instruments = ReadInstrumentOptions(parser, error);
   if (!instruments) return std::nullopt;
   o.instruments = *instruments;
-  ReadLayout(in, o.defaults);
+  o.layout = ReadLayout(in);
   o.pattern = in.Set("pattern");
   if (in.Set("series")) o.series = in.Text("series");
   if (in.Set("from-position")) {
@@ -190,10 +176,55 @@ std::optional<TMeasureOptions> ParseMeasureOptions(const QStringList& arguments,
   return o;
 }
 
+std::optional<TDefault> ApplyLayout(const TLayoutOptions& l, TDefault d, QString& error) {
+  if (l.standard) d.SetStandard(*l.standard);
+  if (l.positions) d.ChannelCount = *l.positions;
+  if (l.time) d.NeedMeasureTime = *l.time;
+  if (l.cycles) d.Cycle = *l.cycles;
+  if (l.surface) d.AreaType = *l.surface;
+  if (l.radius) d.SphereRadius = *l.radius;
+  if (l.box) {
+    d.Dim_X = (*l.box)[0];
+    d.Dim_Y = (*l.box)[1];
+    d.Dim_Z = (*l.box)[2];
+    if (!l.surface) d.AreaType = 3;
+  }
+  if (l.countedTwice) d.CountedTwice = *l.countedTwice;
+  // A standard without bands makes the defaults' bands give way, not the user's.
+  const int type = l.bandType.value_or(StandardAllowsBands(d.Standard) ? d.BandType : btLevelA);
+  if (type == btLevelA && (l.firstBand || l.lastBand)) {
+    error = kContradictory + "--first-band and --last-band need --bands octave or third";
+    return std::nullopt;
+  }
+  if (type != btLevelA && !StandardAllowsBands(d.Standard)) {
+    error = kContradictory + "--standard 3746-2011 takes the A-weighted level only (--bands a)";
+    return std::nullopt;
+  }
+  if (type == btLevelA) {
+    d.BandType = btLevelA;
+    d.BandCount = 0;
+    return d;
+  }
+  if (type == d.BandType && d.BandCount > 0 && !l.firstBand && !l.lastBand) return d;
+  const auto [defaultFirst, defaultLast] = DefaultBandRange(d, type);
+  const int first = l.firstBand.value_or(defaultFirst);
+  const int min = type == btOctave ? NearestOctave(first) : first;
+  const int count = BandCountBetween(type, min, l.lastBand.value_or(defaultLast));
+  if (count < 1) {
+    error = "The last band lies below the first";
+    return std::nullopt;
+  }
+  d.BandType = type;
+  d.BandMin = min;
+  d.BandCount = count;
+  return d;
+}
+
 QString MeasureUsage() {
   QString text =
       "phonix-tool measure FILE --mplx PORT --meter TYPE --meter-port PORT [options]\n"
-      "  Measures FILE (a new object when it does not exist) position by position\n"
+      "  Measures FILE (a new object from the new-object defaults and the options\n"
+      "  below when it does not exist) position by position\n"
       "  and cycle by cycle, as the program's start button would, saving it after\n"
       "  every position. Prints the results when the object is complete.\n";
   text += InstrumentUsage();

@@ -16,10 +16,6 @@ constexpr int kCheckTimeOutMs = 5000;
 constexpr int kModeTimeOutMs = 6000;
 constexpr int kAnalyserStopTimeOutMs = 10000;
 
-bool Offers(const TAnalyserOptions& options, int bandType) {
-  return (bandType == mmOctave && options.octave) || (bandType == mmThirdOctave && options.thirdOctave);
-}
-
 TAutoSetSVANItem SetupCheck(const std::string& setup, int64_t due) {
   return {std::string(kSvanReadSettings), setup, SvanApplySetupText(setup), due, kCheckDelayMs, kCheckTimeOutMs};
 }
@@ -29,6 +25,19 @@ TAutoSetSVANItem Check(std::string_view expect, std::string_view resend, int64_t
 }
 
 }  // namespace
+
+bool OffersBandType(const TAnalyserOptions& options, int bandType) {
+  return bandType == mmLevel || (bandType == mmOctave && options.octave) ||
+         (bandType == mmThirdOctave && options.thirdOctave);
+}
+
+std::string MeterModeRefusal(const std::string& elementName, int bandType) {
+  const char* mode = bandType == mmOctave        ? "tryb analizatora, pasma oktawowe"
+                     : bandType == mmThirdOctave ? "tryb analizatora, pasma 1/3 oktawowe"
+                                                 : "tryb miernika";
+  return "Miernika nie można ustawić w tryb wymagany przez element '" + elementName + "': " + mode +
+         ".\r\nPomiar został zatrzymany.";
+}
 
 bool TMeterOperations::SvanStatusNoAnswer() const { return panel_.SvanLink().LastStatus() == lsNoResponse; }
 
@@ -79,12 +88,12 @@ void TMeterOperations::MeterSetLevelMode() {
 
 void TMeterOperations::MeterSetAnalyserMode(int bandType) {
   const TAnalyserOptions options = panel_.MeterState().options;
-  if (!Offers(options, bandType)) {
+  if (!OffersBandType(options, bandType)) {
     if (!options.octave && !options.thirdOctave) {
       MeterSetLevelMode();
       return;
     }
-    bandType = options.octave ? mmOctave : mmThirdOctave;
+    bandType = options.thirdOctave ? mmThirdOctave : mmOctave;
   }
   panel_.SvanQueue().Clear();
   if (!panel_.MeterLinkOpen()) return;

@@ -4,9 +4,20 @@
 // A SVAN meter takes settings unconfirmed, so its operations queue checks on
 // the set-up queue.
 
+#include <string>
+
+#include "devices/meter/meter_type.h"
+
 namespace phonix {
 
 class TDevicePanel;
+
+// The options offer the mode of a band type (0 level, always offered).
+bool OffersBandType(const TAnalyserOptions& options, int bandType);
+
+// Why a run stops or does not start: the meter cannot be set to the mode of
+// the element's band type.
+std::string MeterModeRefusal(const std::string& elementName, int bandType);
 
 class TMeterOperations {
  public:

@@ -78,6 +78,9 @@ class TDevicePanel : public QObject {
   static constexpr int kStripChannels = 19;
   static constexpr double kCalibratorMin = 84.0;
   static constexpr double kCalibratorMax = 134.0;
+  // The panel's timers tick every kTimerMs; a link is reopened after kReopenPauseMs.
+  static constexpr int kTimerMs = 100;
+  static constexpr int kReopenPauseMs = 50;
 
   explicit TDevicePanel(QObject* parent = nullptr);
   ~TDevicePanel() override;
@@ -129,6 +132,9 @@ class TDevicePanel : public QObject {
   TMeterState& MeterState() { return meterState_; }
   TMultiplexerState& MplxState() { return mplxState_; }
   TAutoSetSVAN& SvanQueue() { return svanQueue_; }
+  // The meter has identified itself and its analyser options are known (a
+  // SVAN's are known with its port).
+  bool MeterOptionsKnown() const;
   TAutoSetSVAN& MplxQueue() { return mplxQueue_; }
   // Milliseconds since the panel was made, never 0.
   int64_t Now() const { return clock_.elapsed() + 1; }
@@ -226,7 +232,9 @@ class TDevicePanel : public QObject {
   void CalibrationMenuItem(int which);
   std::function<void(int which)> OnOpenCalibration;
   // The controls a measurement run must not change: the multiplexer and
-  // meter ports, the meter type, its mode, speed and line settings.
+  // meter ports and their buttons, the meter type, its mode, band, range,
+  // speed and line settings. While they are disabled the user's choices
+  // there do nothing.
   void EnableRunControls(bool enabled);
   // BtnQueueMeter (service mode): the jobs of the SVAN set-up queue.
   void ShowQueue();
@@ -277,10 +285,16 @@ class TDevicePanel : public QObject {
   void ConnectLink(TComm32PX& link);
   void GeneralTick();
   void MeasTick();
+  // The port choices as the selectors' actions make them, also when the
+  // link's port list changed.
+  void ChooseMplxPort(const QString& name);
+  void ChooseMeterPort(const QString& name);
   void RefreshMplxPortSelector();
   void RefreshMeterPortSelector();
   void ShowMeterPortArea();
   void ClearMeterIdentification();
+  // Closes the meter's link and opens it again after a pause; false without a link.
+  bool ReopenMeterLink();
   TComm32PX* LinkOf(QObject* sender);
   TCommMonitor* MonitorOf(QObject* sender);
   void ShowLamp();
@@ -338,6 +352,8 @@ class TDevicePanel : public QObject {
   bool svanStartNext_ = true;  // the reading timer's next SVAN analyser request
   bool lampOn_ = false;
   bool calibrationConfirmed_ = false;
+  // "Zawsze pokazuj to okno dla bieżącej aplikacji" of the manual calibration question.
+  bool askManualCalibration_ = true;
   bool calibrationOpen_ = false;
   int arrowHeld_ = 0;  // direction of the arrow held down, 0 none
   bool arrowHover_ = true;

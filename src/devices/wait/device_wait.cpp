@@ -68,6 +68,22 @@ void TDeviceWait::End(bool ok) {
   }
 }
 
+void TDeviceWait::ApplyModeWhenKnown(std::function<bool()> apply) {
+  applyMode_ = std::move(apply);
+  ModePending();
+}
+
+bool TDeviceWait::ModePending() {
+  if (!applyMode_ || result_) return false;
+  if (!panel_.MeterOptionsKnown()) return true;
+  const std::function<bool()> apply = std::move(applyMode_);
+  applyMode_ = nullptr;
+  meterReady_ = false;
+  meterDeadline_.reset();
+  if (!apply()) End(false);
+  return true;
+}
+
 void TDeviceWait::MplxReady(bool ok) {
   if (result_) return;
   const int64_t now = panel_.Now();
@@ -83,6 +99,8 @@ void TDeviceWait::MplxReady(bool ok) {
 
 void TDeviceWait::MeterReady(bool ok) {
   if (result_ || versionMessage_) return;
+  // A report from before the mode was applied tells nothing about it.
+  if (ok && ModePending()) return;
   if (ok && Qlm5() && panel_.MeterState().versionNumber < kQlm5MinVersion) {
     timer_.stop();
     mplxDeadline_.reset();
@@ -111,6 +129,8 @@ void TDeviceWait::MeterReady(bool ok) {
 void TDeviceWait::Tick() {
   progress_ = progress_ >= 100 ? 0 : progress_ + 5;
   if (view_) view_->ShowWaitProgress(progress_);
+  ModePending();
+  if (result_) return;
   const int64_t now = panel_.Now();
   const bool svan = panel_.MeterType() == mtSvan;
   if (mplxDeadline_ && meterDeadline_ && now >= *mplxDeadline_ && now >= *meterDeadline_ &&

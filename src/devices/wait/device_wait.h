@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 namespace phonix {
@@ -46,6 +47,12 @@ class TDeviceWait : public QObject {
   // The window has ended.
   bool Answered() const { return result_.has_value(); }
 
+  // The meter's mode for the run, applied once the meter has identified
+  // itself and its analyser options are known; until then the meter is not
+  // ready. apply returns false when the meter cannot take the mode: the
+  // wait then ends as stopped.
+  void ApplyModeWhenKnown(std::function<bool()> apply);
+
   void MplxReady(bool ok);
   void MeterReady(bool ok);
   // The "Zatrzymaj POMIAR" button.
@@ -56,6 +63,9 @@ class TDeviceWait : public QObject {
  private:
   void Tick();
   void End(bool ok);
+  // Applies a pending mode when it can; true while one is still pending or
+  // was applied just now.
+  bool ModePending();
   bool Qlm5() const;
 
   TDevicePanel& panel_;
@@ -73,6 +83,7 @@ class TDeviceWait : public QObject {
   bool versionMessage_ = false;  // being shown
   bool versionShown_ = false;    // once per window
   int progress_ = 0;
+  std::function<bool()> applyMode_;
 };
 
 }  // namespace phonix

@@ -15,6 +15,7 @@
 #include "files/defaults_file.h"
 #include "files/pattern_file.h"
 #include "files/record_file.h"
+#include "files/tdata_file.h"
 #include "scripted_confirmation.h"
 
 namespace phonix {
@@ -184,6 +185,25 @@ TEST_F(FileCommandsTest, FailedReadLeavesTheWorkspace) {
   EXPECT_EQ(workspace.Roots().size(), 1u);
   EXPECT_EQ(workspace.CurrentElement(), root);
   EXPECT_EQ(script.Last().checkBoxText, "Spróbuj ponownie");
+}
+
+// A series record where a cycle belongs (records out of their tree order):
+// the file is refused as damaged and nothing of it joins the workspace.
+TEST_F(FileCommandsTest, RecordsOutOfTreeOrderAreRefused) {
+  TData* root = Measured(2);
+  const std::vector<TData*> elements = workspace.FileElements(root);
+  ASSERT_EQ(elements.size(), 5u);  // object, "tło", "obiekt+tło", two cycles
+  const std::string path = Data("order.apm");
+  bool overwrite = true;
+  for (const std::size_t i : {0u, 1u, 3u, 2u, 4u}) {
+    ASSERT_TRUE(WriteRecord(path, RecordFromData(*elements[i]), overwrite, 0, TFileKind::Data));
+    overwrite = false;
+  }
+  script.Then(ansYes, false);
+  EXPECT_EQ(commands->OpenFile(path), nullptr);
+  EXPECT_EQ(workspace.Roots().size(), 1u);
+  EXPECT_EQ(workspace.CurrentElement(), root);
+  EXPECT_EQ(script.Asked().size(), 1u);
 }
 
 TEST_F(FileCommandsTest, SavingFailuresKeepTheObjectModified) {

@@ -156,6 +156,39 @@ TEST_F(SoundPowerTest, AWeightedObject) {
   EXPECT_DOUBLE_EQ(root->GetLwA(), Tenth(lp + TenLgS(Hemisphere(2))));
 }
 
+// The difference exactly at dLbkgMin is corrected by the formula, not by
+// the standard's fixed K1, from the stored readings to LwA.
+TEST_F(SoundPowerTest, BackgroundExactlyAtTheLowerLimitThroughTheWholePath) {
+  TLayout layout;
+  TData* root = NewObject(layout);
+  const double dL = root->dLbkgMin();
+  Fill(*Series(root, 0), [](int, int, int) { return 60.0; });
+  Fill(*Series(root, 1), [&](int, int, int) { return 60.0 + dL; });
+  const double k1 = Tenth(-10 * std::log10(1 - std::pow(10.0, -dL / 10)));
+  ASSERT_TRUE(root->HasK1A());
+  EXPECT_DOUBLE_EQ(root->GetK1A(), k1);
+  ASSERT_TRUE(root->HasLwA());
+  EXPECT_DOUBLE_EQ(root->GetLwA(), Tenth(Tenth(60.0 + dL - k1) + TenLgS(Hemisphere(2))));
+}
+
+// An invalid K1 of a one-third-octave band is a value: it adds nothing and
+// does not fall back to the K1 of its octave band.
+TEST_F(SoundPowerTest, OneThirdOctaveBandWithAnInvalidK1) {
+  TLayout layout;
+  layout.bandType = btThirdOctave;
+  layout.bandMin = -1;  // 800 Hz, 1 kHz (an octave index), 1.25 kHz
+  layout.bandCount = 3;
+  TData* root = NewObject(layout);
+  Fill(*Series(root, 0), [](int, int, int) { return 60.0; });
+  Fill(*Series(root, 1), [](int, int b, int) { return b == 0 ? 60.0 : 70.0; });
+  ExpectK1(*root, -1, std::nullopt);
+  ExpectK1(*root, 0, -10 * std::log10(1 - std::pow(10.0, -1.0)));
+  for (int p = 0; p < layout.positions; ++p) {
+    EXPECT_DOUBLE_EQ(root->GetLevel(p, 0, 0), 60.0) << p;
+    EXPECT_DOUBLE_EQ(root->GetLevel(p, 1, 0), Tenth(70.0 - Tenth(0.4575749))) << p;
+  }
+}
+
 TEST_F(SoundPowerTest, OctaveObjectWithThreeCycles) {
   TLayout layout;
   layout.bandType = btOctave;

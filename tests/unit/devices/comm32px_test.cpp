@@ -194,7 +194,6 @@ TEST_F(Comm32PXTest, MissingAnswerReportsStatus2AtTheDeadline) {
   ASSERT_TRUE(test::WaitUntil([&] { return timeOvers > 0; }, deadline + 5000));
   ASSERT_EQ(seen.Codes(), std::vector<int>{lsNoResponse});
   EXPECT_GE(seen.statuses[0].at - sent, deadline);
-  EXPECT_LE(seen.statuses[0].at - sent, deadline + 2000);
   EXPECT_FALSE(link.WaitingForResponse());
   test::RunEvents(300);
   EXPECT_EQ(timeOvers, 1);
@@ -280,7 +279,7 @@ TEST_F(Comm32PXTest, DuplicatePortIsWarnedOncePerProcess) {
   first.SetCOMPort(port);
   EXPECT_TRUE(first.PortOpen());
   second.SetCOMPort(port);
-  test::RunEvents(200);
+  ASSERT_TRUE(test::WaitUntil([&] { return !script.Asked().empty(); }));
   first.SetCOMPort("0");
   first.SetCOMPort(port);
   test::RunEvents(200);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <memory>
 
 #include "devices/links/link_bytes.h"
@@ -46,7 +47,9 @@ class DevicePanelTest : public test::TLinkTest {
       panel->OnMeterFrame(block);
     }
   }
-  void Status(TComm32PX& link, int code) { panel->OnLinkStatus({&link, code, LinkStatusText(code, 0)}); }
+  void Status(TComm32PX& link, int code) {
+    panel->OnLinkStatus({&link, code, LinkStatusText(code, 0)});
+  }
   // Starts a run on the given channel with the multiplexer on it.
   void RunOn(int channel) {
     run.running = true;
@@ -273,10 +276,12 @@ TEST_F(DevicePanelTest, SvanResultsGoStraightToTheRun) {
   EXPECT_TRUE(run.levels[0].overload);
   EXPECT_DOUBLE_EQ(run.levels[0].level, 50.05);
 
-  Reply(panel->SvanLink(), EncodeSvanSpectrum(kSvanResultsPresent | kSvanOverload, {700, 710, 720}, 750));
+  Reply(panel->SvanLink(),
+        EncodeSvanSpectrum(kSvanResultsPresent | kSvanOverload, {700, 710, 720}, 750));
   ASSERT_EQ(run.spectra.size(), 1u);
   EXPECT_EQ(run.spectra[0].size, 8u);
-  EXPECT_EQ(run.spectra[0].words, (std::vector<uint8_t>{0xBC, 0x02, 0xC6, 0x02, 0xD0, 0x02, 0xEE, 0x02}));
+  EXPECT_EQ(run.spectra[0].words,
+            (std::vector<uint8_t>{0xBC, 0x02, 0xC6, 0x02, 0xD0, 0x02, 0xEE, 0x02}));
   EXPECT_TRUE(run.spectra[0].overload);
   EXPECT_EQ(view.Last().spectrum, (std::vector<double>{70.0, 71.0, 72.0}));
 
@@ -314,8 +319,8 @@ TEST_F(DevicePanelTest, OldQlm5FirmwareIsWarnedAboutAndDeliversNothing) {
     }
     EXPECT_TRUE(panel->MeterState().configured) << c.version;
     EXPECT_EQ(run.levels.size(), c.readings) << c.version;
-    test::RunEvents(50);  // the warning is shown after the reply
-    ASSERT_EQ(script.Asked().size(), old ? 1u : 0u);
+    // The warning is shown after the reply.
+    ASSERT_TRUE(test::WaitUntil([&] { return script.Asked().size() == (old ? 1u : 0u); }));
     if (old) {
       EXPECT_EQ(script.Last().text, TQlm5Replies::VersionWarning("2.2.0017", false).toStdString());
       EXPECT_NE(script.Last().text.find("Nie będzie mozliwe automatyczne"), std::string::npos);
@@ -416,7 +421,6 @@ TEST_F(DevicePanelTest, SilentQlm9IsPolledEveryTickUntilItAnswers) {
   panel->SelectMeterPort(far_.Path());
   ASSERT_TRUE(panel->MeterLinkOpen());
   EXPECT_EQ(far_.ReadAtLeast(8), ToByteArray(Qlm9SetModeFrame(mmLevel)));
-  test::RunEvents(1200);
   const QByteArray poll = ToByteArray(Qlm9PollFrame());
   EXPECT_EQ(far_.ReadAtLeast(3 * poll.size()).left(3 * poll.size()), poll + poll + poll);
 }
@@ -428,16 +432,147 @@ TEST_F(DevicePanelTest, AnalyserModeFallsBackToWhatTheMeterOffers) {
     EXPECT_EQ(far_.ReadAtLeast(static_cast<qsizetype>(expected.size())), ToByteArray(expected));
   };
   sent(Qlm9SetModeFrame(mmLevel));
-  test::RunEvents(60);  // the link's least gap between two sends
+  // A request within the link's least gap waits in its queue.
   panel->MeterState().options = {true, false};
   panel->MeterSetAnalyserMode(mmThirdOctave);
   sent(Qlm9SetModeFrame(mmOctave));
   EXPECT_EQ(panel->MeterState().requestedMode, mmOctave);
-  test::RunEvents(60);
   panel->MeterState().options = {};
   panel->MeterSetAnalyserMode(mmOctave);
   sent(Qlm9SetModeFrame(mmLevel));
   EXPECT_EQ(panel->MeterState().requestedByUser, 0);
+  // Offering both, a band type of neither falls back to one-third octaves.
+  panel->MeterState().options = {true, true};
+  panel->MeterSetAnalyserMode(kMeterModeOther);
+  sent(Qlm9SetModeFrame(mmThirdOctave));
+}
+
+// A run's mode is applied once the meter has identified itself and told its
+// options, never before (it would fall back to level mode); a meter that
+// cannot take it ends the wait as stopped.
+TEST_F(DevicePanelTest, WaitAppliesTheRunModeOnceTheMeterToldItsOptions) {
+  panel->SelectMeterType(mtQlm5Serial);
+  run.running = true;
+  std::vector<bool> applied;  // the third-octave option seen by each application
+  {
+    TDeviceWait wait(*panel);
+    wait.ApplyModeWhenKnown([&] {
+      applied.push_back(panel->MeterState().options.thirdOctave);
+      QTimer::singleShot(0, &wait, &TDeviceWait::Stop);
+      return true;
+    });
+    QTimer::singleShot(0, [&] {
+      wait.MeterReady(true);  // a report from before the meter identified itself
+      Reply(panel->Qlm5Link(), EncodeQlm5Info({"QLM-5", "V 2.3.0020"}));
+      EXPECT_TRUE(applied.empty());
+      Reply(panel->Qlm5Link(), EncodeQlm5Config({true, true}));
+    });
+    EXPECT_FALSE(wait.Exec());
+    EXPECT_EQ(applied, std::vector<bool>{true});
+  }
+  run.running = true;
+  TDeviceWait refused(*panel);
+  refused.ApplyModeWhenKnown([] { return false; });
+  EXPECT_FALSE(refused.Exec());
+  EXPECT_EQ(run.stops, 2);
+}
+
+// While a run has them disabled, the user's choices of meter type, ports,
+// mode, band, range and speed change nothing.
+TEST_F(DevicePanelTest, RunControlsDisabledIgnoreTheUsersChoices) {
+  panel->SelectMeterType(mtQlm9);
+  panel->SelectMeterPort(far_.Path());
+  ASSERT_TRUE(panel->MeterLinkOpen());
+  EXPECT_EQ(far_.ReadAtLeast(8), ToByteArray(Qlm9SetModeFrame(mmLevel)));
+  panel->MeterState().options = {true, true};
+  panel->EnableRunControls(false);
+  EXPECT_FALSE(view.Last().runControlsEnabled);
+  const TMeterState before = panel->MeterState();
+  panel->SelectMeterType(mtSvan);
+  panel->SelectMeterPort(NoPortName(0));
+  panel->SetAnalyserModeClick();
+  panel->SelectBand(mmThirdOctave);
+  panel->SetQlm9LineSettings({br009600, pbEven, dbSeven, sbTwo});
+  panel->MeterDisconnect();
+  EXPECT_EQ(panel->MeterType(), mtQlm9);
+  EXPECT_TRUE(panel->MeterLinkOpen());
+  EXPECT_EQ(panel->MeterState().requestedMode, before.requestedMode);
+  EXPECT_EQ(panel->Qlm9LineSettings().baudRate, br038400);
+
+  panel->EnableRunControls(true);
+  panel->SetAnalyserModeClick();
+  EXPECT_EQ(panel->MeterState().requestedMode, mmOctave);
+}
+
+// "Zawsze pokazuj to okno dla bieżącej aplikacji" cleared: the manual
+// calibration question is not asked again.
+TEST_F(DevicePanelTest, ManualCalibrationQuestionKeepsItsCheckBox) {
+  test::TScriptedConfirmation script;
+  script.Then(ansYes, false);
+  panel->SetCalibrationModeChecked(true);
+  panel->ArrowClick(+1);
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Last().checkBoxText, "Zawsze pokazuj to okno dla bieżącej aplikacji");
+  panel->SetCalibrationModeChecked(false);
+  panel->SetCalibrationModeChecked(true);
+  panel->ArrowClick(-1);
+  EXPECT_EQ(script.Asked().size(), 1u);
+}
+
+// A measuring SVAN is stopped and its link reopened; the mode asked for
+// goes out without the previous one first.
+TEST_F(DevicePanelTest, SvanModeButtonSendsOnlyTheModeAskedFor) {
+  panel->SelectMeterType(mtSvan);
+  panel->SelectMeterPort(far_.Path());
+  ASSERT_TRUE(panel->MeterLinkOpen());
+  panel->MeterState().requestedByUser = 1;
+  panel->MeterState().measuring = true;
+  far_.Read();
+  panel->SetLevelModeClick();
+  const QByteArray sent = far_.ReadAtLeast(1);
+  EXPECT_TRUE(sent.contains("#1,X1;")) << sent.toStdString();
+  EXPECT_FALSE(sent.contains("X2")) << sent.toStdString();
+}
+
+// The SVAN's last message of a measurement ("!") ends a run only while the
+// panel's reading runs: a late one after the panel stopped is ignored.
+TEST_F(DevicePanelTest, SvanLastMessageStopsOnlyWhileAReadingRuns) {
+  panel->SelectMeterType(mtSvan);
+  run.running = true;
+  Reply(panel->SvanLink(), EncodeSvanLevel(1600, true));
+  EXPECT_EQ(run.stops, 0);
+  EXPECT_TRUE(run.levels.empty());
+  panel->RefreshStartStop(true);
+  Reply(panel->SvanLink(), EncodeSvanLevel(1600, true));
+  EXPECT_EQ(run.stops, 1);
+}
+
+// A QLM-9 that is set up and idle while it should measure gets one start
+// per reply, not a second one from the configured step.
+TEST_F(DevicePanelTest, IdleQlm9ReplyGetsOneStart) {
+  panel->SelectMeterType(mtQlm9);
+  panel->SelectMeterPort(far_.Path());
+  const QByteArray mode = ToByteArray(Qlm9SetModeFrame(mmLevel));
+  ASSERT_EQ(far_.ReadAtLeast(mode.size()), mode);
+  TMeterState& state = panel->MeterState();
+  state.identified = true;
+  state.rangeRead = true;
+  state.filterRead = true;
+  state.filter = state.requestedFilter;
+  state.range = state.requestedRange;
+  state.shouldMeasure = true;
+  TQlm9Status status;
+  status.mode = mmLevel;
+  status.range = static_cast<uint8_t>(state.requestedRange);
+  status.time = state.requestedTime;
+  status.filterHigh = 1;  // filter 16
+  Reply(panel->Qlm9Link(), EncodeQlm9Status(status));
+  const QByteArray start = ToByteArray(Qlm9StartStopFrame(true));
+  EXPECT_EQ(far_.ReadAtLeast(start.size()), start);
+  // A second start would be queued first: the poll after it is what follows.
+  panel->MeterPoll();
+  const QByteArray poll = ToByteArray(Qlm9PollFrame());
+  EXPECT_EQ(far_.ReadAtLeast(poll.size()), poll);
 }
 
 TEST_F(DevicePanelTest, CalibratorLevelIsCleanedRoundedAndLimited) {
@@ -445,8 +580,9 @@ TEST_F(DevicePanelTest, CalibratorLevelIsCleanedRoundedAndLimited) {
     const char* typed;
     const char* shown;
   };
-  const TCase cases[] = {{"150", "134,0dB"}, {"93.46", "93,5dB"}, {"", "93,5dB"},       {"abc", "93,5dB"},
-                         {"9x4,1.2dB", "94,1dB"}, {"50", "84,0dB"}, {" 114,04 dB", "114,0dB"}};
+  const TCase cases[] = {{"150", "134,0dB"},       {"93.46", "93,5dB"},     {"", "93,5dB"},
+                         {"abc", "93,5dB"},        {"9x4,1.2dB", "94,1dB"}, {"50", "84,0dB"},
+                         {" 114,04 dB", "114,0dB"}};
   for (const TCase& c : cases) {
     panel->EditCalibratorText(QString::fromUtf8(c.typed));
     EXPECT_EQ(panel->Display().calibratorText.toStdString(), c.shown) << c.typed;

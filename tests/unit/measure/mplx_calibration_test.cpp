@@ -9,6 +9,7 @@
 #include <cmath>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/tdata.h"
@@ -121,7 +122,10 @@ class TBench : public TCalibrationInstruments, public TCalibrationView {
     return waitOk;
   }
   std::int64_t TickCount() override { return now; }
-  void Sleep(int ms, const std::function<bool()>&) override { now += ms; }
+  void Sleep(int ms, const std::function<bool()>&) override {
+    now += ms;
+    if (whileSleeping) std::exchange(whileSleeping, nullptr)();
+  }
 
   // --- TCalibrationView ---
   void ShowControls() override {}
@@ -144,6 +148,7 @@ class TBench : public TCalibrationInstruments, public TCalibrationView {
   std::vector<int> asked;
   std::deque<bool> readyAnswers;
   std::function<void()> whileAsked;  // window messages run while the dialog is open
+  std::function<void()> whileSleeping;  // once, during the next wait
   std::int64_t now = 1000000;
   int channel = -1;
   bool calibrationMode = false;
@@ -407,6 +412,18 @@ TEST_F(MplxCalibrationTest, StartSetsTheMeterUpOnceAndStopsWhenSomethingFails) {
     EXPECT_EQ(bench.asked.size(), c.linksOpen && c.waitOk ? 1u : 0u) << c.what;
     bench.readyAnswers.clear();
   }
+}
+
+TEST_F(MplxCalibrationTest, StopDuringTheStartUpWaitStartsNothing) {
+  Open(kCalibrateAll);
+  bench.whileSleeping = [&] { calibration.BtnCALClick(); };  // "Zatrzymaj"
+  calibration.BtnCALClick();
+  EXPECT_FALSE(calibration.Running());
+  EXPECT_FALSE(calibration.CalibrationRunning());
+  EXPECT_FALSE(bench.Logged("start"));
+  EXPECT_FALSE(bench.calibrationMode);
+  for (int s = 0; s < 5; ++s) bench.Second(calibration);
+  EXPECT_EQ(bench.Count("adjust 0"), 0);
 }
 
 TEST_F(MplxCalibrationTest, ASvanIsSetUpForTheReferenceRange) {

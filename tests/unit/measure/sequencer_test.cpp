@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -49,11 +50,18 @@ class TFakeInstruments : public TRunInstruments {
     ++forced;
     return ready;
   }
+  bool ReapplyMode(const TData&) override {
+    ++reapplied;
+    return reapplies;
+  }
+  bool ModeRefused() const override { return !reapplies; }
   void StartMeter() override { ++starts; }
   void StopMeter() override { ++stops; }
   void CancelWait() override {}
   void EnableRunControls(bool) override {}
-  void ProcessEvents() override {}
+  void ProcessEvents() override {
+    if (duringEvents) duringEvents();
+  }
   void Sleep(int ms, const std::function<bool()>&) override {
     slept.push_back(ms);
     if (duringSleep) duringSleep();
@@ -68,10 +76,13 @@ class TFakeInstruments : public TRunInstruments {
   bool linksOpen = true;
   bool service = false;
   bool random = false;
+  bool reapplies = true;  // the meter can take the element's mode
+  int reapplied = 0;
   int forced = 0, starts = 0, stops = 0;
   std::vector<int> selected;
   std::vector<int> slept;
   std::function<void()> duringSleep;
+  std::function<void()> duringEvents;
 
  private:
   TMplx& strip_;
@@ -166,6 +177,17 @@ TEST_F(SequencerTest, SwitchedOffChannelOfTheOnePositionAsked) {
   EXPECT_EQ(script.Last().text, "Kanał 3 multipleksera jest wyłączony.");
   EXPECT_EQ(script.Last().caption, "Błąd");
   EXPECT_TRUE(series->IsMeasured(0, -1, 0));
+}
+
+TEST_F(SequencerTest, PositionsBeyondTheMultiplexersChannelsRefuseTheStart) {
+  NewSeries(20, 1);
+  EXPECT_FALSE(sequencer.CheckStart(true));
+  EXPECT_NE(sequencer.RefusalText().find("Pozycja mikrofonu 20 nie ma kanału multipleksera."),
+            std::string::npos)
+      << sequencer.RefusalText();
+  sequencer.BtnSTARTClick();
+  EXPECT_FALSE(sequencer.MeasurementRunning());
+  EXPECT_TRUE(instruments.selected.empty());
 }
 
 TEST_F(SequencerTest, ReadingsDuringTheChannelSwitchAreNotStored) {
@@ -349,6 +371,25 @@ TEST_F(SequencerTest, ServiceModeWithoutInstrumentsMakesUpTheWholeRun) {
   }
 }
 
+TEST_F(SequencerTest, SimulatedSourceWalksOnIntoTheNextCycle) {
+  TData* series = NewSeries(1, 2, 3);
+  instruments.service = true;
+  instruments.random = true;  // released after the first value: the levels walk
+  instruments.linksOpen = false;
+  instruments.duringEvents = [&] {
+    if (instruments.starts > 0) instruments.random = false;
+  };
+  sequencer.BtnSTARTClick();
+  std::vector<double> levels;
+  for (const TData* cycle : workspace.CyclesOf(series)) {
+    for (int s = 0; s < 2; ++s) levels.push_back(cycle->GetLevel(0, -1, s));
+  }
+  ASSERT_EQ(levels.size(), 6u);
+  for (std::size_t i = 1; i < levels.size(); ++i) {
+    EXPECT_NEAR(std::abs(levels[i] - levels[i - 1]), 0.1, 1e-4) << i;
+  }
+}
+
 std::vector<std::uint8_t> Words(const std::vector<std::uint16_t>& words) {
   std::vector<std::uint8_t> bytes;
   for (std::uint16_t word : words) AppendWord(bytes, word);
@@ -386,6 +427,55 @@ TEST_F(SequencerTest, NoValueBandOfASpectrumIsNotMeasured) {
   EXPECT_FALSE(series->IsIncluded(0, 1, 0));
   // The position's total holds the two measured bands only.
   EXPECT_NEAR(series->GetLevel(0, -1, 0), 83.0, 0.05);
+}
+
+// A level into a band element, a spectrum into an A-only one or octaves
+// into a one-third-octave element: the meter's mode is applied again, the
+// store and the cursor stay; a meter that cannot take the mode stops the run
+// naming the mode.
+TEST_F(SequencerTest, ReadingsOfAnotherKindReapplyTheModeAndNeverStopTheRunAsFull) {
+  struct TCase {
+    int bandType;
+    int bandCount;
+    bool level;  // a level reading, else octaves -15..9
+    const char* mode;
+  };
+  const std::vector<std::uint8_t> octaves =
+      Words({7000, 7000, 7000, 7000, 7000, 7000, 7000, 7000, 7000});
+  for (const TCase& c : {TCase{btOctave, 3, true, "tryb analizatora, pasma oktawowe"},
+                         TCase{btLevelA, 0, false, "tryb miernika"},
+                         TCase{btThirdOctave, 6, false, "tryb analizatora, pasma 1/3 oktawowe"}}) {
+    SCOPED_TRACE(c.mode);
+    TData* series = NewSeries(2, 2, 1, c.bandType, -6, c.bandCount);
+    instruments.mode = c.level ? 0 : 1;
+    instruments.reapplies = true;
+    instruments.reapplied = 0;
+    sequencer.BtnSTARTClick();
+    ASSERT_TRUE(sequencer.MeasurementRunning());
+    const auto wrong = [&] {
+      if (c.level) {
+        sequencer.AcceptLevel(false, 70);
+      } else {
+        sequencer.AcceptSpectrum(octaves, 0, false);
+      }
+    };
+    for (int i = 0; i < 100; ++i) wrong();
+    EXPECT_TRUE(sequencer.MeasurementRunning());
+    EXPECT_EQ(instruments.reapplied, 100);
+    EXPECT_EQ(series->MeasuredCount(), 0);
+    EXPECT_EQ(sequencer.Cursor().CurPos, 0);
+    EXPECT_EQ(sequencer.Cursor().CurSample, 0);
+
+    instruments.reapplies = false;
+    script.Then(ansYes);
+    wrong();
+    EXPECT_FALSE(sequencer.MeasurementRunning());
+    EXPECT_FALSE(sequencer.RunCompleted());
+    EXPECT_EQ(script.Last().text, "Miernika nie można ustawić w tryb wymagany przez element '" +
+                                      series->GetDisplayName() + "': " + c.mode +
+                                      ".\r\nPomiar został zatrzymany.");
+    EXPECT_EQ(script.Last().text.find("Brak miejsca"), std::string::npos);
+  }
 }
 
 TEST_F(SequencerTest, SpectrumOfACycleGoesIntoItsSeries) {

@@ -87,6 +87,21 @@ TEST(StartCheckTest, ServiceModeNeedsRandomOnlyWithoutOpenLinks) {
   EXPECT_TRUE(StartRefusals(c, true).empty());
 }
 
+TEST(StartCheckTest, PositionsBeyondTheMultiplexerAreRefusedUnlessSimulated) {
+  TStartConditions c = Ready();
+  c.PositionsWithoutChannel = {20};
+  EXPECT_EQ(StartRefusals(c, true),
+            std::vector<std::string>{"Pozycja mikrofonu 20 nie ma kanału multipleksera."});
+  EXPECT_TRUE(StartRefusals(c, false).empty());
+  c.PositionsWithoutChannel = {20, 21};
+  EXPECT_EQ(StartRefusals(c, true),
+            std::vector<std::string>{"Pozycje mikrofonu 20, 21 nie mają kanału multipleksera."});
+  c.ServiceMode = true;
+  c.RandomPressed = true;
+  c.LinksOpen = false;  // the simulated source needs no channel
+  EXPECT_TRUE(StartRefusals(c, true).empty());
+}
+
 TEST(StartCheckTest, CycleNeedsEveryEarlierCycleComplete) {
   // Series at 1, cycles at 2..5; cycles 2 and 3 complete.
   const std::set<int> complete = {2, 3};

@@ -1,0 +1,137 @@
+// What the device panel shows: the mode indicators, level and spectrum
+// displays, mode buttons, panel states, busy indication and reply counters.
+#include <algorithm>
+
+#include "devices/meter/band_words.h"
+#include "devices/panel/channel_strip.h"
+#include "devices/panel/device_panel.h"
+#include "devices/panel/run_control.h"
+
+namespace phonix {
+
+// ---- display ----
+
+void TDevicePanel::Refresh() {
+  if (view_ == nullptr || (everShown_ && shown_ == display_)) return;
+  everShown_ = true;
+  shown_ = display_;
+  view_->ShowPanel(display_);
+}
+
+void TDevicePanel::ShowLevelMode(bool on) {
+  if (on && !MeterLinkOpen()) return;
+  display_.indicators.levelActive = on;
+  if (on) display_.indicators.analyserActive = display_.indicators.analyserConfigOK = false;
+  Refresh();
+}
+
+void TDevicePanel::ShowLevelConfigOK(bool on) {
+  display_.indicators.levelConfigOK = on;
+  if (on) {
+    display_.indicators.levelActive = true;
+    display_.indicators.analyserActive = display_.indicators.analyserConfigOK = false;
+  }
+  Refresh();
+}
+
+void TDevicePanel::ShowAnalyserMode(bool on) {
+  if (on && !MeterLinkOpen()) return;
+  display_.indicators.analyserActive = on;
+  if (on) display_.indicators.levelActive = display_.indicators.levelConfigOK = false;
+  Refresh();
+}
+
+void TDevicePanel::ShowAnalyserConfigOK(bool on) {
+  display_.indicators.analyserConfigOK = on;
+  if (on) {
+    display_.indicators.analyserActive = true;
+    display_.indicators.levelActive = display_.indicators.levelConfigOK = false;
+  }
+  Refresh();
+}
+
+void TDevicePanel::ModeIndicatorsOff() {
+  display_.indicators = {};
+  Refresh();
+}
+
+bool TDevicePanel::ActiveModeConfigured() const {
+  const TModeIndicators& i = display_.indicators;
+  return (i.levelActive && i.levelConfigOK) || (i.analyserActive && i.analyserConfigOK);
+}
+
+void TDevicePanel::ShowLevel(bool overload, bool batteryLow, double level) {
+  display_.levelText = LevelDisplayText(level);
+  display_.overload = overload;
+  display_.batteryLow = batteryLow;
+  Refresh();
+}
+
+void TDevicePanel::ShowSpectrum(std::span<const uint8_t> words, std::size_t count, double total) {
+  display_.spectrum = BandLevels(meterType_, words, count);
+  std::ranges::transform(display_.spectrum, display_.spectrum.begin(), DisplayedLevel);
+  display_.spectrumTotal = DisplayedLevel(total);
+  display_.spectrumTop = meterState_.rangeTop;
+  const int mode = std::clamp(meterState_.mode, 0, 2);
+  display_.spectrumSpan = meterState_.dynamicRange[static_cast<std::size_t>(mode)];
+  Refresh();
+}
+
+void TDevicePanel::ClearSpectrum() {
+  display_.spectrum.clear();
+  display_.spectrumTotal = 0;
+  Refresh();
+}
+
+void TDevicePanel::RefreshModeButtons() {
+  const bool identified = meterState_.identified;
+  const TAnalyserOptions& options = meterState_.options;
+  display_.analyserSetEnabled = !identified || options.octave || options.thirdOctave;
+  display_.octaveEnabled = meterType_ == mtSvan || !identified || options.octave;
+  display_.thirdEnabled = meterType_ == mtSvan || !identified || options.thirdOctave;
+  Refresh();
+}
+
+void TDevicePanel::RefreshPanel() {
+  const bool sequencer = MeasurementRunning();
+  const int used = strip_ ? strip_->UsedCount() : 0;
+  const bool calibrate = used > 0 && !sequencer && mplxState_.linkOK && mplxState_.channelKnown;
+  display_.calibrateEnabled = calibrate;
+  display_.calibrationModeEnabled = calibrate;
+  display_.arrowsEnabled = used != 1 || (!sequencer && strip_ && strip_->Index() < 0);
+  const bool restricted = run_ && run_->ElementRestrictsChannels() && !display_.useAllChannels;
+  display_.stripEnabled = !restricted && mplxState_.calibrationMode == 0;
+  if (strip_) strip_->SetEnabled(display_.stripEnabled);
+  display_.queueButtonVisible = serviceMode_ && svanQueue_.JobCount() > 0;
+  Refresh();
+}
+
+void TDevicePanel::ShowBusy() {
+  display_.busy = true;
+  display_.queueButtonVisible = serviceMode_;
+  Refresh();
+}
+
+void TDevicePanel::HideBusy() {
+  display_.busy = false;
+  display_.queueButtonVisible = false;
+  Refresh();
+}
+
+void TDevicePanel::SetMeasuringIndicator(bool on) {
+  display_.measuring = on;
+  Refresh();
+}
+
+void TDevicePanel::CountReplyIn() {
+  ++display_.repliesIn;
+  display_.repliesBehind = display_.repliesIn > display_.repliesOut + 1;
+}
+
+void TDevicePanel::CountReplyOut() {
+  ++display_.repliesOut;
+  display_.repliesBehind = display_.repliesIn > display_.repliesOut + 1;
+  Refresh();
+}
+
+}  // namespace phonix

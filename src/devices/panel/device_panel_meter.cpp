@@ -1,0 +1,197 @@
+// The device panel's meter controls: mode, band and range, the panel's own
+// reading (start, stop, lamp) and the general timer.
+#include <algorithm>
+
+#include "devices/panel/device_panel.h"
+
+namespace phonix {
+namespace {
+
+constexpr int kBlinkMs = 500;
+constexpr int kArrowRepeatMs = 500;
+constexpr int kQlm9SilenceMs = 1000;
+
+}  // namespace
+
+// ---- mode, band and range ----
+
+void TDevicePanel::SetLevelModeClick() {
+  if (!display_.runControlsEnabled) return;
+  if (!MeterLinkOpen()) return;
+  if (meterState_.measuring) {
+    BtnSTOP(true);
+    // Reopened only: the mode asked for follows at once.
+    if (meterType_ == mtSvan) ReopenMeterLink();
+  }
+  MeterSetLevelMode();
+}
+
+void TDevicePanel::SetAnalyserModeClick() {
+  if (!display_.runControlsEnabled) return;
+  if (!MeterLinkOpen()) return;
+  if (meterState_.measuring) {
+    BtnSTOP(true);
+    // Reopened only: the mode asked for follows at once.
+    if (meterType_ == mtSvan) ReopenMeterLink();
+  }
+  MeterSetAnalyserMode(display_.bandChecked == 2 ? mmThirdOctave : mmOctave);
+}
+
+void TDevicePanel::SelectBand(int bandType) {
+  if (!display_.runControlsEnabled) return;
+  display_.bandChecked = bandType == mmThirdOctave ? mmThirdOctave : mmOctave;
+  svanQueue_.Clear();
+  if (meterType_ == mtSvan) {
+    SvanSetBandMode(display_.bandChecked == mmThirdOctave ? 4 : 3);
+    SvanQueueBandMode();
+  } else {
+    SetAnalyserModeClick();
+  }
+  Refresh();
+}
+
+void TDevicePanel::FillRangeList(int mode) {
+  rangeListMode_ = mode;
+  int first = 0;
+  int last = 3;
+  if (meterType_ == mtQlm9) {
+    last = 1;
+  } else if (meterType_ == mtSvan) {
+    first = 1;
+    last = 4;
+  } else if (mode == mmLevel || mode == kMeterModeOther) {
+    first = 1;
+  }
+  QStringList items;
+  for (int r = first; r <= last; ++r) items << QString::number(RangeTop(meterType_, mode, r));
+  const QString previous = display_.ranges.value(display_.rangeIndex);
+  display_.ranges = items;
+  display_.rangeIndex = static_cast<int>(items.indexOf(previous));
+  Refresh();
+}
+
+void TDevicePanel::ShowRange(int index) {
+  display_.rangeIndex = display_.ranges.isEmpty()
+                            ? -1
+                            : std::clamp(index, 0, static_cast<int>(display_.ranges.size()) - 1);
+  lastRangeText_ = display_.ranges.value(display_.rangeIndex);
+  Refresh();
+}
+
+void TDevicePanel::SelectRange(int index) {
+  if (!display_.runControlsEnabled) return;
+  if (index < 0 || index >= display_.ranges.size()) return;
+  const QString text = display_.ranges[index];
+  display_.rangeIndex = index;
+  int range = index;
+  if (meterType_ == mtSvan) {
+    range = index + 1;
+  } else if (meterType_ != mtQlm9 &&
+             (rangeListMode_ == mmLevel || rangeListMode_ == kMeterModeOther)) {
+    range = index + 1;
+  }
+  if (text == lastRangeText_ && range == meterState_.range) return;
+  lastRangeText_ = text;
+  if (meterType_ == mtSvan) {
+    svanQueue_.Clear();
+    SvanSetRange(range);
+    if (range != meterState_.range) {
+      meterState_.range = range;
+      meterState_.rangeTop = RangeTop(meterType_, meterState_.mode, range);
+      SvanQueueRange();
+    }
+  } else {
+    meterState_.range = range;
+    meterState_.rangeTop = RangeTop(meterType_, meterState_.mode, range);
+    MeterWriteRange(range);
+  }
+  Refresh();
+}
+
+// ---- start and stop ----
+
+void TDevicePanel::BtnSTART(bool byUser) {
+  if (!MeterLinkOpen()) return;
+  RefreshStartStop(true, byUser);
+  MeterStart();
+}
+
+void TDevicePanel::BtnSTOP(bool byUser) {
+  RefreshStartStop(false, byUser);
+  MeterStop();
+}
+
+void TDevicePanel::RefreshStartStop(bool running, bool /*byUser*/) {
+  const bool wasRunning = running_;
+  const bool sequencer = MeasurementRunning();
+  if (running) {
+    display_.startEnabled = false;
+    display_.stopEnabled = !sequencer;
+    if (!sequencer) display_.modeButtonsEnabled = false;
+    measTicks_ = 0;
+    svanStartNext_ = true;
+    running_ = true;
+    lampOn_ = true;
+    measTimer_.start();
+  } else {
+    measTimer_.stop();
+    lampOn_ = false;
+    display_.stopEnabled = false;
+    if (!sequencer) {
+      display_.startEnabled = !CalibrationRunning();
+      display_.modeButtonsEnabled = true;
+      RefreshModeButtons();
+    }
+    running_ = false;
+    meterState_.measuring = false;
+    display_.measuring = false;
+    if (wasRunning && CalibrationRunning()) PressCalibrate();
+  }
+  ShowLamp();
+}
+
+// Yellow when the maker's meter refused the last request, green while it measures.
+void TDevicePanel::ShowLamp() {
+  display_.lamp = !lampOn_                ? TLamp::Off
+                  : meterState_.refused   ? TLamp::Yellow
+                  : meterState_.measuring ? TLamp::Green
+                                          : TLamp::Red;
+  Refresh();
+}
+
+void TDevicePanel::MeasTick() {
+  if (!running_) {
+    measTimer_.stop();
+    lampOn_ = false;
+    ShowLamp();
+    return;
+  }
+  if (++measTicks_ * kTimerMs % kBlinkMs != 0) return;
+  if (meterType_ == mtSvan && meterState_.mode == mmOctave) {
+    SvanSend(svanStartNext_ ? kSvanStartAnalyser : std::string_view("#3;"));
+    svanStartNext_ = !svanStartNext_;
+  }
+  lampOn_ = !lampOn_;
+  ShowLamp();
+}
+
+void TDevicePanel::GeneralTick() {
+  if (arrowHeld_ != 0 && arrowHover_ && Now() - arrowRepeatedAt_ >= kArrowRepeatMs) {
+    arrowRepeatedAt_ = Now();
+    ArrowClick(arrowHeld_, true);
+  }
+  if (meterType_ == mtQlm9 && qlm9Link_.PortOpen() &&
+      Now() - meterState_.lastReplyTick >= kQlm9SilenceMs) {
+    MeterPoll();
+  }
+  if (meterType_ != mtSvan || svanHandling_ || modeChanging_) return;
+  if (const auto request = svanQueue_.Pace(Now())) {
+    SvanSend(*request);
+  } else if (svanQueue_.JobCount() == 0 && svanLink_.PortOpen()) {
+    const TModeIndicators& i = display_.indicators;
+    if ((i.levelActive && !i.levelConfigOK) || (i.analyserActive && !i.analyserConfigOK))
+      MeterApplyMode();
+  }
+}
+
+}  // namespace phonix

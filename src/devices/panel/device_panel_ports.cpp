@@ -1,0 +1,281 @@
+// The device panel's port and meter type choices: the stored configuration,
+// the port selectors, disconnecting and reconnecting, the port search and the
+// line settings.
+#include <algorithm>
+
+#include "devices/links/link_status.h"
+#include "devices/links/link_status_handler.h"
+#include "devices/panel/channel_strip.h"
+#include "devices/panel/device_panel.h"
+#include "devices/wait/event_wait.h"
+#include "devices/wait/port_search.h"
+
+namespace phonix {
+namespace {
+
+constexpr int kHoldOffMs = 500;
+constexpr int kInitialisingMs = 1000;
+constexpr int kInitialisingShortMs = 750;
+
+}  // namespace
+
+// ---- configuration and port choice ----
+
+void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
+  QElapsedTimer work;
+  work.start();
+  const bool any = !IsNoPort(config.mplxPort) || !IsNoPort(config.svanPort) ||
+                   !IsNoPort(config.qlm9Port) || !IsNoPort(config.qlm5Port) ||
+                   !config.usbDevice.isEmpty();
+  display_.initialising = any;
+  Refresh();
+  SetQlm9LineSettings(config.qlm9Line);
+  rememberedPorts_[mtQlm5Usb] = config.usbDevice;
+  rememberedPorts_[mtQlm5Serial] = config.qlm5Port;
+  rememberedPorts_[mtQlm9] = config.qlm9Port;
+  rememberedPorts_[mtSvan] = config.svanPort;
+  display_.baudIndex = std::clamp(config.svanBaudIndex, 0, kBaudCount - 1);
+  svanLink_.SetBaudRate(static_cast<TBaudRate>(display_.baudIndex));
+  SelectMeterType(config.meterType);
+  SelectMplxPort(config.mplxPort);
+  // Opening clears the hold-off, so it is given to the links just opened.
+  if (TComm32PX* meter = MeterLink()) meter->SetResponseHoldOff(kHoldOffMs);
+  mplxLink_.SetResponseHoldOff(kHoldOffMs);
+  if (any && work.elapsed() < kInitialisingShortMs)
+    EventWait(static_cast<int>(kInitialisingMs - work.elapsed()));
+  display_.initialising = false;
+  Refresh();
+}
+
+void TDevicePanel::RefreshMplxPortSelector() {
+  display_.mplxPorts = mplxLink_.PortList();
+  display_.mplxPortIndex = mplxLink_.PortIndex();
+  Refresh();
+  if (mplxLink_.COMPort() != lastMplxPort_ && !lastMplxPort_.isEmpty())
+    ChooseMplxPort(mplxLink_.COMPort());
+}
+
+void TDevicePanel::SelectMplxPort(const QString& name) {
+  if (display_.runControlsEnabled) ChooseMplxPort(name);
+}
+
+void TDevicePanel::ChooseMplxPort(const QString& name) {
+  const QString wanted = IsNoPort(name) ? NoPortName(0) : name;
+  if (wanted == lastMplxPort_) return;
+  lastMplxPort_ = wanted;
+  mplxLink_.SetCOMPort(wanted);
+  display_.mplxPorts = mplxLink_.PortList();
+  display_.mplxPortIndex = mplxLink_.PortIndex();
+  display_.mplxPortChosen = mplxLink_.PortIndex() != 0;
+  if (mplxLink_.PortIndex() != 0) {
+    MplxRequestInfo();
+  } else {
+    mplxQueue_.Clear();
+    if (strip_) {
+      for (int c = 0; c < strip_->Count(); ++c) {
+        strip_->SetPresent(c, true);
+        strip_->SetUsed(c, false);
+      }
+    }
+  }
+  RefreshPanel();
+}
+
+void TDevicePanel::MplxDisconnect() {
+  if (!display_.runControlsEnabled) return;
+  mplxQueue_.Clear();
+  mplxLink_.ClosePort();
+}
+
+void TDevicePanel::MplxReconnect() {
+  if (!display_.runControlsEnabled) return;
+  mplxLink_.ClosePort();
+  EventWait(kReopenPauseMs);
+  mplxLink_.OpenPort();
+  MplxRequestInfo();
+}
+
+QString TDevicePanel::RememberedPort(TMeterType type) const {
+  return rememberedPorts_[static_cast<std::size_t>(type)];
+}
+
+void TDevicePanel::ShowMeterPortArea() {
+  TComm32PX* link = MeterLink();
+  display_.usbIcon = meterType_ == mtQlm5Usb;
+  display_.baudVisible = meterType_ == mtSvan;
+  display_.portParamVisible = meterType_ == mtQlm9;
+  display_.meterPortLabel = link ? QStringLiteral("Port komunikacji:") : QStringLiteral("Miernik:");
+  display_.meterPortHint = link ? QStringLiteral("Wybór portu komunikacji z miernikiem")
+                                : QStringLiteral("Wybór miernika");
+  display_.meterPorts = link ? link->PortList() : QStringList{NoPortName(0)};
+}
+
+void TDevicePanel::RefreshMeterPortSelector() {
+  ShowMeterPortArea();
+  TComm32PX* link = MeterLink();
+  display_.meterPortIndex = link ? link->PortIndex() : 0;
+  Refresh();
+  if (link && link->COMPort() != lastMeterPort_ && !lastMeterPort_.isEmpty())
+    ChooseMeterPort(link->COMPort());
+}
+
+void TDevicePanel::SelectMeterType(int type) {
+  if (!display_.runControlsEnabled) return;
+  type = std::clamp(type, 0, 3);
+  if (type == chosenMeterType_) return;
+  chosenMeterType_ = type;
+  if (running_) BtnSTOP();
+  meterType_ = static_cast<TMeterType>(type);
+  display_.meterType = type;
+  ClearSpectrum();
+  svanQueue_.Clear();
+  ModeIndicatorsOff();
+  TComm32PX* link = MeterLink();
+  statusHandler_->HandleMeter(link, lsDisconnected, QString());
+  for (int other = mtQlm5Serial; other <= mtSvan; ++other) {
+    TComm32PX* otherLink = MeterLinkOf(static_cast<TMeterType>(other));
+    if (otherLink != link) otherLink->SetCOMPort(NoPortName(0));
+  }
+  ShowMeterPortArea();
+  const QString remembered = RememberedPort(meterType_);
+  display_.meterPortIndex =
+      link ? std::max(0, static_cast<int>(link->PortList().indexOf(
+                             IsNoPort(remembered) ? NoPortName(0) : remembered)))
+           : 0;
+  FillRangeList(mmLevel);
+  ResetMeterState(meterType_, mmLevel);
+  if (meterType_ == mtSvan) SelectRange(display_.rangeIndex);
+  lastMeterPort_.clear();
+  ChooseMeterPort(display_.meterPorts.value(display_.meterPortIndex, NoPortName(0)));
+  Refresh();
+}
+
+void TDevicePanel::ClearMeterIdentification() {
+  meterState_.identified = false;
+  meterState_.configured = false;
+  meterState_.optionsRead = false;
+  meterState_.versionNumber = 0;
+  meterState_.infoText.clear();
+  meterState_.versionText.clear();
+  ModeIndicatorsOff();
+}
+
+void TDevicePanel::SelectMeterPort(const QString& name) {
+  if (display_.runControlsEnabled) ChooseMeterPort(name);
+}
+
+void TDevicePanel::ChooseMeterPort(const QString& name) {
+  TComm32PX* link = MeterLink();
+  const QString wanted = IsNoPort(name) ? NoPortName(0) : name;
+  if (!lastMeterPort_.isEmpty() && wanted == lastMeterPort_) return;
+  lastMeterPort_ = wanted;
+  if (running_) BtnSTOP();
+  ClearMeterIdentification();
+  meterState_.options = meterType_ == mtSvan ? TAnalyserOptions{true, true} : TAnalyserOptions{};
+  if (link == nullptr) {
+    // The QLM-5 over USB has no link on this platform: no device to choose.
+    display_.meterPortIndex = 0;
+    display_.meterPortChosen = false;
+    Refresh();
+    return;
+  }
+  ResetLinkFrames(link);
+  link->SetCOMPort(wanted);
+  display_.meterPorts = link->PortList();
+  display_.meterPortIndex = link->PortIndex();
+  display_.meterPortChosen = link->PortIndex() != 0;
+  if (link->PortIndex() != 0) {
+    rememberedPorts_[static_cast<std::size_t>(meterType_)] = link->COMPort();
+    MeterApplyMode();
+  } else {
+    rememberedPorts_[static_cast<std::size_t>(meterType_)] = QString();
+    if (meterType_ != mtQlm5Serial) svanQueue_.Clear();
+  }
+  RefreshPanel();
+}
+
+void TDevicePanel::MeterDisconnect() {
+  if (!display_.runControlsEnabled) return;
+  svanQueue_.Clear();
+  if (TComm32PX* link = MeterLink()) link->ClosePort();
+}
+
+void TDevicePanel::MeterReconnect() {
+  if (!display_.runControlsEnabled) return;
+  if (ReopenMeterLink()) MeterApplyMode();
+}
+
+bool TDevicePanel::ReopenMeterLink() {
+  TComm32PX* link = MeterLink();
+  if (link == nullptr) return false;
+  link->ClosePort();
+  EventWait(kReopenPauseMs);
+  link->OpenPort();
+  return true;
+}
+
+std::optional<QString> TDevicePanel::PortSearch(int kind, TComm32PX& link, TPortSearchView* view) {
+  std::optional<TPortSearchResult> found;
+  {
+    TPortSearch search(kind, link.PortList(), link, view);
+    found = search.Exec();
+  }
+  if (!found) return std::nullopt;
+  link.BeginPortUpdate();
+  link.SetBaudRate(found->line.baudRate);
+  link.SetParity(found->line.parity);
+  link.SetDataBits(found->line.dataBits);
+  link.SetStopBits(found->line.stopBits);
+  link.EndPortUpdate();
+  return found->port;
+}
+
+bool TDevicePanel::SearchMplxPort(TPortSearchView* view) {
+  if (!display_.runControlsEnabled) return false;
+  const auto port = PortSearch(skMplx, mplxLink_, view);
+  if (!port) return false;
+  lastMplxPort_.clear();
+  ChooseMplxPort(*port);
+  return true;
+}
+
+bool TDevicePanel::SearchMeterPort(TPortSearchView* view) {
+  if (!display_.runControlsEnabled) return false;
+  TComm32PX* link = MeterLink();
+  if (link == nullptr) return false;
+  const int kind = meterType_ == mtQlm5Serial ? skQlm5 : meterType_ == mtQlm9 ? skQlm9 : skSvan;
+  const auto port = PortSearch(kind, *link, view);
+  if (!port) return false;
+  lastMeterPort_.clear();
+  ChooseMeterPort(*port);
+  return true;
+}
+
+void TDevicePanel::SelectBaudRate(int baudIndex) {
+  if (!display_.runControlsEnabled) return;
+  baudIndex = std::clamp(baudIndex, 0, kBaudCount - 1);
+  if (baudIndex == display_.baudIndex) return;
+  display_.baudIndex = baudIndex;
+  svanLink_.ResetFrames();
+  svanLink_.SetBaudRate(static_cast<TBaudRate>(baudIndex));
+  if (meterType_ == mtSvan) MeterApplyMode();
+  Refresh();
+}
+
+void TDevicePanel::SetQlm9LineSettings(const TLineSettings& line) {
+  if (!display_.runControlsEnabled) return;
+  qlm9Line_ = line;
+  qlm9Link_.BeginPortUpdate();
+  qlm9Link_.SetBaudRate(line.baudRate);
+  qlm9Link_.SetParity(line.parity);
+  qlm9Link_.SetDataBits(line.dataBits);
+  qlm9Link_.SetStopBits(line.stopBits);
+  qlm9Link_.EndPortUpdate();
+  display_.portParamText =
+      QString::fromStdString(BaudNumberText(line.baudRate) + " " + ParityLetter(line.parity) + " " +
+                             DataBitsText(line.dataBits) + " " + StopBitsText(line.stopBits));
+  if (meterType_ == mtQlm9 && chosenMeterType_ >= 0) MeterApplyMode();
+  Refresh();
+}
+
+}  // namespace phonix
