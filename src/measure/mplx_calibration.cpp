@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/confirmation.h"
+#include "core/number_format.h"
 #include "measure/calibration_instruments.h"
 #include "measure/calibration_level.h"
 #include "measure/calibration_view.h"
-#include "measure/db_text.h"
 #include "measure/mplx.h"
 
 namespace phonix {
