@@ -21,9 +21,7 @@ std::string ShortName(const TReportSettings& settings, const TData& object,
 // The questions of "Generuj raport"; true to go on.
 bool ConfirmBuild(const TData& object, const TReportSettings& settings) {
   if (!object.Complete()) {
-    ShowMessage("Pomiary ciśnienia akustycznego obiektu: '" + ShortName(settings, object, "") +
-                    "'\r\n" + "nie zostały zakończone. \r\n" + "Nie można sporządzić RAPORTU.",
-                "Błąd", styleExclamation);
+    ShowMessage(NotCompleteMessage(ShortName(settings, object, "")), "Błąd", styleExclamation);
     return false;
   }
   return AskYesNo(
@@ -35,6 +33,11 @@ bool ConfirmBuild(const TData& object, const TReportSettings& settings) {
 }
 
 }  // namespace
+
+std::string NotCompleteMessage(const std::string& name) {
+  return "Pomiary ciśnienia akustycznego obiektu: '" + name + "'\r\n" +
+         "nie zostały zakończone. \r\n" + "Nie można sporządzić RAPORTU.";
+}
 
 bool FindReportSeries(const TWorkspace& workspace, const TData& object, TReportSeries& series) {
   const std::vector<TData*> all = workspace.SeriesOf(&object);

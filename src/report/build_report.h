@@ -27,6 +27,9 @@ struct TReportSettings {
   std::function<std::string(const std::string& name, const std::string& before)> shortenName;
 };
 
+// What "Generuj raport" says about an object whose measurements are not finished.
+std::string NotCompleteMessage(const std::string& name);
+
 // The series after the object in the workspace: the background, the object
 // with background and for ts60076_2017 the second background. False when the
 // list ends before all of them are found.
