@@ -132,9 +132,8 @@ std::optional<TMeasureOptions> ParseMeasureOptions(const QStringList& arguments,
   QCommandLineParser parser;
   AddInstrumentOptions(parser);
   for (const TOptionSpec& option : kOptions) {
-    parser.addOption(option.valueName
-                         ? QCommandLineOption(option.name, option.help, option.valueName)
-                         : QCommandLineOption(option.name, option.help));
+    parser.addOption(option.valueName ? QCommandLineOption(option.name, option.help, option.valueName)
+                                    : QCommandLineOption(option.name, option.help));
   }
   parser.addPositionalArgument("FILE", "Data file: measured into, created when missing.");
   if (!parser.parse(QStringList{"measure"} + arguments)) {
