@@ -18,7 +18,6 @@ namespace {
 constexpr int kRowRssDiff = -3;
 constexpr int kRowRssPower = -2;
 constexpr int kRowPower = -1;
-constexpr int kRowEnvironmental = 1;
 constexpr int kRowLast = 4;
 
 constexpr const char* kNone = "------";
