@@ -367,5 +367,33 @@ TEST_F(ReportTextTest, OverloadAndFailedChecks) {
   EXPECT_EQ(Report(root), expected);
 }
 
+// An object below its background has no valid K1 there: the cell says so and
+// the negative margin fails the check.
+TEST_F(ReportTextTest, BackgroundAboveTheObject) {
+  TData* a = Plain(NewObject({.positions = 2}));
+  FillSeries(*Series(a, 0), [](int, int, int, int) { return 62.0; });
+  FillSeries(*Series(a, 1), [](int, int, int, int) { return 60.0; });
+  ASSERT_TRUE(a->IsK1AInvalid());
+  std::string text = Report(a);
+  EXPECT_NE(text.find("\r\n poziom tła K1A (obliczona): \tBŁĄD\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n   -2,0dB (pozycja mikrofonu: 1)\t\t\t\t> KRYTERIUM NIESPEŁNIONE\r\n"),
+            std::string::npos)
+      << text;
+
+  TData* bands =
+      Plain(NewObject({.bandType = btOctave, .bandMin = 0, .bandCount = 2, .positions = 2}));
+  FillSeries(*Series(bands, 0), [](int, int, int b, int) { return b == 0 ? 62.0 : 40.0; });
+  FillSeries(*Series(bands, 1), [](int, int, int, int) { return 60.0; });
+  text = Report(bands);
+  EXPECT_NE(
+      text.find("\r\n 1kHz\t\tBŁĄD\t\t------\t\t------\t\t------\t\t------\t\r\n 2kHz\t\t0,0dB\t"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\n  -2,0dB (pozycja mikrofonu: 1, pasmo: 1kHz) \t\t\t> KRYTERIUM "
+                      "NIESPEŁNIONE\r\n"),
+            std::string::npos)
+      << text;
+}
+
 }  // namespace
 }  // namespace phonix::test
