@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "measure/db_text.h"
+#include "core/number_format.h"
 
 namespace phonix {
 

@@ -5,10 +5,10 @@
 
 #include "core/confirmation.h"
 #include "core/level_means.h"
+#include "core/number_format.h"
 #include "measure/calibration_instruments.h"
 #include "measure/calibration_level.h"
 #include "measure/calibration_view.h"
-#include "measure/db_text.h"
 #include "measure/mplx.h"
 
 namespace phonix {

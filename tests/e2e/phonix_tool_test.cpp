@@ -9,14 +9,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <sstream>
 
 #include "app/file_commands.h"
+#include "core/number_format.h"
 #include "core/sound_power.h"
 #include "core/statistics.h"
 #include "files/defaults_file.h"
 #include "files/record_file.h"
 #include "files/tdata_file.h"
+#include "report/build_report.h"
+#include "report/text_width.h"
 #include "scripted_confirmation.h"
 
 namespace phonix {
@@ -50,6 +54,14 @@ std::string OneDecimal(double value) {
   std::ostringstream text;
   text << std::fixed << std::setprecision(1) << value;
   return text.str();
+}
+
+// Line breaks as a terminal shows them.
+std::string Lf(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+    text.erase(at, 1);
+  }
+  return text;
 }
 
 class TSaveTo : public TFileDialogs {
@@ -268,6 +280,68 @@ TEST_F(PhonixToolTest, InfoOnPatternAndDefaultsFiles) {
   EXPECT_NE(run.out.find("record 0 at byte 35\n  kind: object\n  pattern: Wzorzec 1\n"),
             std::string::npos)
       << run.out;
+}
+
+// The report the tool prints is the one the program builds for the object
+// it measured; -o saves it as text under the name "Zachowaj" would use.
+TEST_F(PhonixToolTest, ReportOfASavedFile) {
+  const std::string path = SaveMeasured("sprężarka.apm");
+  TData* root = workspace.Roots().front();
+  const TMonospaceWidth width;
+  TReportSettings settings;
+  settings.width = &width;
+  ASSERT_TRUE(BuildReport(workspace, root, false, settings));
+  const std::string& built = root->ReportAutoText();
+  const std::string conditions = built.substr(built.find("WARUNKI POMIARU: "));
+
+  TRun run = RunTool({"report", Q(path)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("\n\nRAPORT Z POMIARU MOCY AKUSTYCZNEJ \t", 0), 0u) << run.out;
+  for (const std::string& line :
+       {std::string("\nObiekt badań: \t\tsprężarka\nPlik dyskowy danych: \t") + path + "\n",
+        "\n" + Lf(conditions)}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n---\n" << run.out;
+  }
+  EXPECT_NE(run.out.find("\n zakres A \t" + FormatF1(root->GetLwA()) + "dB\n"), std::string::npos);
+
+  const std::string saved = places.dataFolder + "/raport";
+  run = RunTool({"report", "-o", Q(saved + "."), Q(path)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream file(saved + ".txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  EXPECT_EQ(Lf(text), RunTool({"report", Q(path)}).out);
+}
+
+TEST_F(PhonixToolTest, ReportRefusesWhatCannotBeReported) {
+  const std::string incomplete = SaveMeasured("niepełny.apm", false);
+  TRun run = RunTool({"report", Q(incomplete)});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("Pomiary ciśnienia akustycznego obiektu: 'niepełny'\nnie zostały "
+                         "zakończone. \nNie można sporządzić RAPORTU."),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(run.out.empty());
+
+  const std::string damaged = places.dataFolder + "/uszkodzony.apm";
+  fs::copy_file(incomplete, damaged);
+  fs::resize_file(damaged, fs::file_size(damaged) - 7);
+  run = RunTool({"report", Q(damaged)});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("Wystąpił błąd podczas odczytu pliku:\n" + damaged), std::string::npos)
+      << run.err;
+
+  const std::string complete = SaveMeasured("pełny.apm");
+  const std::string nowhere = places.dataFolder + "/brak/raport.txt";
+  run = RunTool({"report", Q(complete), "-o", Q(nowhere)});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("Wystąpił błąd podczas zapisu pliku \n" + nowhere), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(nowhere));
+  EXPECT_EQ(RunTool({"report", Q(complete), "-o", Q(places.dataFolder + "/raport.pdf")}).exitCode,
+            1);
+  EXPECT_EQ(RunTool({"report"}).exitCode, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "info_command.h"
 #include "measure_command.h"
 #include "recalc_command.h"
+#include "report_command.h"
 #include "tool_command.h"
 
 namespace phonix::tool {
@@ -21,6 +22,8 @@ const TToolCommand kCommands[] = {
     {"measure", "FILE --mplx PORT --meter TYPE --meter-port PORT [options]",
      "measures a data file against the instruments; \"measure --help\" lists the options",
      RunMeasure},
+    {"report", "FILE [-o OUT.txt]",
+     "report of a data file as the program builds it; -o saves it as text", RunReport},
     {"calibrate", "--mplx PORT --meter TYPE --meter-port PORT [options]",
      "calibrates (or with --check checks) the multiplexer channels", RunCalibrate},
 };

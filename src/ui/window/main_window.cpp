@@ -32,6 +32,7 @@
 #include "core/element_state.h"
 #include "core/pending_edits.h"
 #include "devices/links/comm32px.h"
+#include "report/build_report.h"
 #include "ui/dialogs/about_device.h"
 #include "ui/dialogs/about_program.h"
 #include "ui/dialogs/file_dialogs.h"
@@ -93,6 +94,17 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
   wait_ = std::make_unique<TFormWait>(this);
   station_->statistics.WaitIndicator = wait_.get();
   files_->ServiceModeHook = [this] { SetServiceMode(); };
+  // The report follows the object whose results changed.
+  TReportSettings report;
+  report.patternFile = places.PatternFile();
+  report.shortenName = [this](const std::string& name, const std::string& before) {
+    const int half = screen() ? screen()->availableGeometry().width() / 2 : 600;
+    return ShortenPath(this, Q(name), half - fontMetrics().horizontalAdvance(Q(before)))
+        .toStdString();
+  };
+  const TNotifyEvent refreshReport = ReportRefresher(Workspace(), report);
+  station_->power.OnResultsChanged = refreshReport;
+  files_->RefreshReportHook = refreshReport;
   files_->StopMeasurementHook = [this] { station_->sequencer.BtnSTOPClick(); };
   files_->ShortenPath = [this](const std::string& path) {
     const int width = screen() ? screen()->availableGeometry().width() / 2 : 600;
@@ -126,6 +138,7 @@ TFormPHNX::~TFormPHNX() {
   w.OnSelectObjectCategory = nullptr;
   w.OnElementDataChanged = nullptr;
   station_->power.OnComputed = nullptr;
+  station_->power.OnResultsChanged = nullptr;
   station_->statistics.OnUpdated = nullptr;
   station_->statistics.WaitIndicator = nullptr;
   w.PendingEditsHook = nullptr;

@@ -1,0 +1,90 @@
+#include "core/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace phonix {
+
+namespace {
+
+std::string TwoDigits(int value) {
+  return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
+         static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+std::string FormatScaled(std::int64_t units, int decimals) {
+  const std::string digits = std::to_string(std::llabs(units));
+  const std::size_t places = static_cast<std::size_t>(std::max(decimals, 0));
+  const std::size_t whole = digits.size() > places ? digits.size() - places : 0;
+  std::string text = units < 0 ? "-" : "";
+  text.append(whole == 0 ? std::string_view("0") : std::string_view(digits).substr(0, whole));
+  if (places == 0) return text;
+  text.push_back(',');
+  text.append(places - (digits.size() - whole), '0');
+  text.append(std::string_view(digits).substr(whole));
+  return text;
+}
+
+std::string FormatFixed(double value, int decimals) {
+  const double scaled = std::round(value * std::pow(10.0, decimals));
+  return FormatScaled(static_cast<std::int64_t>(scaled), decimals);
+}
+
+std::string FormatDb(double value, int decimals) {
+  return FormatFixed(value, decimals) + "dB";
+}
+
+std::string FormatScientific(double value, int digits) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*E", std::max(digits - 1, 0), value);
+  std::string text = buffer;
+  std::replace(text.begin(), text.end(), '.', ',');
+  // Three exponent digits, as the program has always written them.
+  const std::size_t e = text.find('E');
+  if (e != std::string::npos && text.size() - e - 2 < 3)
+    text.insert(e + 2, 3 - (text.size() - e - 2), '0');
+  return text;
+}
+
+std::string FormatF1(double value) {
+  if (std::fabs(value) >= 1000) return FormatScientific(value, 4);
+  return FormatFixed(value, 1);
+}
+
+std::string FormatG(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15G", value);
+  std::string text = buffer;
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
+std::string FormatS(double value, int digits) {
+  if (value == 0) return "0,00";
+  if (value >= 10000) return FormatScientific(value, digits);
+  if (value < 0.00001) return FormatScientific(value, digits + 1);
+  const int t = static_cast<int>(std::trunc(std::log10(value)));
+  return FormatFixed(value, std::max(0, digits - 1 - t));
+}
+
+std::string FormatDate(TDayCount when) {
+  const TDateParts parts = DecodeDays(when);
+  return TwoDigits(parts.day) + "." + TwoDigits(parts.month) + "." + std::to_string(parts.year);
+}
+
+std::string FormatDateTime(TDayCount when) {
+  const TDateParts parts = DecodeDays(when);
+  std::string text = FormatDate(when);
+  if (parts.hour == 0 && parts.minute == 0 && parts.second == 0 && parts.millisecond == 0) {
+    return text;
+  }
+  return text + " " + TwoDigits(parts.hour) + ":" + TwoDigits(parts.minute) + ":" +
+         TwoDigits(parts.second);
+}
+
+}  // namespace phonix

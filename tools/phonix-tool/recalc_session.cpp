@@ -1,0 +1,55 @@
+#include "recalc_session.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "tool_command.h"
+
+namespace phonix::tool {
+
+namespace {
+
+std::string AbsolutePath(const std::string& path) {
+  return path.empty() ? path : std::filesystem::absolute(path).lexically_normal().string();
+}
+
+TFilePlaces PlacesFor(const std::string& path) {
+  TFilePlaces places;
+  places.createBackup = false;
+  places.dataFolder = std::filesystem::absolute(path).parent_path().string();
+  return places;
+}
+
+}  // namespace
+
+bool ParseFileAndOutput(const std::vector<std::string>& args, std::string& path,
+                        std::string& target) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size()) {
+      target = args[++i];
+    } else if (path.empty() && args[i] != "-o") {
+      path = args[i];
+    } else {
+      return false;
+    }
+  }
+  return !path.empty();
+}
+
+TRecalcSession::TRecalcSession(std::ostream& err, const std::string& target)
+    : console_(err), dialogs_(AbsolutePath(target)), commands_(workspace_, dialogs_, {}) {}
+
+bool TRecalcSession::Open(const std::string& path) {
+  commands_.SetPlaces(PlacesFor(path));
+  root_ = commands_.OpenFile(AbsolutePath(path));
+  if (!root_) return false;
+  // A complete object is kept from changes once saved; recomputing it is the point here.
+  workspace_.SetFileReadOnly(root_, false);
+  return true;
+}
+
+TPowerCommandResult TRecalcSession::Compute() {
+  return CalculateSoundPower(power_, root_, false);
+}
+
+}  // namespace phonix::tool

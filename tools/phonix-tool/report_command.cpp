@@ -1,0 +1,71 @@
+#include "report_command.h"
+
+#include <ostream>
+
+#include "core/text_case.h"
+#include "files/safe_file.h"
+#include "recalc_session.h"
+#include "report/build_report.h"
+#include "report/report_document.h"
+#include "report/text_width.h"
+#include "tool_command.h"
+
+namespace phonix::tool {
+
+namespace {
+
+bool IsPdf(const std::string& name) {
+  return name.size() >= 4 &&
+         SameTextIgnoreCase(std::string_view(name).substr(name.size() - 4), ".pdf");
+}
+
+}  // namespace
+
+int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string path, target;
+  if (!ParseFileAndOutput(args, path, target)) {
+    err << "phonix-tool report FILE [-o OUT.txt]\n";
+    return exitUsage;
+  }
+  if (IsPdf(target)) {
+    err << "phonix-tool: the report is written as text only (OUT.txt)\n";
+    return exitUsage;
+  }
+
+  TRecalcSession session(err, std::string());
+  // The memo of the program shows the report in Courier New.
+  const TMonospaceWidth width;
+  TReportSettings settings;
+  settings.width = &width;
+  session.Power().OnResultsChanged = ReportRefresher(session.Workspace(), settings);
+  if (!session.Open(path)) return exitRefused;
+  TData* root = session.Root();
+  settings.patternFile = session.Commands().Places().PatternFile();
+  switch (session.Compute()) {
+    case TPowerCommandResult::Computed: break;
+    case TPowerCommandResult::Incomplete:
+      err << TerminalText(NotCompleteMessage(root->GetDisplayName())) << "\n";
+      return exitFailed;
+    default:
+      err << "phonix-tool: the sound power of this object cannot be computed\n";
+      return exitFailed;
+  }
+  if (!root->HasLwA() || root->ReportAutoText().empty()) {
+    err << "phonix-tool: the object has no sound power result to report\n";
+    return exitFailed;
+  }
+
+  if (target.empty()) {
+    out << TerminalText(ReportText(*root)) << "\n";
+    return exitOk;
+  }
+  const std::string file = ReportFileName(target);
+  const std::string content = ReportFileContent(*root);
+  if (!ReplaceFileContent(file, TBytes(content.begin(), content.end()))) {
+    err << TerminalText("Wystąpił błąd podczas zapisu pliku \r\n" + file) << "\n";
+    return exitFailed;
+  }
+  return exitOk;
+}
+
+}  // namespace phonix::tool
