@@ -43,7 +43,7 @@ bool BuildReport(const TWorkspace& workspace, TData* object, bool interactive,
 
 // The handler for TSoundPower::OnResultsChanged and TFileCommands::
 // RefreshReportHook: rebuilds the report of the object whose results
-// changed, without questions. The workspace and settings must outlive it.
+// changed, without questions. The workspace must outlive it; the settings are copied.
 TNotifyEvent ReportRefresher(const TWorkspace& workspace, const TReportSettings& settings);
 
 }  // namespace phonix
