@@ -258,7 +258,10 @@ TEST_F(PhonixToolTest, ContradictoryMeasureOptions) {
   for (const auto& c : cases) {
     const TRun run = RunTool(QStringList{"measure", Q(file)} + instruments + c.options);
     EXPECT_EQ(run.exitCode, 1) << c.error;
-    EXPECT_EQ(run.err.rfind(std::string("phonix-tool: Contradictory options: ") + c.error, 0), 0u)
+    // Qt may warn about the environment first; the refusal is the tool's own line.
+    EXPECT_NE(
+        ("\n" + run.err).find(std::string("\nphonix-tool: Contradictory options: ") + c.error),
+        std::string::npos)
         << run.err;
   }
   EXPECT_FALSE(fs::exists(file));
