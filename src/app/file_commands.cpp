@@ -161,7 +161,8 @@ void TFileCommands::ProcessParameters(const std::vector<std::string>& parameters
   };
   std::vector<std::string> files = existing(parameters);
   if (atStartUp && ServiceModeHook &&
-      std::find(parameters.begin(), parameters.end(), kServiceWord) != parameters.end()) {
+      std::any_of(parameters.begin(), parameters.end(),
+                  [](const std::string& p) { return SameTextIgnoreCase(p, kServiceWord); })) {
     ServiceModeHook();
   }
   if (atStartUp && places_.restoreOpen) {

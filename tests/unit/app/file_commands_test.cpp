@@ -574,7 +574,7 @@ TEST_F(FileCommandsTest, ParametersOpenInAlphabeticalOrder) {
   bool service = false;
   commands->ServiceModeHook = [&service] { service = true; };
   script.Then(ansYes);
-  commands->ProcessParameters({Data("b.apm"), "kolbat", Data("brak.apm"), Data("a.apm")}, true,
+  commands->ProcessParameters({Data("b.apm"), "KolBat", Data("brak.apm"), Data("a.apm")}, true,
                               {Data("c.apm"), Data("zniknął.apm")});
   EXPECT_EQ(script.Last().text, "Otworzyć ostatnio używane pliki ?");
   EXPECT_TRUE(service);
