@@ -104,7 +104,7 @@ class TMeasSetPage {
   bool BandsEnabled() const { return objectEditable_ && bandChoice_ > 0; }
   bool SeriesEditable() const { return seriesEditable_; }
   bool CyclesEnabled() const { return seriesEditable_ && !single_; }
-  bool ChannelsEnabled() const { return channelsEditable_; }
+  bool ChannelsEnabled() const { return objectEditable_ || (channelsEditable_ && single_); }
   bool SingleChannelEnabled() const { return singleEditable_; }
   bool ApplyEnabled() const { return modified_ && seriesEditable_; }
   bool RefreshEnabled() const { return ApplyEnabled(); }

@@ -37,6 +37,7 @@
 #include "ui/dialogs/about_program.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/form_wait.h"
+#include "ui/pages/meas_set_page.h"
 #include "ui/window/category_view.h"
 #include "ui/window/node_images.h"
 #include "ui/window/object_tree.h"
@@ -503,6 +504,13 @@ void TFormPHNX::BuildPanels() {
                                   node.text.data(), static_cast<int>(node.text.size()))));
   const int leftWidth = widest + 2 * TVCat->indentation() + 16 + 5 + 30;
   design_.leftWidth = leftWidth;
+
+  auto* measSet = new TFrMeasSet(*station_, [this] {
+    TVOpen->RefreshNodes();
+    RefreshDataStatus();
+    UpdateCommands();
+  });
+  SetPage(catMeasSet, measSet, measSet);
 }
 
 void TFormPHNX::BuildStatusBar() {

@@ -181,12 +181,12 @@ TEST_F(MeasSetPageTest, EditableStates) {
   TData* objectSeries = Series(root, 1);
   const TCase cases[] = {
       {"root", root, false, false, true, true, true, false},
-      {"background", background, false, false, false, true, true, true},
+      {"background", background, false, false, false, true, false, true},
       {"object series", objectSeries, false, false, false, true, false, false},
       {"cycle", Cycle(objectSeries, 0), false, false, false, false, false, false},
       {"read-only", root, true, false, false, false, false, false},
       {"run in a cycle of the root", root, false, true, false, false, false, false},
-      {"run elsewhere than the background", background, false, true, false, true, true, true},
+      {"run elsewhere than the background", background, false, true, false, true, false, true},
   };
   for (const TCase& c : cases) {
     ws.SetFileReadOnly(root, c.readOnly);
@@ -198,6 +198,13 @@ TEST_F(MeasSetPageTest, EditableStates) {
     EXPECT_EQ(page.SingleChannelEnabled(), c.single) << c.what;
     EXPECT_EQ(page.SingleChannelVisible(), c.select == background) << c.what;
   }
+  // A single-channel background picks its position.
+  running = nullptr;
+  ws.SetFileReadOnly(root, false);
+  Select(background);
+  page.SetSingleChannel(true);
+  EXPECT_TRUE(page.ChannelsEnabled());
+  EXPECT_FALSE(page.CyclesEnabled());
 }
 
 TEST_F(MeasSetPageTest, StandardCouplings) {
