@@ -319,9 +319,15 @@ TMeasSetPage::TPlan TMeasSetPage::MakePlan() const {
   plan.onRoot = element_ == plan.root;
   plan.standard = plan.onRoot ? standard_ : e.Standard();
   plan.areaType = areaType_;
+  // A field that still shows the element's value keeps the exact value.
+  const double shown[kDecimalFieldCount] = {
+      AreaTypeUsesRadius(areaType_) ? e.SphereRadius() : e.Dim_X(), e.Dim_Y(), e.Dim_Z(),
+      e.DevMax()};
   for (int f = 0; f < kDecimalFieldCount; ++f) {
-    plan.sizes[f] = CleanDecimal(texts_[f], f != dfDevMax);
+    const std::string unchanged = f == dfDevMax ? FormatDevMax(shown[f]) : FormatSize(shown[f]);
+    if (texts_[f] != unchanged) plan.sizes[f] = CleanDecimal(texts_[f], f != dfDevMax);
   }
+
   plan.single = e.Background() && single_;
   plan.time = time_;
   plan.cycles = plan.single ? 1 : cycles_;
@@ -476,9 +482,6 @@ void TMeasSetPage::ApplyPlan(const TPlan& plan) {
   // After the cycles changed: new cycles take the time too.
   for (TData* x : TimeTargets(plan)) x->SetNeedMeasureTime(plan.time);
 
-  for (TData* x : workspace_.FileElements(&root)) {
-    if (workspace_.OnNodeStateChanged) workspace_.OnNodeStateChanged(x);
-  }
   if (dataChanged) {
     root.ClearMeasurements();
     root.SetCloseNotify(false);

@@ -260,6 +260,19 @@ TEST_F(MeasSetPageTest, DecimalEditsAndTheArea) {
   for (TData* e : ws.FileElements(ws.CurrentElement())) EXPECT_FLOAT_EQ(e->SphereRadius(), 2.5f);
 }
 
+TEST_F(MeasSetPageTest, UntouchedSizesKeepTheirExactValue) {
+  TData* root = NewObject({.areaType = 3});
+  root->SetDim_X(4.123f);
+  Select(root);
+  EXPECT_EQ(page.DecimalText(dfRadius), "4,12");
+  page.BeginDecimal(dfDevMax);
+  page.EndDecimal(dfDevMax, "3");
+  page.Apply();
+  EXPECT_FLOAT_EQ(root->Dim_X(), 4.123f);
+  EXPECT_DOUBLE_EQ(root->DevMax(), 3.0);
+  EXPECT_DOUBLE_EQ(Series(root, 1)->DevMax(), 3.0);
+}
+
 // Every change of "Zastosuj" on a file with readings in its series and
 // cycles: "no" leaves the file as it was, "yes" loses exactly what was named.
 TEST_F(MeasSetPageTest, ApplyAsksBeforeAnyReadingIsLost) {
