@@ -88,4 +88,21 @@ TEST_F(MeasSetPage, AnAOnlyStandardDisablesTheBandChoice) {
       FindByName<QRadioButton>(page, QString::fromUtf8("cały zakres słyszalny"))->isChecked());
 }
 
+TEST_F(MeasSetPage, ASecondBackgroundAndCyclesGoIntoTheTreeWithoutFurtherQuestions) {
+  ASSERT_NE(page, nullptr);
+  auto* standard = page->findChild<QComboBox*>("CBStandard");
+  auto* cycles = FindByName<phonix::ui::TIntEdit2>(page, QString::fromUtf8("Ilość cykli:"));
+  ASSERT_NE(cycles, nullptr);
+  emit standard->activated(static_cast<int>(phonix::ts60076_2017));
+  cycles->SetValue(3);
+  if (window->Station().strip.EnabledCount() < root->ChannelCount()) script.Then(phonix::ansYes);
+  QTest::mouseClick(FindByName<QPushButton>(page, "Zastosuj"), Qt::LeftButton);
+  const std::vector<phonix::TData*> series = window->Workspace().SeriesOf(root);
+  ASSERT_EQ(series.size(), 3u);
+  EXPECT_EQ(series[2]->DataName(), "tło#2");
+  EXPECT_EQ(window->Workspace().CyclesOf(series[1]).size(), 3u);
+  EXPECT_EQ(window->Workspace().CurrentElement(), root);
+  EXPECT_FALSE(page->HasPendingEdits());
+}
+
 }  // namespace
