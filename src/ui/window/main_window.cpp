@@ -37,6 +37,8 @@
 #include "ui/dialogs/about_program.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/form_wait.h"
+#include "ui/pages/meas_set_page.h"
+#include "ui/pages/object_page.h"
 #include "ui/window/category_view.h"
 #include "ui/window/node_images.h"
 #include "ui/window/object_tree.h"
@@ -503,6 +505,17 @@ void TFormPHNX::BuildPanels() {
                                   node.text.data(), static_cast<int>(node.text.size()))));
   const int leftWidth = widest + 2 * TVCat->indentation() + 16 + 5 + 30;
   design_.leftWidth = leftWidth;
+
+  // The pages of one object: the window follows what they apply.
+  const auto follow = [this] {
+    TVOpen->RefreshNodes();
+    RefreshDataStatus();
+    UpdateCommands();
+  };
+  auto* measSet = new TFrMeasSet(*station_, follow);
+  SetPage(catMeasSet, measSet, measSet);
+  auto* object = new TFrObject(*station_, follow);
+  SetPage(catObject, object, object);
 }
 
 void TFormPHNX::BuildStatusBar() {

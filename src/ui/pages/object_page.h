@@ -1,0 +1,58 @@
+#pragma once
+// TFrObject, the page of the category "Dane obiektu": the description of the
+// object and its sound power over TObjectPage.
+
+#include <QWidget>
+#include <functional>
+
+#include "app/window/page.h"
+#include "measure/object_page.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace phonix {
+class TMeasureStation;
+}
+
+namespace phonix::ui {
+
+class TFrObject : public QWidget, public TPage, private TObjectPageHost, private TObjectPageView {
+  Q_OBJECT
+
+ public:
+  // changed: the window follows new values of the object.
+  TFrObject(TMeasureStation& station, std::function<void()> changed, QWidget* parent = nullptr);
+
+  TObjectPage& Model() { return model_; }
+
+  // TPage
+  void LoadFromCurrent() override;
+  void Refresh() override { model_.RefreshStates(); }
+  bool HasPendingEdits() const override { return model_.Modified(); }
+  void DropEdits() override { model_.Load(); }
+
+ private:
+  // TObjectPageHost
+  bool Busy() override;
+  void ObjectChanged(TData* object) override;
+  // TObjectPageView
+  void ShowValues() override;
+  void ShowStates() override;
+
+  TMeasureStation& station_;
+  std::function<void()> changed_;
+  TObjectPage model_;
+  bool showing_ = false;
+
+  QLabel* LabelHeader = nullptr;
+  QPlainTextEdit* MemoDescription = nullptr;
+  QTableWidget* GridPower = nullptr;
+  QPushButton* BtnApply = nullptr;
+  QPushButton* BtnRefresh = nullptr;
+  QPushButton* BtnCalculate = nullptr;
+};
+
+}  // namespace phonix::ui
