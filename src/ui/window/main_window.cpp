@@ -505,6 +505,8 @@ void TFormPHNX::BuildPanels() {
                                   node.text.data(), static_cast<int>(node.text.size()))));
   const int leftWidth = widest + 2 * TVCat->indentation() + 16 + 5 + 30;
   design_.leftWidth = leftWidth;
+  // The categories stay readable: a page that needs room widens the window.
+  PanelLeft->setMinimumWidth(leftWidth);
 
   // The pages of one object: the window follows what they apply.
   const auto follow = [this] {
@@ -536,9 +538,10 @@ void TFormPHNX::BuildStatusBar() {
 }
 
 void TFormPHNX::RecordDesignSizes() {
+  // The window starts as small as its pages allow, within the screen where it can.
   QSize size = sizeHint().expandedTo(QSize(900, 600));
   if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
-  setMinimumSize(QSize(640, 480));
+  size = size.expandedTo(minimumSizeHint());
   resize(size);
   design_.window = size;
   // The splits need the laid-out window.
