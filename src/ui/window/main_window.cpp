@@ -37,6 +37,9 @@
 #include "ui/dialogs/about_program.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/form_wait.h"
+#include "ui/pages/object_page_host.h"
+#include "ui/pages/place_page.h"
+#include "ui/pages/report_page.h"
 #include "ui/window/category_view.h"
 #include "ui/window/node_images.h"
 #include "ui/window/object_tree.h"
@@ -102,7 +105,19 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
     return ShortenPath(this, Q(name), half - fontMetrics().horizontalAdvance(Q(before)))
         .toStdString();
   };
-  const TNotifyEvent refreshReport = ReportRefresher(Workspace(), report);
+  pageHost_ = new TObjectPageHost(
+      Workspace(), *dialogs_, report,
+      [this](TData*) {
+        TVOpen->RefreshNodes();
+        RefreshDataStatus();
+        UpdateCommands();
+      },
+      this);
+  const TNotifyEvent rebuildReport = ReportRefresher(Workspace(), pageHost_->ReportSettings());
+  const TNotifyEvent refreshReport = [this, rebuildReport](TData* object) {
+    rebuildReport(object);
+    if (category_ == catReport) RefreshCurrentPage();
+  };
   station_->power.OnResultsChanged = refreshReport;
   files_->RefreshReportHook = refreshReport;
   files_->StopMeasurementHook = [this] { station_->sequencer.BtnSTOPClick(); };
@@ -503,6 +518,11 @@ void TFormPHNX::BuildPanels() {
                                   node.text.data(), static_cast<int>(node.text.size()))));
   const int leftWidth = widest + 2 * TVCat->indentation() + 16 + 5 + 30;
   design_.leftWidth = leftWidth;
+
+  auto* place = new TFrPlace(*pageHost_);
+  SetPage(catPlace, place, &place->Page());
+  auto* reportPage = new TFrReport(*pageHost_);
+  SetPage(catReport, reportPage, &reportPage->Page());
 }
 
 void TFormPHNX::BuildStatusBar() {
