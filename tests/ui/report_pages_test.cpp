@@ -9,8 +9,8 @@
 
 #include "app/window/category_tree.h"
 #include "core/workspace.h"
+#include "print/report_font.h"
 #include "scripted_confirmation.h"
-#include "ui/pages/report_font.h"
 #include "ui/window/category_view.h"
 #include "ui/window/main_window.h"
 #include "ui_app.h"
@@ -126,12 +126,15 @@ TEST_F(ReportPages, LayoutButtonsShowOneOrBothTextsAndTheHeader) {
             Memo(page, "Tekst użytkownika")->mapTo(page, QPoint()).x());
   Button(page, "Pokaż nagłówek")->click();
   EXPECT_FALSE(shown("Nagłówek raportu"));
+  // The printing commands sit beside saving and copying.
+  for (const char* name : {"Ustawienia drukarki", "Drukuj", "Zachowaj", "Kopiuj do schowka"})
+    EXPECT_TRUE(Button(page, name)) << name;
 }
 
 TEST(ReportFont, TabsAdvanceToTheMemosTabStops) {
   App();
-  const phonix::ui::TFontTextWidth width;
-  const double tab = phonix::ui::ReportTabDistance(phonix::ui::ReportMemoFont());
+  const phonix::TFontTextWidth width;
+  const double tab = phonix::ReportTabDistance(phonix::ReportMemoFont());
   const double x = width.LineWidth("x");
   EXPECT_GT(x, 0);
   EXPECT_DOUBLE_EQ(width.LineWidth("ab\t"), tab);

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/pages/report_page.h"
-#include "ui/pages/report_font.h"
+#include "print/report_font.h"
 
 namespace phonix::ui {
 

@@ -7,15 +7,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPageSetupDialog>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/confirmation.h"
+#include "print/report_font.h"
+#include "print/report_print.h"
 #include "ui/pages/memo_text.h"
-#include "ui/pages/report_font.h"
 
 namespace phonix::ui {
 
@@ -72,6 +77,10 @@ TFrReport::TFrReport(TReportPageHost& host, QWidget* parent) : QWidget(parent), 
   connect(save, &QAction::triggered, this, [this] { page_.SaveReport(); });
   QAction* copy = AddAction("BtnClpbrdReport", "Kopiuj do schowka");
   connect(copy, &QAction::triggered, this, [this] { page_.CopyReport(); });
+  QAction* setup = AddAction("BtnPrinterSetup", "Ustawienia drukarki");
+  connect(setup, &QAction::triggered, this, [this] { PrinterSetup(); });
+  QAction* print = AddAction("BtnPrintReport", "Drukuj");
+  connect(print, &QAction::triggered, this, [this] { Print(); });
 
   MenuShow = new QMenu(this);
   MenuShow->setObjectName(QStringLiteral("MenuShow"));
@@ -92,6 +101,8 @@ TFrReport::TFrReport(TReportPageHost& host, QWidget* parent) : QWidget(parent), 
   MenuShow->addAction(Action("BtnMemoAuto"));
   MenuShow->addAction(Action("BtnMemoUser"));
   MenuShow->addSeparator();
+  MenuShow->addAction(setup);
+  MenuShow->addAction(print);
   MenuShow->addAction(save);
   MenuShow->addAction(copy);
 
@@ -113,7 +124,9 @@ TFrReport::TFrReport(TReportPageHost& host, QWidget* parent) : QWidget(parent), 
     bar->addAction(Action(name));
     bar->widgetForAction(Action(name))->setObjectName(QString::fromLatin1(name));
   };
-  for (const char* name : {"BtnReport", "BtnSaveReport", "BtnClpbrdReport"}) add(commands, name);
+  for (const char* name :
+       {"BtnReport", "BtnPrinterSetup", "BtnPrintReport", "BtnSaveReport", "BtnClpbrdReport"})
+    add(commands, name);
   add(arrangement, "BtnShowHeader");
   arrangement->addSeparator();
   for (const char* name : {"BtnMemoUpDown", "BtnMemoLeftRight", "BtnMemoAuto", "BtnMemoUser"})
@@ -200,6 +213,39 @@ void TFrReport::ShowReport() {
   Action("BtnReport")->setEnabled(page_.ReportEnabled());
   Action("BtnSaveReport")->setEnabled(page_.HasReport());
   Action("BtnClpbrdReport")->setEnabled(page_.HasReport());
+  Action("BtnPrintReport")->setEnabled(page_.HasReport());
+}
+
+void TFrReport::PrinterSetup() {
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    ShowMessage("Brak domyślnej drukarki w systemie.", "Bład", styleExclamation);
+    return;
+  }
+  QPageSetupDialog(&printer_, this).exec();
+}
+
+void TFrReport::Print() {
+  const TData* object = page_.Object();
+  if (!object) return;
+  // Qt's dialog also prints to a PDF file where the system has no printer.
+  QPrintDialog dialog(&printer_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const std::string name = object->GetDisplayName();
+  if (printer_.outputFormat() == QPrinter::PdfFormat) {
+    const std::string path = printer_.outputFileName().toStdString();
+    if (!WriteReportPdf(*object, path, ReportLogo()))
+      ShowMessage("Wystąpił błąd podczas zapisu pliku \r\n" + path, "Błąd", styleExclamation);
+    return;
+  }
+  printer_.setDocName(QStringLiteral("Phonix Station - ") + QString::fromStdString(name));
+  // The painter starts at the printable area's corner, inside the printer's border.
+  printer_.setFullPage(false);
+  const QRectF paper = printer_.paperRect(QPrinter::DevicePixel);
+  const QRectF page = printer_.pageRect(QPrinter::DevicePixel);
+  const QMarginsF border(page.left() - paper.left(), page.top() - paper.top(),
+                         paper.right() - page.right(), paper.bottom() - page.bottom());
+  if (PaintReport(*object, printer_, ReportLogo(), border) == 0)
+    ShowMessage("Nie można wydrukować raportu.", "Błąd", styleExclamation);
 }
 
 }  // namespace phonix::ui

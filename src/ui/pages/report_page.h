@@ -3,6 +3,7 @@
 // user text one above the other, side by side or alone, and the commands of
 // the report on buttons and in the menu "Raport".
 
+#include <QPrinter>
 #include <QWidget>
 
 #include "app/pages/report_page.h"
@@ -28,6 +29,9 @@ class TFrReport : public QWidget, public TReportPageView {
  private:
   QAction* AddAction(const QString& name, const QString& text);
   void ShowLayout();
+  // "Ustawienia drukarki" and "Drukuj".
+  void PrinterSetup();
+  void Print();
 
   TReportPage page_;
   QWidget* PanelHeader = nullptr;
@@ -41,6 +45,7 @@ class TFrReport : public QWidget, public TReportPageView {
   QMenu* MenuShow = nullptr;
   QAction* MenuBoth = nullptr;
   QActionGroup* layouts_ = nullptr;
+  QPrinter printer_;
 };
 
 }  // namespace phonix::ui

@@ -1,10 +1,10 @@
-#include "ui/pages/report_font.h"
+#include "print/report_font.h"
 
 #include <QFontMetricsF>
 #include <QString>
 #include <cmath>
 
-namespace phonix::ui {
+namespace phonix {
 
 QFont ReportMemoFont(bool bold) {
   QFont font(QStringLiteral("Courier New"), 9);
@@ -35,4 +35,4 @@ double TFontTextWidth::LineWidth(std::string_view line) const {
   }
 }
 
-}  // namespace phonix::ui
+}  // namespace phonix

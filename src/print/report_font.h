@@ -7,7 +7,7 @@
 
 #include "report/text_width.h"
 
-namespace phonix::ui {
+namespace phonix {
 
 QFont ReportMemoFont(bool bold = false);
 // The memo's tab stop distance in pixels of the font's device.
@@ -23,4 +23,4 @@ class TFontTextWidth : public TTextWidth {
   double tab_;
 };
 
-}  // namespace phonix::ui
+}  // namespace phonix
