@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include "app/window/category_tree.h"
 #include "core/workspace.h"
@@ -129,6 +130,23 @@ TEST_F(ReportPages, LayoutButtonsShowOneOrBothTextsAndTheHeader) {
   // The printing commands sit beside saving and copying.
   for (const char* name : {"Ustawienia drukarki", "Drukuj", "Zachowaj", "Kopiuj do schowka"})
     EXPECT_TRUE(Button(page, name)) << name;
+}
+
+// The memos keep their texts while the object stays, so the caret and the
+// selection are where the user left them when the page comes back.
+TEST_F(ReportPages, CaretStaysWhenThePageComesBackForTheSameObject) {
+  root->SetReportUserText("pierwszy obiekt");
+  QWidget* page = Page(phonix::catReport);
+  QPlainTextEdit* user = Memo(page, "Tekst użytkownika");
+  QTextCursor cursor = user->textCursor();
+  cursor.setPosition(3);
+  cursor.setPosition(8, QTextCursor::KeepAnchor);
+  user->setTextCursor(cursor);
+
+  Page(phonix::catPlace);
+  Page(phonix::catReport);
+  EXPECT_EQ(user->textCursor().anchor(), 3);
+  EXPECT_EQ(user->textCursor().position(), 8);
 }
 
 TEST(ReportFont, TabsAdvanceToTheMemosTabStops) {

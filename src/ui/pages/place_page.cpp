@@ -26,6 +26,11 @@ TFrPlace::TFrPlace(TTextPageHost& host, QWidget* parent) : QWidget(parent), page
           [this] { page_.Edited(MemoText(MemoPlace)); });
 }
 
+TFrPlace::~TFrPlace() {
+  // The memo outlives the page model while the widget is torn down.
+  MemoPlace->disconnect(this);
+}
+
 void TFrPlace::ShowPlace() {
   ShowMemoText(MemoPlace, page_.Text());
   ShowMemoReadOnly(MemoPlace, page_.ReadOnly());

@@ -13,6 +13,7 @@ class TFrPlace : public QWidget, public TPlacePageView {
   Q_OBJECT
  public:
   TFrPlace(TTextPageHost& host, QWidget* parent = nullptr);
+  ~TFrPlace() override;
 
   TPlacePage& Page() { return page_; }
   void ShowPlace() override;

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/confirmation.h"
 #include "print/report_font.h"
@@ -175,6 +176,11 @@ TFrReport::TFrReport(TReportPageHost& host, QWidget* parent) : QWidget(parent), 
           [this] { page_.UserTextEdited(MemoText(MemoUser)); });
   ShowLayout();
   ShowReport();
+}
+
+TFrReport::~TFrReport() {
+  // The memos outlive the page model while the widget is torn down.
+  for (QPlainTextEdit* memo : {MemoHeader, MemoAuto, MemoUser}) memo->disconnect(this);
 }
 
 QAction* TFrReport::AddAction(const QString& name, const QString& text) {

@@ -21,6 +21,7 @@ class TFrReport : public QWidget, public TReportPageView {
   Q_OBJECT
  public:
   TFrReport(TReportPageHost& host, QWidget* parent = nullptr);
+  ~TFrReport() override;
 
   TReportPage& Page() { return page_; }
   void ShowReport() override;
