@@ -34,14 +34,16 @@ struct TFilePlaces {
 };
 
 // The save dialog's request and answer.
+inline constexpr const char* kFileFilter =
+    "Pliki pomiarowe (*.apm)|*.apm|Wszystkie pliki (*.*)|*.*";
+
 struct TSaveChoice {
   std::string title = "Zapisz jako";
   std::string folder;    // where the dialog starts
   std::string fileName;  // proposed name in, chosen full path out
   int filterIndex = 1;   // 1 "Pliki pomiarowe (*.apm)", 2 "Wszystkie pliki (*.*)"
+  std::string filter = kFileFilter;
 };
-
-inline constexpr const char* kFileFilter = "Pliki pomiarowe (*.apm)|*.apm|Wszystkie pliki (*.*)|*.*";
 
 class TFileDialogs {
  public:

@@ -317,6 +317,35 @@ TEST_F(PhonixToolTest, ReportOfASavedFile) {
   EXPECT_EQ(Lf(text), RunTool({"report", Q(path)}).out);
 }
 
+// -o OUT.pdf writes the printed pages: a PDF whose text is the report's.
+TEST_F(PhonixToolTest, ReportAsPdf) {
+  const std::string path = SaveMeasured("sprężarka.apm");
+  const std::string pdf = places.dataFolder + "/raport.pdf";
+  TRun run = RunTool({"report", Q(path), "-o", Q(pdf)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream file(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+  EXPECT_NE(bytes.find("/Type /Page\n"), std::string::npos);
+  // With poppler's tools at hand the text is read back.
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftotext";
+  const std::string text = places.dataFolder + "/raport.txt";
+  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + text + "'").c_str()), 0);
+  std::ifstream in(text, std::ios::binary);
+  const std::string read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* part : {"RAPORT Z POMIARU MOCY AKUSTYCZNEJ", "Obiekt badań:", "sprężarka",
+                           "OBLICZONA MOC AKUSTYCZNA:", "zakres A"})
+    EXPECT_NE(read.find(part), std::string::npos) << part << "\n---\n" << read;
+
+  const std::string nowhere = places.dataFolder + "/brak/raport.pdf";
+  run = RunTool({"report", Q(path), "-o", Q(nowhere)});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("Wystąpił błąd podczas zapisu pliku \n" + nowhere), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(nowhere));
+}
+
 TEST_F(PhonixToolTest, ReportRefusesWhatCannotBeReported) {
   const std::string incomplete = SaveMeasured("niepełny.apm", false);
   TRun run = RunTool({"report", Q(incomplete)});
@@ -342,8 +371,6 @@ TEST_F(PhonixToolTest, ReportRefusesWhatCannotBeReported) {
   EXPECT_NE(run.err.find("Wystąpił błąd podczas zapisu pliku \n" + nowhere), std::string::npos)
       << run.err;
   EXPECT_FALSE(fs::exists(nowhere));
-  EXPECT_EQ(RunTool({"report", Q(complete), "-o", Q(places.dataFolder + "/raport.pdf")}).exitCode,
-            1);
   EXPECT_EQ(RunTool({"report"}).exitCode, 1);
 }
 

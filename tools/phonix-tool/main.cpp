@@ -22,8 +22,9 @@ const TToolCommand kCommands[] = {
     {"measure", "FILE --mplx PORT --meter TYPE --meter-port PORT [options]",
      "measures a data file against the instruments; \"measure --help\" lists the options",
      RunMeasure},
-    {"report", "FILE [-o OUT.txt]",
-     "report of a data file as the program builds it; -o saves it as text", RunReport},
+    {"report", "FILE [-o OUT.txt|OUT.pdf]",
+     "report of a data file as the program builds it; -o saves it as text or printed pages",
+     RunReport},
     {"calibrate", "--mplx PORT --meter TYPE --meter-port PORT [options]",
      "calibrates (or with --check checks) the multiplexer channels", RunCalibrate},
 };

@@ -1,9 +1,12 @@
 #include "report_command.h"
 
+#include <QGuiApplication>
+#include <memory>
 #include <ostream>
 
 #include "core/text_case.h"
 #include "files/safe_file.h"
+#include "print/report_print.h"
 #include "recalc_session.h"
 #include "report/build_report.h"
 #include "report/report_document.h"
@@ -19,16 +22,22 @@ bool IsPdf(const std::string& name) {
          SameTextIgnoreCase(std::string_view(name).substr(name.size() - 4), ".pdf");
 }
 
+// Fonts need a GUI application; the tool paints offscreen, with or without a display.
+std::unique_ptr<QGuiApplication> GuiApplication() {
+  if (QCoreApplication::instance()) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "phonix-tool";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 }  // namespace
 
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string path, target;
   if (!ParseFileAndOutput(args, path, target)) {
-    err << "phonix-tool report FILE [-o OUT.txt]\n";
-    return exitUsage;
-  }
-  if (IsPdf(target)) {
-    err << "phonix-tool: the report is written as text only (OUT.txt)\n";
+    err << "phonix-tool report FILE [-o OUT.txt|OUT.pdf]\n";
     return exitUsage;
   }
 
@@ -37,10 +46,10 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const TMonospaceWidth width;
   TReportSettings settings;
   settings.width = &width;
+  settings.patternFile = session.Commands().Places().PatternFile();
   session.Power().OnResultsChanged = ReportRefresher(session.Workspace(), settings);
   if (!session.Open(path)) return exitRefused;
   TData* root = session.Root();
-  settings.patternFile = session.Commands().Places().PatternFile();
   switch (session.Compute()) {
     case TPowerCommandResult::Computed: break;
     case TPowerCommandResult::Incomplete:
@@ -57,6 +66,14 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   if (target.empty()) {
     out << TerminalText(ReportText(*root)) << "\n";
+    return exitOk;
+  }
+  if (IsPdf(target)) {
+    const std::unique_ptr<QGuiApplication> app = GuiApplication();
+    if (!WriteReportPdf(*root, target, ReportLogo())) {
+      err << TerminalText("Wystąpił błąd podczas zapisu pliku \r\n" + target) << "\n";
+      return exitFailed;
+    }
     return exitOk;
   }
   const std::string file = ReportFileName(target);

@@ -22,11 +22,12 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QFileDialog* MakeDialog(QWidget* owner, const QString& title, const QString& folder) {
+QFileDialog* MakeDialog(QWidget* owner, const QString& title, const QString& folder,
+                        const char* filter = kFileFilter) {
   auto* dialog = new QFileDialog(owner, title, folder);
   // The program's own dialog: the same everywhere, and the read-only box fits in it.
   dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setNameFilters(QtNameFilters(QString::fromUtf8(kFileFilter)));
+  dialog->setNameFilters(QtNameFilters(QString::fromUtf8(filter)));
   return dialog;
 }
 
@@ -45,7 +46,8 @@ QStringList QtNameFilters(const QString& filter) {
 }
 
 bool TQtFileDialogs::SaveAs(TSaveChoice& choice) {
-  std::unique_ptr<QFileDialog> dialog(MakeDialog(owner_, Q(choice.title), Q(choice.folder)));
+  std::unique_ptr<QFileDialog> dialog(
+      MakeDialog(owner_, Q(choice.title), Q(choice.folder), choice.filter.c_str()));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setOption(QFileDialog::DontConfirmOverwrite);  // the file commands ask
   const QStringList filters = dialog->nameFilters();

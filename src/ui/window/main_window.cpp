@@ -39,6 +39,9 @@
 #include "ui/dialogs/form_wait.h"
 #include "ui/pages/meas_set_page.h"
 #include "ui/pages/object_page.h"
+#include "ui/pages/page_services.h"
+#include "ui/pages/place_page.h"
+#include "ui/pages/report_page.h"
 #include "ui/window/category_view.h"
 #include "ui/window/node_images.h"
 #include "ui/window/object_tree.h"
@@ -104,7 +107,19 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
     return ShortenPath(this, Q(name), half - fontMetrics().horizontalAdvance(Q(before)))
         .toStdString();
   };
-  const TNotifyEvent refreshReport = ReportRefresher(Workspace(), report);
+  pageHost_ = new TPageServices(
+      Workspace(), *dialogs_, report,
+      [this](TData*) {
+        TVOpen->RefreshNodes();
+        RefreshDataStatus();
+        UpdateCommands();
+      },
+      this);
+  const TNotifyEvent rebuildReport = ReportRefresher(Workspace(), pageHost_->ReportSettings());
+  const TNotifyEvent refreshReport = [this, rebuildReport](TData* object) {
+    rebuildReport(object);
+    if (category_ == catReport) RefreshCurrentPage();
+  };
   station_->power.OnResultsChanged = refreshReport;
   files_->RefreshReportHook = refreshReport;
   files_->StopMeasurementHook = [this] { station_->sequencer.BtnSTOPClick(); };
@@ -518,6 +533,10 @@ void TFormPHNX::BuildPanels() {
   SetPage(catMeasSet, measSet, measSet);
   auto* object = new TFrObject(*station_, follow);
   SetPage(catObject, object, object);
+  auto* place = new TFrPlace(*pageHost_);
+  SetPage(catPlace, place, &place->Page());
+  auto* reportPage = new TFrReport(*pageHost_);
+  SetPage(catReport, reportPage, &reportPage->Page());
 }
 
 void TFormPHNX::BuildStatusBar() {

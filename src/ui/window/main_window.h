@@ -31,6 +31,7 @@ namespace phonix::ui {
 
 class TCategoryView;
 class TFormWait;
+class TPageServices;
 class TObjectTree;
 class TQtFileDialogs;
 
@@ -108,6 +109,7 @@ class TFormPHNX : public QMainWindow {
   std::unique_ptr<TQtFileDialogs> dialogs_;
   std::unique_ptr<TFormWait> wait_;
   std::unique_ptr<TFileCommands> files_;
+  TPageServices* pageHost_ = nullptr;  // the site and report pages' window
   TPendingEditsGuard pendingGuard_;
   TCommandStates commands_;
   std::optional<QStringList> history_;

@@ -1,0 +1,163 @@
+// The site and report pages in the real window, driven as a user does.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+
+#include "app/window/category_tree.h"
+#include "core/workspace.h"
+#include "print/report_font.h"
+#include "scripted_confirmation.h"
+#include "ui/window/category_view.h"
+#include "ui/window/main_window.h"
+#include "ui_app.h"
+
+namespace {
+
+using phonix::TData;
+using phonix::test::App;
+using phonix::test::FindByName;
+using phonix::ui::TFormPHNX;
+
+QString U(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+class ReportPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ASSERT_TRUE(folder.isValid());
+    settings = phonix::TProgramSettings::Defaults(folder.path());
+    settings.DataFolder = folder.path();
+    settings.RestoreOpen = false;
+    window = std::make_unique<TFormPHNX>(settings, folder.path());
+    window->resize(1200, 800);
+    window->show();
+    root = window->Workspace().NewObject();
+    root->SetModified(false);
+  }
+  void TearDown() override { window.reset(); }
+
+  QWidget* Page(int category) {
+    window->CategoryTree()->Select(category);
+    return window->findChild<QWidget*>(category == phonix::catReport ? "TFrReport" : "TFrPlace");
+  }
+  QPlainTextEdit* Memo(QWidget* page, const char* name) {
+    return FindByName<QPlainTextEdit>(page, U(name));
+  }
+  QAbstractButton* Button(QWidget* page, const char* name) {
+    return FindByName<QAbstractButton>(page, U(name));
+  }
+
+  phonix::test::TScriptedConfirmation script;
+  QTemporaryDir folder;
+  phonix::TProgramSettings settings;
+  std::unique_ptr<TFormPHNX> window;
+  TData* root = nullptr;
+};
+
+TEST_F(ReportPages, SiteTextGoesIntoTheObjectAndIsReadOnlyOnASeries) {
+  root->SetPlaceDescription("");
+  root->SetModified(false);
+  QWidget* page = Page(phonix::catPlace);
+  ASSERT_TRUE(page && page->isVisible());
+  QPlainTextEdit* memo = Memo(page, "Opis stanowiska pomiarowego:");
+  ASSERT_TRUE(memo);
+  EXPECT_FALSE(memo->isReadOnly());
+  QTest::keyClicks(memo, U("hala nr 2"));
+  EXPECT_EQ(root->PlaceDescription(), "hala nr 2");
+  EXPECT_TRUE(root->Modified());
+
+  window->Workspace().SetCurrentElement(window->Workspace().SeriesOf(root).front());
+  window->RefreshCurrentPage();
+  EXPECT_TRUE(memo->isReadOnly());
+  EXPECT_EQ(memo->toPlainText(), "hala nr 2");
+}
+
+TEST_F(ReportPages, MemosStoreTheirTextsAndOnlyTheTextsSetModified) {
+  root->SetReportAutoText("RAPORT\r\nlinia");
+  root->SetModified(false);
+  QWidget* page = Page(phonix::catReport);
+  ASSERT_TRUE(page && page->isVisible());
+  QPlainTextEdit* header = Memo(page, "Nagłówek raportu");
+  QPlainTextEdit* automatic = Memo(page, "Tekst generowany automatycznie");
+  QPlainTextEdit* user = Memo(page, "Tekst użytkownika");
+  ASSERT_TRUE(header && automatic && user);
+  EXPECT_EQ(automatic->toPlainText(), "RAPORT\nlinia");
+  EXPECT_TRUE(header->font().bold());
+  EXPECT_FALSE(user->font().bold());
+
+  QTest::keyClicks(header, U("Laboratorium"));
+  EXPECT_EQ(root->ReportHeader(), "Laboratorium");
+  EXPECT_FALSE(root->Modified());
+  QTest::keyClicks(user, U("uwagi"));
+  QTest::keyClick(user, Qt::Key_Return);
+  QTest::keyClicks(user, U("brak"));
+  EXPECT_EQ(root->ReportUserText(), "uwagi\r\nbrak");
+  EXPECT_TRUE(root->Modified());
+  // Without results there is nothing to generate.
+  EXPECT_FALSE(Button(page, "Generuj raport")->isEnabled());
+
+  Button(page, "Kopiuj do schowka")->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            U("Laboratorium\r\n\r\nRAPORT\r\nlinia\r\nuwagi\r\nbrak"));
+
+  root->SetReadOnly(true);
+  window->RefreshCurrentPage();
+  EXPECT_TRUE(user->isReadOnly() && automatic->isReadOnly() && header->isReadOnly());
+}
+
+TEST_F(ReportPages, LayoutButtonsShowOneOrBothTextsAndTheHeader) {
+  QWidget* page = Page(phonix::catReport);
+  const auto shown = [&](const char* name) { return Memo(page, name) != nullptr; };
+  EXPECT_TRUE(shown("Tekst generowany automatycznie") && shown("Tekst użytkownika"));
+  Button(page, "Tylko tekst użytkownika")->click();
+  EXPECT_FALSE(shown("Tekst generowany automatycznie"));
+  EXPECT_TRUE(shown("Tekst użytkownika"));
+  EXPECT_TRUE(Button(page, "Tylko tekst użytkownika")->isChecked());
+  EXPECT_FALSE(Button(page, "Jeden nad drugim")->isChecked());
+  Button(page, "Jeden obok drugiego")->click();
+  EXPECT_TRUE(shown("Tekst generowany automatycznie") && shown("Tekst użytkownika"));
+  EXPECT_LT(Memo(page, "Tekst generowany automatycznie")->mapTo(page, QPoint()).x(),
+            Memo(page, "Tekst użytkownika")->mapTo(page, QPoint()).x());
+  Button(page, "Pokaż nagłówek")->click();
+  EXPECT_FALSE(shown("Nagłówek raportu"));
+  // The printing commands sit beside saving and copying.
+  for (const char* name : {"Ustawienia drukarki", "Drukuj", "Zachowaj", "Kopiuj do schowka"})
+    EXPECT_TRUE(Button(page, name)) << name;
+}
+
+// The memos keep their texts while the object stays, so the caret and the
+// selection are where the user left them when the page comes back.
+TEST_F(ReportPages, CaretStaysWhenThePageComesBackForTheSameObject) {
+  root->SetReportUserText("pierwszy obiekt");
+  QWidget* page = Page(phonix::catReport);
+  QPlainTextEdit* user = Memo(page, "Tekst użytkownika");
+  QTextCursor cursor = user->textCursor();
+  cursor.setPosition(3);
+  cursor.setPosition(8, QTextCursor::KeepAnchor);
+  user->setTextCursor(cursor);
+
+  Page(phonix::catPlace);
+  Page(phonix::catReport);
+  EXPECT_EQ(user->textCursor().anchor(), 3);
+  EXPECT_EQ(user->textCursor().position(), 8);
+}
+
+TEST(ReportFont, TabsAdvanceToTheMemosTabStops) {
+  App();
+  const phonix::TFontTextWidth width;
+  const double tab = phonix::ReportTabDistance(phonix::ReportMemoFont());
+  const double x = width.LineWidth("x");
+  EXPECT_GT(x, 0);
+  EXPECT_DOUBLE_EQ(width.LineWidth("ab\t"), tab);
+  EXPECT_DOUBLE_EQ(width.LineWidth("\t\tx"), 2 * tab + x);
+  EXPECT_DOUBLE_EQ(width.LineWidth("xxxxxxxx\t"), 2 * tab);  // a full cell moves to the next stop
+}
+
+}  // namespace
