@@ -59,6 +59,7 @@ struct TDeviceConfig {
   QString qlm9Port;
   QString qlm5Port;
   QString usbDevice;
+  double calibratorLevel = 94.0;  // nominal level of the acoustic calibrator
 };
 
 // Sends on one serial link, only while its port is open.

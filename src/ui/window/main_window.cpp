@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/device_config.h"
 #include "app/window/category_tree.h"
 #include "app/window/time_test.h"
 #include "core/confirmation.h"
@@ -37,6 +39,7 @@
 #include "ui/dialogs/about_program.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/form_wait.h"
+#include "ui/pages/device_page.h"
 #include "ui/window/category_view.h"
 #include "ui/window/node_images.h"
 #include "ui/window/object_tree.h"
@@ -503,6 +506,21 @@ void TFormPHNX::BuildPanels() {
                                   node.text.data(), static_cast<int>(node.text.size()))));
   const int leftWidth = widest + 2 * TVCat->indentation() + 16 + 5 + 30;
   design_.leftWidth = leftWidth;
+
+  // "Aparatura": the stored instrument choices are applied once the window is up.
+  auto* device = new TFrDevice(station_->panel, station_->strip);
+  device->OnWindowDisplay = [this](const TPanelDisplay& d) { ShowDeviceStatus(d); };
+  auto* deviceArea = new QScrollArea;
+  deviceArea->setAccessibleName(device->accessibleName());
+  deviceArea->setFrameShape(QFrame::NoFrame);
+  deviceArea->setWidgetResizable(true);
+  deviceArea->setWidget(device);
+  SetPage(catDevice, deviceArea, nullptr);
+  QTimer::singleShot(0, this, [this] {
+    station_->panel.ApplyDeviceConfig(DeviceConfigOf(settings_));
+    devicesApplied_ = true;
+    ShowDeviceStatus(station_->panel.Display());
+  });
 }
 
 void TFormPHNX::BuildStatusBar() {
@@ -520,6 +538,17 @@ void TFormPHNX::BuildStatusBar() {
   bar->addWidget(PStatus0, 2);
   bar->addWidget(PStatus1, 1);
   bar->addWidget(PStatus2, 1);
+}
+
+void TFormPHNX::ShowDeviceStatus(const TPanelDisplay& d) {
+  if (PStatus1 == nullptr) return;
+  const auto show = [](QLabel* panel, const QString& text, bool error) {
+    panel->setText(text);
+    panel->setStyleSheet(error ? "color: red" : "color: navy");
+  };
+  show(PStatus1, d.mplxStatus, d.mplxStatusError);
+  show(PStatus2, d.meterStatus, d.meterStatusError);
+  if (devicesApplied_) StoreDeviceChoices(station_->panel, settings_);
 }
 
 void TFormPHNX::RecordDesignSizes() {
