@@ -2,7 +2,6 @@
 // the port selectors, disconnecting and reconnecting, the port search and the
 // line settings.
 #include <algorithm>
-#include <cmath>
 
 #include "devices/links/link_status.h"
 #include "devices/links/link_status_handler.h"
@@ -31,9 +30,7 @@ void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
   display_.initialising = any;
   Refresh();
   SetQlm9LineSettings(config.qlm9Line);
-  calibratorLevel_ = std::clamp(std::round(config.calibratorLevel * 10) / 10, kCalibratorMin,
-                                kCalibratorMax);
-  display_.calibratorText = CalibratorText(calibratorLevel_);
+  SetCalibratorLevel(config.calibratorLevel);
   rememberedPorts_[mtQlm5Usb] = config.usbDevice;
   rememberedPorts_[mtQlm5Serial] = config.qlm5Port;
   rememberedPorts_[mtQlm9] = config.qlm9Port;
