@@ -83,6 +83,8 @@ class DevicePage : public ::testing::Test {
 };
 
 TEST_F(DevicePage, MeterTypeShowsItsPortAndSpeedControls) {
+  // Before any choice the selector shows the panel's own type.
+  EXPECT_EQ(Selector(page.get(), "CBProtocolMeter")->currentIndex(), mtQlm5Serial);
   struct Case {
     int type;
     const char* portLabel;
