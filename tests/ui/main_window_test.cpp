@@ -114,6 +114,17 @@ TEST_F(MainWindow, StartsOnTheDevicePageWithTheCategoryTreeAndNoFiles) {
   EXPECT_TRUE(counterShown());
 }
 
+TEST_F(MainWindow, DevicePageWritesTheLinkStatusPanels) {
+  auto* mplx = window->findChild<QLabel*>("PStatus1");
+  auto* meter = window->findChild<QLabel*>("PStatus2");
+  ASSERT_TRUE(mplx && meter);
+  // The stored choices (no ports) are applied once the window is up.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !mplx->text().isEmpty(); }));
+  EXPECT_EQ(mplx->text(), U(" Nie wybrano portu"));
+  EXPECT_EQ(meter->text(), U(" Nie wybrano urządzenia"));
+  EXPECT_EQ(mplx->styleSheet(), "color: navy");
+}
+
 TEST_F(MainWindow, ServiceCountersCountStatisticsUpdatesAndResetOnClick) {
   window->SetServiceMode();
   TData* root = NewObject();

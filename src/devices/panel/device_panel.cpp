@@ -46,6 +46,7 @@ TDevicePanel::TDevicePanel(QObject* parent)
   svanQueue_.OnBecameEmpty = [this] { HideBusy(); };
   ConfigureLinks();
   display_.calibratorText = CalibratorText(calibratorLevel_);
+  display_.meterType = meterType_;
   display_.levelText = LevelDisplayText(0);
   RefreshMplxPortSelector();
   statusHandler_->HandleMplx(lsDisconnected, QString());

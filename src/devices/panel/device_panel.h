@@ -59,6 +59,7 @@ struct TDeviceConfig {
   QString qlm9Port;
   QString qlm5Port;
   QString usbDevice;
+  double calibratorLevel = 94.0;  // nominal level of the acoustic calibrator
 };
 
 // Sends on one serial link, only while its port is open.
@@ -298,6 +299,8 @@ class TDevicePanel : public QObject {
   TComm32PX* LinkOf(QObject* sender);
   TCommMonitor* MonitorOf(QObject* sender);
   void ShowLamp();
+  // Rounded to 0.1 dB and limited to the calibrator's range; EditCAL shows it.
+  void SetCalibratorLevel(double level);
   std::optional<QString> PortSearch(int kind, TComm32PX& link, TPortSearchView* view);
 
   TVelCOMBUS mplxLink_;

@@ -6,6 +6,7 @@
 #include "devices/panel/channel_strip.h"
 #include "devices/panel/device_panel.h"
 #include "devices/panel/run_control.h"
+#include "devices/panel/spectrum_bars.h"
 
 namespace phonix {
 
@@ -74,6 +75,9 @@ void TDevicePanel::ShowSpectrum(std::span<const uint8_t> words, std::size_t coun
   display_.spectrumTop = meterState_.rangeTop;
   const int mode = std::clamp(meterState_.mode, 0, 2);
   display_.spectrumSpan = meterState_.dynamicRange[static_cast<std::size_t>(mode)];
+  display_.spectrumOctave = meterType_ == mtSvan ? meterState_.svanBandMode == 3 : mode == 1;
+  display_.spectrumBars =
+      SpectrumBarCount(display_.spectrumOctave, meterState_.lowestBand, meterState_.highestBand);
   Refresh();
 }
 

@@ -139,18 +139,18 @@ void TDevicePanel::EditCalibratorText(const QString& text) {
   }
   bool ok = false;
   const double value = kept.toDouble(&ok);
-  if (!kept.isEmpty() && ok) {
-    calibratorLevel_ = std::clamp(std::round(value * 10) / 10, kCalibratorMin, kCalibratorMax);
-  }
-  display_.calibratorText = CalibratorText(calibratorLevel_);
+  SetCalibratorLevel(!kept.isEmpty() && ok ? value : calibratorLevel_);
   Refresh();
 }
 
 void TDevicePanel::StepCalibrator(double step) {
-  calibratorLevel_ =
-      std::clamp(std::round((calibratorLevel_ + step) * 10) / 10, kCalibratorMin, kCalibratorMax);
-  display_.calibratorText = CalibratorText(calibratorLevel_);
+  SetCalibratorLevel(calibratorLevel_ + step);
   Refresh();
+}
+
+void TDevicePanel::SetCalibratorLevel(double level) {
+  calibratorLevel_ = std::clamp(std::round(level * 10) / 10, kCalibratorMin, kCalibratorMax);
+  display_.calibratorText = CalibratorText(calibratorLevel_);
 }
 
 }  // namespace phonix

@@ -30,6 +30,7 @@ void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
   display_.initialising = any;
   Refresh();
   SetQlm9LineSettings(config.qlm9Line);
+  SetCalibratorLevel(config.calibratorLevel);
   rememberedPorts_[mtQlm5Usb] = config.usbDevice;
   rememberedPorts_[mtQlm5Serial] = config.qlm5Port;
   rememberedPorts_[mtQlm9] = config.qlm9Port;

@@ -94,6 +94,8 @@ struct TPanelDisplay {
   double spectrumTotal = 0;
   double spectrumTop = 0;
   double spectrumSpan = 0;
+  bool spectrumOctave = true;
+  int spectrumBars = 0;  // bands between the meter's lowest and highest band
 
   bool operator==(const TPanelDisplay&) const = default;
 };

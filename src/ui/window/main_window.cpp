@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/device_config.h"
 #include "app/window/category_tree.h"
 #include "app/window/time_test.h"
 #include "core/confirmation.h"
@@ -37,6 +39,7 @@
 #include "ui/dialogs/about_program.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/form_wait.h"
+#include "ui/pages/device_page.h"
 #include "ui/pages/meas_set_page.h"
 #include "ui/pages/object_page.h"
 #include "ui/pages/page_services.h"
@@ -537,6 +540,21 @@ void TFormPHNX::BuildPanels() {
   SetPage(catPlace, place, &place->Page());
   auto* reportPage = new TFrReport(*pageHost_);
   SetPage(catReport, reportPage, &reportPage->Page());
+
+  // "Aparatura": the stored instrument choices are applied once the window is up.
+  auto* device = new TFrDevice(station_->panel, station_->strip);
+  device->OnWindowDisplay = [this](const TPanelDisplay& d) { ShowDeviceStatus(d); };
+  auto* deviceArea = new QScrollArea;
+  deviceArea->setAccessibleName(device->accessibleName());
+  deviceArea->setFrameShape(QFrame::NoFrame);
+  deviceArea->setWidgetResizable(true);
+  deviceArea->setWidget(device);
+  SetPage(catDevice, deviceArea, nullptr);
+  QTimer::singleShot(0, this, [this] {
+    station_->panel.ApplyDeviceConfig(DeviceConfigOf(settings_));
+    devicesApplied_ = true;
+    ShowDeviceStatus(station_->panel.Display());
+  });
 }
 
 void TFormPHNX::BuildStatusBar() {
@@ -554,6 +572,17 @@ void TFormPHNX::BuildStatusBar() {
   bar->addWidget(PStatus0, 2);
   bar->addWidget(PStatus1, 1);
   bar->addWidget(PStatus2, 1);
+}
+
+void TFormPHNX::ShowDeviceStatus(const TPanelDisplay& d) {
+  if (PStatus1 == nullptr) return;
+  const auto show = [](QLabel* panel, const QString& text, bool error) {
+    panel->setText(text);
+    panel->setStyleSheet(error ? "color: red" : "color: navy");
+  };
+  show(PStatus1, d.mplxStatus, d.mplxStatusError);
+  show(PStatus2, d.meterStatus, d.meterStatusError);
+  if (devicesApplied_) StoreDeviceChoices(station_->panel, settings_);
 }
 
 void TFormPHNX::RecordDesignSizes() {

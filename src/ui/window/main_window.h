@@ -87,6 +87,9 @@ class TFormPHNX : public QMainWindow {
   void BuildToolBar();
   void BuildPanels();
   void BuildStatusBar();
+  // The device panel's part of the window: the two link status panels; the
+  // instrument choices are kept in the settings once the stored ones are applied.
+  void ShowDeviceStatus(const TPanelDisplay& display);
   void WireWorkspace();
   void TreeChanged();
   void SelectionChanged();
@@ -119,6 +122,7 @@ class TFormPHNX : public QMainWindow {
   bool closing_ = false;
   bool changingCategory_ = false;
   bool serviceMode_ = false;
+  bool devicesApplied_ = false;
   int filesAdded_ = 0;
   int rootCount_ = 0;
   std::vector<const TData*> knownRoots_;
