@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -549,6 +550,9 @@ void TFormPHNX::BuildPanels() {
   deviceArea->setFrameShape(QFrame::NoFrame);
   deviceArea->setWidgetResizable(true);
   deviceArea->setWidget(device);
+  // The window is at least as wide as the device page: its groups are never cut.
+  deviceArea->setMinimumWidth(device->sizeHint().width() +
+                              deviceArea->verticalScrollBar()->sizeHint().width());
   SetPage(catDevice, deviceArea, nullptr);
   QTimer::singleShot(0, this, [this] {
     station_->panel.ApplyDeviceConfig(DeviceConfigOf(settings_));
