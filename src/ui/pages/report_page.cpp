@@ -22,6 +22,7 @@
 #include "print/report_font.h"
 #include "print/report_print.h"
 #include "ui/pages/memo_text.h"
+#include "ui/widgets/titled_panel.h"
 
 namespace phonix::ui {
 
@@ -39,17 +40,6 @@ QPlainTextEdit* Memo(const QString& name, const QString& accessible, bool bold) 
   return memo;
 }
 
-QWidget* Captioned(const QString& caption, QPlainTextEdit* memo) {
-  auto* panel = new QWidget;
-  auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
-  auto* label = new QLabel(caption);
-  label->setBuddy(memo);
-  layout->addWidget(label);
-  layout->addWidget(memo, 1);
-  return panel;
-}
 
 }  // namespace
 
@@ -154,8 +144,8 @@ TFrReport::TFrReport(TReportPageHost& host, QWidget* parent) : QWidget(parent), 
   MemoAuto = Memo("MemoAuto", "Tekst generowany automatycznie", false);
   MemoUser = Memo("MemoUser", "Tekst użytkownika", false);
   PanelAuto =
-      Captioned(QStringLiteral("tekst generowany automatycznie (może być edytowany):"), MemoAuto);
-  PanelUser = Captioned(QStringLiteral("tekst użytkownika:"), MemoUser);
+      TitledPanel(QStringLiteral("tekst generowany automatycznie (może być edytowany):"), MemoAuto);
+  PanelUser = TitledPanel(QStringLiteral("tekst użytkownika:"), MemoUser);
   SplitterMemo = new QSplitter(Qt::Vertical);
   SplitterMemo->setObjectName(QStringLiteral("SplitterMemo"));
   SplitterMemo->setChildrenCollapsible(false);

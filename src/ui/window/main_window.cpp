@@ -46,6 +46,7 @@
 #include "ui/pages/page_services.h"
 #include "ui/pages/place_page.h"
 #include "ui/pages/report_page.h"
+#include "ui/widgets/titled_panel.h"
 #include "ui/window/category_view.h"
 #include "ui/window/node_images.h"
 #include "ui/window/object_tree.h"
@@ -66,18 +67,6 @@ std::vector<std::string> Std(const QStringList& list) {
   std::vector<std::string> out;
   for (const QString& s : list) out.push_back(s.toStdString());
   return out;
-}
-
-QWidget* Titled(const QString& title, QWidget* body) {
-  auto* panel = new QWidget;
-  auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->setSpacing(2);
-  auto* label = new QLabel(title);
-  label->setBuddy(body);
-  layout->addWidget(label);
-  layout->addWidget(body, 1);
-  return panel;
 }
 
 TFilePlaces PlacesOf(const TProgramSettings& settings, const QString& base) {
@@ -465,7 +454,7 @@ void TFormPHNX::BuildPanels() {
   treeLayout->addWidget(TVOpen, 1);
   treeLayout->addWidget(LabelNoFiles, 1);
   treeLayout->addWidget(PanelDataStatus);
-  PLeftTop = Titled("Obiekty pomiarowe:", treeArea);
+  PLeftTop = TitledPanel("Obiekty pomiarowe:", treeArea, 2);
   // Files can be dropped anywhere on the object tree's panel.
   PLeftTop->setAcceptDrops(true);
   PLeftTop->installEventFilter(this);
@@ -476,7 +465,7 @@ void TFormPHNX::BuildPanels() {
     if (target < 0 || target == category_) return -1;
     return ShowCategory(target) ? target : -1;
   };
-  PLeftBottom = Titled("Kategoria:", TVCat);
+  PLeftBottom = TitledPanel("Kategoria:", TVCat, 2);
 
   SplitterHoriz = new QSplitter(Qt::Vertical);
   SplitterHoriz->setObjectName("SplitterHoriz");
