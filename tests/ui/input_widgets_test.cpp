@@ -9,7 +9,7 @@
 
 #include "ui/widgets/band_acoustic.h"
 #include "ui/widgets/int_edit2.h"
-#include "ui/widgets/spec_buttons.h"
+#include "ui/widgets/hover_buttons.h"
 #include "ui_app.h"
 
 namespace phonix::ui {

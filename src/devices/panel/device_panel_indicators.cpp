@@ -6,7 +6,7 @@
 #include "devices/panel/channel_strip.h"
 #include "devices/panel/device_panel.h"
 #include "devices/panel/run_control.h"
-#include "devices/panel/spectrum_bars.h"
+#include "devices/panel/analyser_bars.h"
 
 namespace phonix {
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "devices/panel/panel_display.h"
-#include "devices/panel/spectrum_bars.h"
+#include "devices/panel/analyser_bars.h"
 
 namespace phonix::ui {
 

@@ -1,4 +1,4 @@
-#include "devices/panel/spectrum_bars.h"
+#include "devices/panel/analyser_bars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/spec_buttons.h"
+#include "ui/widgets/hover_buttons.h"
 
 #include <QEvent>
 
