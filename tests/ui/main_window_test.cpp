@@ -23,6 +23,7 @@
 #include "ui/window/category_view.h"
 #include "ui/window/object_tree.h"
 #include "ui_app.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -46,20 +47,8 @@ class TEditPage : public phonix::TPage {
   int loads = 0;
 };
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public phonix::test::TWindowTest {
  protected:
-  void SetUp() override {
-    App();
-    ASSERT_TRUE(folder.isValid());
-    settings = phonix::TProgramSettings::Defaults(folder.path());
-    settings.DataFolder = folder.path();
-    settings.CopyFolder = folder.filePath("Kopie zapasowe");
-    settings.RestoreOpen = false;
-    window = std::make_unique<TFormPHNX>(settings, folder.path());
-    window->show();
-  }
-  void TearDown() override { window.reset(); }
-
   QString Category(int position) { return window->CategoryTree()->Node(position)->text(0); }
   void PressKey(QWidget* widget, Qt::Key key) { QTest::keyClick(widget, key); }
   TData* NewObject() { return window->Workspace().NewObject(); }
@@ -76,10 +65,6 @@ class MainWindow : public ::testing::Test {
     return client->currentWidget()->accessibleName() ==
            QString::fromUtf8(phonix::kCategoryNodes[category].text.data());
   }
-
-  QTemporaryDir folder;
-  phonix::TProgramSettings settings;
-  std::unique_ptr<TFormPHNX> window;
 };
 
 TEST_F(MainWindow, StartsOnTheDevicePageWithTheCategoryTreeAndNoFiles) {

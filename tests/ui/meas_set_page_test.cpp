@@ -17,6 +17,7 @@
 #include "ui/widgets/int_edit2.h"
 #include "ui/window/main_window.h"
 #include "ui_app.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -26,25 +27,15 @@ using phonix::test::TScriptedConfirmation;
 using phonix::ui::TFormPHNX;
 using phonix::ui::TFrMeasSet;
 
-class MeasSetPage : public ::testing::Test {
+class MeasSetPage : public phonix::test::TWindowTest {
  protected:
   void SetUp() override {
-    App();
-    ASSERT_TRUE(folder.isValid());
-    settings = phonix::TProgramSettings::Defaults(folder.path());
-    settings.DataFolder = folder.path();
-    settings.RestoreOpen = false;
-    window = std::make_unique<TFormPHNX>(settings, folder.path());
-    window->show();
+    TWindowTest::SetUp();
     root = window->Workspace().NewObject();
     page = window->findChild<TFrMeasSet*>();
   }
-  void TearDown() override { window.reset(); }
 
   TScriptedConfirmation script;
-  QTemporaryDir folder;
-  phonix::TProgramSettings settings;
-  std::unique_ptr<TFormPHNX> window;
   phonix::TData* root = nullptr;
   TFrMeasSet* page = nullptr;
 };

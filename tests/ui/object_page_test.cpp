@@ -15,6 +15,7 @@
 #include "scripted_confirmation.h"
 #include "ui/window/main_window.h"
 #include "ui_app.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -23,23 +24,9 @@ using phonix::test::FindByName;
 using phonix::ui::TFormPHNX;
 using phonix::ui::TFrObject;
 
-class ObjectPage : public ::testing::Test {
+class ObjectPage : public phonix::test::TWindowTest {
  protected:
-  void SetUp() override {
-    App();
-    ASSERT_TRUE(folder.isValid());
-    settings = phonix::TProgramSettings::Defaults(folder.path());
-    settings.DataFolder = folder.path();
-    settings.RestoreOpen = false;
-    window = std::make_unique<TFormPHNX>(settings, folder.path());
-    window->show();
-  }
-  void TearDown() override { window.reset(); }
-
   phonix::test::TScriptedConfirmation script;
-  QTemporaryDir folder;
-  phonix::TProgramSettings settings;
-  std::unique_ptr<TFormPHNX> window;
 };
 
 TEST_F(ObjectPage, DescriptionAndNominalPowerOfAPattern) {

@@ -15,6 +15,7 @@
 #include "ui/window/category_view.h"
 #include "ui/window/main_window.h"
 #include "ui_app.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -27,21 +28,14 @@ QString U(const char* text) {
   return QString::fromUtf8(text);
 }
 
-class ReportPages : public ::testing::Test {
+class ReportPages : public phonix::test::TWindowTest {
  protected:
   void SetUp() override {
-    App();
-    ASSERT_TRUE(folder.isValid());
-    settings = phonix::TProgramSettings::Defaults(folder.path());
-    settings.DataFolder = folder.path();
-    settings.RestoreOpen = false;
-    window = std::make_unique<TFormPHNX>(settings, folder.path());
+    TWindowTest::SetUp();
     window->resize(1200, 800);
-    window->show();
     root = window->Workspace().NewObject();
     root->SetModified(false);
   }
-  void TearDown() override { window.reset(); }
 
   QWidget* Page(int category) {
     window->CategoryTree()->Select(category);
@@ -55,9 +49,6 @@ class ReportPages : public ::testing::Test {
   }
 
   phonix::test::TScriptedConfirmation script;
-  QTemporaryDir folder;
-  phonix::TProgramSettings settings;
-  std::unique_ptr<TFormPHNX> window;
   TData* root = nullptr;
 };
 
