@@ -14,8 +14,8 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QScrollBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -605,7 +605,7 @@ void TFormPHNX::ApplyDesignSplits() {
 void TFormPHNX::WireWorkspace() {
   TWorkspace& w = Workspace();
   w.OnTreeChanged = [this] { TreeChanged(); };
-  w.OnNodeStateChanged = [this](TData*) { TVOpen->RefreshNodes(); };
+  w.OnNodeStateChanged = [this](TData* element) { TVOpen->RefreshNode(element); };
   w.OnCurrentChanged = [this](TData*, TData*) {
     TVOpen->Rebuild();
     RefreshDataStatus();

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QUrl>
+#include <utility>
 
 #include "core/element_kind.h"
 #include "core/workspace.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr QColor kReadOnlyRed(224, 0, 0);
 constexpr int kElementRole = Qt::UserRole + 1;
+constexpr int kStateRole = Qt::UserRole + 2;  // node state + 1; 0 before the first
 
 QString NodeText(const TData& element) {
   return QString::fromStdString(TWorkspace::NodeText(element));
@@ -100,7 +102,7 @@ void TObjectTree::RefreshNodes() {
     TData* element = ElementOf(*it);
     if (!element) continue;
     (*it)->setText(0, NodeText(*element));
-    (*it)->setIcon(0, NodeImage(workspace_.NodeStateOf(element) + 4));
+    ShowState(*it, *element);
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (element == workspace_.CurrentElement() && workspace_.CanRenameElement())
       flags |= Qt::ItemIsEditable;
@@ -108,6 +110,20 @@ void TObjectTree::RefreshNodes() {
   }
   updating_ = false;
   viewport()->update();
+}
+
+void TObjectTree::RefreshNode(const TData* element) {
+  if (QTreeWidgetItem* item = ItemOf(element)) ShowState(item, *element);
+}
+
+void TObjectTree::ShowState(QTreeWidgetItem* item, const TData& element) {
+  // Readings change states rarely: the picture is set only when it changes.
+  const int state = workspace_.NodeStateOf(&element);
+  if (item->data(0, kStateRole).toInt() == state + 1) return;
+  const bool updating = std::exchange(updating_, true);
+  item->setData(0, kStateRole, state + 1);
+  item->setIcon(0, NodeImage(state + 4));
+  updating_ = updating;
 }
 
 QTreeWidgetItem* TObjectTree::ItemOf(const TData* element) const {

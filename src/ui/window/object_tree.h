@@ -32,6 +32,8 @@ class TObjectTree : public QTreeWidget {
   void Rebuild();
   // Node images, texts and colours, without rebuilding.
   void RefreshNodes();
+  // The image of one node after its state may have changed.
+  void RefreshNode(const TData* element);
   QTreeWidgetItem* ItemOf(const TData* element) const;
   TData* ElementOf(const QTreeWidgetItem* item) const;
   // Selects the element as a click would (asked first); false when refused.
@@ -51,6 +53,7 @@ class TObjectTree : public QTreeWidget {
 
  private:
   void ApplyExpansion();
+  void ShowState(QTreeWidgetItem* item, const TData& element);
   void ShowSelection();
   void ItemTextEdited(QTreeWidgetItem* item);
 
