@@ -1,10 +1,9 @@
 #include "app/window/time_test.h"
 
-#include <QLocale>
-#include <QString>
 #include <chrono>
 
 #include "core/element_kind.h"
+#include "core/number_format.h"
 
 namespace phonix {
 
@@ -40,11 +39,9 @@ TTimeTestResult RunTimeTest(const TData& element, bool measuring, bool calibrati
   result.ran = true;
   result.cells = last - first + 1;
   result.seconds = elapsed.count();
-  const QLocale locale;
   result.caption = "Phonix Station";
-  result.text = (locale.toString(result.seconds, 'g', 15) + "s\r\n" +
-                 locale.toString(result.seconds / (bands > 0 ? bands : 1), 'f', 3) + "s/komórkę")
-                    .toStdString();
+  result.text = FormatG(result.seconds) + "s\r\n" +
+                FormatFixed(result.seconds / (bands > 0 ? bands : 1), 3) + "s/komórkę";
   return result;
 }
 
