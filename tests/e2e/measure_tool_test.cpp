@@ -31,6 +31,7 @@
 
 #include "app/file_commands.h"
 #include "core/bands.h"
+#include "core/number_format.h"
 #include "core/sound_power.h"
 #include "core/statistics.h"
 #include "core/workspace.h"
@@ -221,6 +222,11 @@ TEST_F(MeasureToolTest, AOnlyHemisphereWithTheBackgroundCorrected) {
   EXPECT_TRUE(opened.Series("obiekt+tło")->Complete());
   ASSERT_TRUE(opened.root->HasLwA());
   EXPECT_NEAR(opened.root->GetLwA(), 90, kTolerance);
+  // The saved file carries the report of its results.
+  EXPECT_NE(
+      opened.root->ReportAutoText().find(" zakres A: " + FormatF1(opened.root->GetLwA()) + "dB"),
+      std::string::npos)
+      << opened.root->ReportAutoText();
   const double lp = 90 - 10 * std::log10(2 * std::numbers::pi * 4);
   ASSERT_TRUE(opened.root->HasK1A());
   EXPECT_NEAR(opened.root->GetK1A(), ExpectedK1(lp, 68), kTolerance);

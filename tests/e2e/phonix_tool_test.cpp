@@ -201,6 +201,11 @@ TEST_F(PhonixToolTest, RecalcPrintsAndSavesTheSoundPower) {
   TDataRecord record;
   ASSERT_EQ(TryReadRecord(places.dataFolder + "/wynik.apm", 0, TFileKind::Data, 0, record), rcOk);
   EXPECT_EQ(record.Scalars[scLwA], root->ScalarTenths(scLwA));
+  // The report goes with the results, as the program's window saves them.
+  const std::string& report = record.Texts.ReportAutoText;
+  EXPECT_NE(report.find("RAPORT Z POMIARU MOCY AKUSTYCZNEJ"), std::string::npos) << report;
+  EXPECT_NE(report.find(" zakres A \t" + FormatF1(root->GetLwA()) + "dB"), std::string::npos)
+      << report;
   ASSERT_EQ(TryReadRecord(places.dataFolder + "/wynik.apm", 4, TFileKind::Data, 0, record), rcOk);
 }
 

@@ -19,6 +19,7 @@
 #include "measure/start_choice.h"
 #include "measure_options.h"
 #include "recalc_command.h"
+#include "report/build_report.h"
 #include "target_dialogs.h"
 #include "tool_command.h"
 
@@ -138,6 +139,9 @@ class TMeasureRun {
     station_.sequencer.SetTimeScale(options_.timeScale);
     station_.sequencer.AutoSave = [] { return true; };
     station_.sequencer.SaveObject = [this](TData& root) { Save(root); };
+    // As in the program's window: the report text follows the results into the saved file.
+    station_.power.OnResultsChanged =
+        ReportRefresher(station_.workspace, {.patternFile = commands_.Places().PatternFile()});
   }
 
   // As a user would: once the instruments have answered, select the series

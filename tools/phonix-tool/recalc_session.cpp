@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "report/build_report.h"
 #include "tool_command.h"
 
 namespace phonix::tool {
@@ -37,7 +38,11 @@ bool ParseFileAndOutput(const std::vector<std::string>& args, std::string& path,
 }
 
 TRecalcSession::TRecalcSession(std::ostream& err, const std::string& target)
-    : console_(err), dialogs_(AbsolutePath(target)), commands_(workspace_, dialogs_, {}) {}
+    : console_(err), dialogs_(AbsolutePath(target)), commands_(workspace_, dialogs_, {}) {
+  // As in the program's window: the report text follows the results into the saved file.
+  power_.OnResultsChanged =
+      ReportRefresher(workspace_, {.patternFile = commands_.Places().PatternFile()});
+}
 
 bool TRecalcSession::Open(const std::string& path) {
   commands_.SetPlaces(PlacesFor(path));

@@ -10,7 +10,6 @@
 #include "recalc_session.h"
 #include "report/build_report.h"
 #include "report/report_document.h"
-#include "report/text_width.h"
 #include "tool_command.h"
 
 namespace phonix::tool {
@@ -42,12 +41,6 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   TRecalcSession session(err, std::string());
-  // The memo of the program shows the report in Courier New.
-  const TMonospaceWidth width;
-  TReportSettings settings;
-  settings.width = &width;
-  settings.patternFile = session.Commands().Places().PatternFile();
-  session.Power().OnResultsChanged = ReportRefresher(session.Workspace(), settings);
   if (!session.Open(path)) return exitRefused;
   TData* root = session.Root();
   switch (session.Compute()) {
