@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "app/window/category_tree.h"
 #include "core/workspace.h"
@@ -138,6 +144,50 @@ TEST_F(ReportPages, CaretStaysWhenThePageComesBackForTheSameObject) {
   Page(phonix::catReport);
   EXPECT_EQ(user->textCursor().anchor(), 3);
   EXPECT_EQ(user->textCursor().position(), 8);
+}
+
+// "Drukuj" goes through the system's print dialog: cancelled, nothing is
+// printed; printed to a file, the report's pages are written as a PDF.
+TEST_F(ReportPages, PrintGoesThroughThePrintDialog) {
+  root->SetReportAutoText(
+      "RAPORT Z POMIARU MOCY AKUSTYCZNEJ \t15.12.2026\r\n zakres A: 90,1dB\r\n");
+  QWidget* page = Page(phonix::catReport);
+  QAbstractButton* print = Button(page, "Drukuj");
+  ASSERT_TRUE(print && print->isEnabled());
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("raport.pdf");
+  // Answers the dialog once it is up; a printer's own widgets decide the output.
+  const auto answer = [&](bool accept) {
+    auto* timer = new QTimer(page);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      timer->deleteLater();
+      auto* file = dialog->findChild<QLineEdit*>("filename");
+      if (!accept || !file) return dialog->reject();
+      file->setText(pdf);
+      dialog->accept();
+    });
+    timer->start(10);
+  };
+  answer(false);
+  print->click();
+  EXPECT_FALSE(QFile::exists(pdf));
+  answer(true);
+  print->click();
+  QFile written(pdf);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.read(5).startsWith("%PDF-"));
+  EXPECT_TRUE(script.Asked().empty());
+}
+
+TEST_F(ReportPages, PrinterSetupWithoutAPrinterSaysSo) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this system has a printer";
+  script.Then(phonix::ansYes);
+  Button(Page(phonix::catReport), "Ustawienia drukarki")->click();
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Asked()[0].text, "Brak domyślnej drukarki w systemie.");
+  EXPECT_EQ(script.Asked()[0].caption, "Bład");
 }
 
 TEST(ReportFont, TabsAdvanceToTheMemosTabStops) {
