@@ -128,6 +128,9 @@ TFrEnvir::TFrEnvir(TWorkspace& workspace, TSoundPower& power, TQtFileDialogs& di
   PanelBoxes->setFixedHeight(22);
   for (int column = 1; column < TEnvirPage::kColumns; ++column) {
     auto* box = new QCheckBox(QStringLiteral("użyj tej poprawki"), PanelBoxes);
+    QFont small = box->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    box->setFont(small);
     box->setObjectName(QStringLiteral("ChB%1").arg(column));
     box->setAccessibleName(QStringLiteral("użyj tej poprawki: ") +
                            Q(TEnvirPage::ColumnHeader(column, nullptr)));
@@ -145,9 +148,12 @@ TFrEnvir::TFrEnvir(TWorkspace& workspace, TSoundPower& power, TQtFileDialogs& di
   SGCorr->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
   SGCorr->setItemDelegate(new TCellDelegate(page_, SGCorr));
-  SGCorr->horizontalHeader()->setMinimumSectionSize(60);
-  SGCorr->horizontalHeader()->setDefaultSectionSize(118);
-  SGCorr->horizontalHeader()->setFixedHeight(44);
+  // Five equal correction columns fill the width; each stays wide enough for its box.
+  QHeaderView* header = SGCorr->horizontalHeader();
+  header->setMinimumSectionSize(70);
+  header->setSectionResizeMode(QHeaderView::Stretch);
+  header->setSectionResizeMode(0, QHeaderView::Fixed);
+  header->setFixedHeight(3 * header->fontMetrics().height() + 8);
   SGCorr->setColumnWidth(0, 70);
   SGCorr->installEventFilter(this);
   for (int row = 0; row < TEnvirPage::kRows; ++row) {
@@ -307,9 +313,10 @@ void TFrEnvir::ShowPage() {
   const bool bands = page_.BandMode();
   SGCorr->setEnabled(bands);
   GroupCorr->setStyleSheet(bands ? QString() : QStringLiteral("QGroupBox { color: gray; }"));
+  // Headers wrap at their plain spaces only.
   QStringList headers;
   for (int column = 0; column < TEnvirPage::kColumns; ++column)
-    headers << Q(page_.ColumnHeader(column));
+    headers << Q(page_.ColumnHeader(column)).replace(QLatin1Char(' '), QLatin1Char('\n'));
   SGCorr->setHorizontalHeaderLabels(headers);
   for (int column = 1; column < TEnvirPage::kColumns; ++column) {
     for (int row = 0; row < TEnvirPage::kRows; ++row) {
