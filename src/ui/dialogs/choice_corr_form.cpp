@@ -87,9 +87,10 @@ void TFormChoiceCorr::Build() {
   layout->addLayout(buttons);
   resize(360, 380);
 
-  connect(ListCorr, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (showing_ || row < 0) return;
-    choice_.Click(row);
+  // Only a click chooses: the list taking the focus must not copy a name.
+  connect(ListCorr, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
+    if (showing_) return;
+    choice_.Click(ListCorr->row(item));
     Show();
   });
   connect(ListCorr, &QListWidget::itemDoubleClicked, this, [this] {
@@ -158,7 +159,9 @@ void TFormChoiceCorr::Show() {
   const int width = static_cast<int>(std::to_string(entries.size()).size());
   ListCorr->clear();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const QString number = QStringLiteral("%1.").arg(static_cast<int>(i + 1), width);
+    // Figure spaces are as wide as digits: the numbers line up on the right.
+    const QString number =
+        QStringLiteral("%1.").arg(static_cast<int>(i + 1), width, 10, QChar(0x2007));
     auto* item = new QListWidgetItem(number + QStringLiteral("  ") + Q(entries[i].name));
     if (entries[i].image >= 0) item->setIcon(NodeImage(entries[i].image));
     ListCorr->addItem(item);
