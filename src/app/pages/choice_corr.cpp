@@ -150,7 +150,10 @@ void TChoiceCorr::SetName(const std::string& text) {
 
 void TChoiceCorr::Click(int index) {
   if (index < 0 || index >= static_cast<int>(entries_.size())) return;
-  if (mode_ == cmRenamePattern) return;  // the current pattern stays chosen
+  if (mode_ == cmRenamePattern) {  // the current pattern stays chosen
+    Escape();
+    return;
+  }
   if (Highlighted()) selected_ = index;
   name_ = entries_[index].name;
 }

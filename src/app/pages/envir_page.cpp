@@ -96,6 +96,11 @@ void TEnvirPage::LoadFromCurrent() {
   UpdateControls();
 }
 
+void TEnvirPage::Refresh() {
+  if (!pending_ && !cellEdit_) LoadFromObject();
+  UpdateControls();
+}
+
 void TEnvirPage::Clear() {
   fields_ = {};
   k2aRed_ = false;

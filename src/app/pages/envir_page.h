@@ -79,7 +79,8 @@ class TEnvirPage : public TPage {
 
   // --- TPage -----------------------------------------------------------------------------
   void LoadFromCurrent() override;
-  void Refresh() override { UpdateControls(); }
+  // New results (K1) show at once unless the user is editing.
+  void Refresh() override;
   bool HasPendingEdits() const override { return pending_; }
   void DropEdits() override { LoadFromCurrent(); }
 

@@ -223,7 +223,8 @@ TEST_F(LibraryDialogsTest, RenamingTheCurrentPattern) {
   EXPECT_EQ(script.Last().text, "Wzorzec RSS: 'sprężarka' jest już otwarty.\r\nPodaj inną nazwę.");
   dialog.SetName("");
   dialog.Click(0);
-  EXPECT_EQ(dialog.Name(), "");
+  EXPECT_EQ(dialog.Name(), "Wiertarka");
+  EXPECT_EQ(dialog.Selected(), 1);
   dialog.SetName("Wiertarka 2");
   EXPECT_TRUE(dialog.Ok());
   EXPECT_EQ(PatternNames(), (std::vector<std::string>{"Hala", "Wiertarka 2"}));
