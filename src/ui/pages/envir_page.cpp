@@ -227,8 +227,10 @@ TFrEnvir::TFrEnvir(TWorkspace& workspace, TSoundPower& power, TQtFileDialogs& di
 }
 
 TFrEnvir::~TFrEnvir() {
+  // The controls outlive the page model while the widget is torn down.
   for (QLineEdit* edit : fields_) edit->removeEventFilter(this);
   SGCorr->removeEventFilter(this);
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 const TFilePlaces& TFrEnvir::Places() {
