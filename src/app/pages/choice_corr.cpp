@@ -246,8 +246,11 @@ bool TChoiceCorr::Ok() {
         ShowMessage("Wzorzec '" + name_ + "' jest już otwarty.", "BŁĄD", styleExclamation);
         return false;
       }
+      [[fallthrough]];
+    case cmOpenTable:
+      // The entry's own spelling: the caller finds it by that name.
+      if (selected_ >= 0) name_ = entries_[selected_].name;
       return selected_ >= 0;
-    case cmOpenTable: return selected_ >= 0;
     case cmSaveTable:
     case cmSavePattern:
       if (IndexOf(name_, true) >= 0) return EnterTest();  // refused: never overwritten

@@ -103,6 +103,8 @@ TEST_F(LibraryDialogsTest, ChoosingFollowsTheNameField) {
   EXPECT_EQ(dialog.Name(), "Mikrofon");
   dialog.SetName("osłona");
   EXPECT_EQ(dialog.Selected(), 1);
+  EXPECT_TRUE(dialog.Ok());
+  EXPECT_EQ(dialog.Name(), "Osłona");
   dialog.SetName("Osł");
   EXPECT_EQ(dialog.Selected(), -1);
   EXPECT_FALSE(dialog.OkEnabled());
