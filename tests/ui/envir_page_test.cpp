@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/window/category_tree.h"
+#include "core/tenths.h"
 #include "core/workspace.h"
 #include "files/correction_library.h"
 #include "scripted_confirmation.h"
@@ -127,6 +128,37 @@ TEST_F(EnvirPageWidget, LibraryDialogListsNumbersAndEmptiesOnDelete) {
     shown = shown || (label->isVisible() && label->text() == U("brak elementów listy wyboru"));
   EXPECT_TRUE(shown);
   EXPECT_FALSE(form.findChild<QLineEdit*>("EName")->isEnabled());
+}
+
+TEST_F(EnvirPageWidget, TableEditorTakesTypedValuesAndAsksBeforeLosingThem) {
+  phonix::TFilePlaces places;
+  places.baseFolder = folder.path().toStdString();
+  places.createBackup = false;
+  phonix::TCorrectionValues values;
+  values.fill(phonix::kUnsetValue);
+  phonix::TCorrEdit edit(places, "Mikrofon", values);
+  phonix::ui::TFormCorrEdit form(edit, window.get());
+  form.show();
+  auto* grid = form.findChild<QTableWidget*>("SGCorr");
+  grid->setCurrentCell(16, 1);
+  QTest::keyClick(grid, Qt::Key_Return);
+  auto* editor = grid->findChild<QLineEdit*>("EditValue");
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "x1.2.5");
+  EXPECT_EQ(editor->text(), U("1,25"));
+  QTest::keyClick(editor, Qt::Key_Down);  // commits and moves on
+  EXPECT_EQ(grid->item(16, 1)->text(), U("1,2"));
+  editor = grid->findChild<QLineEdit*>("EditValue");
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "3000,1");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(grid->item(17, 1)->text(), QString());
+  EXPECT_TRUE(FindByName<QAbstractButton>(&form, U("Zachowaj"))->isEnabled());
+
+  script.Then(phonix::ansNo);
+  form.reject();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(script.Last().caption, U("Edytuj poprawki widmowe").toStdString());
 }
 
 }  // namespace

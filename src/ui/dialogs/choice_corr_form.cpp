@@ -156,15 +156,20 @@ void TFormChoiceCorr::Reload() {
 void TFormChoiceCorr::Show() {
   showing_ = true;
   const auto& entries = choice_.Entries();
-  const int width = static_cast<int>(std::to_string(entries.size()).size());
-  ListCorr->clear();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    // Figure spaces are as wide as digits: the numbers line up on the right.
-    const QString number =
-        QStringLiteral("%1.").arg(static_cast<int>(i + 1), width, 10, QChar(0x2007));
-    auto* item = new QListWidgetItem(number + QStringLiteral("  ") + Q(entries[i].name));
-    if (entries[i].image >= 0) item->setIcon(NodeImage(entries[i].image));
-    ListCorr->addItem(item);
+  std::vector<std::string> listed;
+  for (const TChoiceEntry& e : entries) listed.push_back(e.Entry() + '/' + std::to_string(e.image));
+  if (listed != shownEntries_) {
+    shownEntries_ = std::move(listed);
+    const int width = static_cast<int>(std::to_string(entries.size()).size());
+    ListCorr->clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      // Figure spaces are as wide as digits: the numbers line up on the right.
+      const QString number =
+          QStringLiteral("%1.").arg(static_cast<int>(i + 1), width, 10, QChar(0x2007));
+      auto* item = new QListWidgetItem(number + QStringLiteral("  ") + Q(entries[i].name));
+      if (entries[i].image >= 0) item->setIcon(NodeImage(entries[i].image));
+      ListCorr->addItem(item);
+    }
   }
   ListCorr->setCurrentRow(choice_.Highlighted() ? choice_.Selected() : -1);
   const bool empty = entries.empty();
@@ -294,10 +299,18 @@ void TFormCorrEdit::OpenEditor(int row) {
 void TFormCorrEdit::CommitEditor() {
   if (!editor_) return;
   edit_.Commit(editorRow_, editor_->text().toStdString());
+  CloseEditor();
+  Show();
+}
+
+// Deleted later: it may be handling its own key press.
+void TFormCorrEdit::CloseEditor() {
+  editor_->hide();
+  editor_->setObjectName(QString());
+  editor_->removeEventFilter(this);
   editor_->deleteLater();
   editor_ = nullptr;
   SGCorr->setFocus();
-  Show();
 }
 
 bool TFormCorrEdit::eventFilter(QObject* watched, QEvent* event) {
@@ -316,9 +329,7 @@ bool TFormCorrEdit::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (key == Qt::Key_Escape) {
-      editor_->deleteLater();
-      editor_ = nullptr;
-      SGCorr->setFocus();
+      CloseEditor();
       return true;
     }
   } else if (watched == SGCorr && (key == Qt::Key_Return || key == Qt::Key_Enter)) {

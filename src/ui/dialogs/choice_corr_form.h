@@ -3,6 +3,8 @@
 // the table editor over TCorrEdit.
 
 #include <QDialog>
+#include <string>
+#include <vector>
 
 #include "app/pages/choice_corr.h"
 #include "app/pages/corr_edit.h"
@@ -39,6 +41,7 @@ class TFormChoiceCorr : public QDialog {
 
   TChoiceCorr choice_;
   bool readOnlyShown_ = true;
+  std::vector<std::string> shownEntries_;  // the list as drawn, rebuilt only when it changes
   bool showing_ = false;
   QLabel* LabelList = nullptr;
   QListWidget* ListCorr = nullptr;
@@ -69,8 +72,9 @@ class TFormCorrEdit : public QDialog {
  private:
   void Show();
   void OpenEditor(int row);
-  // Commits the open editor; false when the value was refused.
+  // Commits the open editor (a refused value changes nothing) and closes it.
   void CommitEditor();
+  void CloseEditor();
 
   TCorrEdit& edit_;
   QTableWidget* SGCorr = nullptr;
