@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "app/window/category_tree.h"
 #include "core/tenths.h"
@@ -159,6 +161,24 @@ TEST_F(EnvirPageWidget, TableEditorTakesTypedValuesAndAsksBeforeLosingThem) {
   form.reject();
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(script.Last().caption, U("Edytuj poprawki widmowe").toStdString());
+}
+
+TEST_F(EnvirPageWidget, ExploreEntriesOpenTheLibraries) {
+  const std::pair<const char*, const char*> entries[] = {
+      {"ActExplorePatterns", "Wzorce RSS"}, {"ActExploreCorrections", "Poprawki widmowe"}};
+  for (const auto& [action, title] : entries) {
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog) return;
+      shown = dialog->windowTitle();
+      dialog->close();
+    });
+    QAction* explore = window->findChild<QAction*>(action);
+    ASSERT_TRUE(explore && explore->isEnabled());
+    explore->trigger();
+    EXPECT_EQ(shown, U(title));
+  }
 }
 
 }  // namespace
