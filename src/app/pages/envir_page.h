@@ -161,7 +161,6 @@ class TEnvirPage : public TPage {
   void Clear();
   TEnvirCell CellFor(int column, int row, std::int32_t tenths) const;
   bool ColumnHasText(int column) const;
-  bool ColumnRed(int row) const;
   bool BackgroundMarginLow(int row) const;
   bool ChoosePattern(TData& pattern);
   void PutColumn(const std::array<std::int32_t, kRows>& values);
