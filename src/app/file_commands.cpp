@@ -10,6 +10,7 @@
 #include "core/file_tree.h"
 #include "core/tenths.h"
 #include "core/text_case.h"
+#include "files/correction_library.h"
 #include "files/defaults_file.h"
 #include "files/folder_checks.h"
 #include "files/pattern_file.h"
@@ -102,6 +103,10 @@ std::string TFilePlaces::PatternFile() const {
 
 std::string TFilePlaces::DefaultsFile() const {
   return (fs::path(baseFolder) / kDefaultsFileName).string();
+}
+
+std::string TFilePlaces::CorrectionFile() const {
+  return (fs::path(baseFolder) / kCorrectionLibraryName).string();
 }
 
 TBackupPolicy TFilePlaces::Backup() const {

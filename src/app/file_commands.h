@@ -30,6 +30,7 @@ struct TFilePlaces {
 
   std::string PatternFile() const;
   std::string DefaultsFile() const;
+  std::string CorrectionFile() const;
   TBackupPolicy Backup() const;
 };
 

@@ -30,6 +30,7 @@
 #include <numbers>
 
 #include "app/file_commands.h"
+#include "app/pages/envir_page.h"
 #include "core/bands.h"
 #include "core/number_format.h"
 #include "core/sound_power.h"
@@ -37,6 +38,7 @@
 #include "core/workspace.h"
 #include "devices/wait/event_wait.h"
 #include "files/defaults_file.h"
+#include "files/pattern_file.h"
 #include "files/record_file.h"
 #include "scripted_confirmation.h"
 #include "sim_process.h"
@@ -472,6 +474,119 @@ TEST_F(MeasureToolTest, CalibrationBringsEveryChannelToTheCalibratorLevel) {
     ASSERT_TRUE(series.IsMeasured(p, -1, 2)) << p;
     EXPECT_NEAR(series.GetLevel(p, -1, -1), 94.0, 0.05 + 1e-9) << p;
   }
+}
+
+// The environment page and the pattern file of one workstation: a pattern is
+// saved under a scripted name, and the library dialog picks it by name.
+class TEnvironmentDesk : public TFileDialogs, public TEnvirPageHost, public TEnvirPageView {
+ public:
+  explicit TEnvironmentDesk(const std::string& folder) {
+    places.createBackup = false;
+    places.baseFolder = places.dataFolder = folder;
+    commands = std::make_unique<TFileCommands>(workspace, *this, places);
+  }
+
+  bool SaveAs(TSaveChoice&) override { return false; }
+  bool ChoosePattern(std::uint64_t&, bool&) override { return false; }
+  bool NewPatternName(std::string& name) override {
+    name = patternName;
+    return true;
+  }
+  bool RenamePattern(const TData&, std::string&) override { return false; }
+
+  TWorkspace& Workspace() override { return workspace; }
+  TSoundPower& Power() override { return power; }
+  const TFilePlaces& Places() override { return places; }
+  bool ChooseLibraryEntry(int mode, std::string& name) override {
+    name = patternName;
+    return mode == lmChoosePattern;
+  }
+  void ObjectApplied(TData*) override {}
+  void ShowPage() override {}
+  void FocusK2A() override {}
+  void FocusGrid() override {}
+
+  // A measured file opened for editing.
+  TData* Open(const std::string& path) {
+    TData* root = commands->OpenFile(path);
+    if (root) workspace.SetFileReadOnly(root, false);
+    workspace.SetCurrentElement(root);
+    return root;
+  }
+
+  std::string patternName = "Źródło wzorcowe";
+  TFilePlaces places;
+  TWorkspace workspace;
+  TLevelStatistics statistics{workspace};
+  TSoundPower power{workspace, statistics};
+  std::unique_ptr<TFileCommands> commands;
+  TEnvirPage page{*this, *this};
+};
+
+// A reference source of known power measured in the room shows the room's
+// effect: here 2 dB above its calibrated power in every band. Kept as a
+// pattern, it gives K2 for an object measured later in the same room, whose
+// sound power then comes out 2 dB below what the room made of it.
+TEST_F(MeasureToolTest, EnvironmentalCorrectionFromAnRssPattern) {
+  test::TScriptedConfirmation script;
+  const QStringList room = {"--radius", "2", "--positions", "4", "--background-level", "30"};
+  const QStringList layout = {"--bands",     "octave", "--first-band", "125", "--last-band", "4000",
+                              "--positions", "4",      "--time",       "4",   "--radius",    "2"};
+  const double octave = 10 * std::log10(3.0);
+  constexpr double kRoom = 2.0;
+  const std::string rssFile = File("rss.apm");
+  MeasureObject(rssFile, "qlm9", room + QStringList{"--lwa", "92"},
+                layout + QStringList{"--pattern"});
+
+  TEnvironmentDesk desk(dir.path().toStdString());
+  TData* rss = desk.Open(rssFile);
+  ASSERT_NE(rss, nullptr);
+  ASSERT_TRUE(rss->Reference());
+  const double rssBand = SourceBandPower(92) + octave;
+  for (int i = 0; i < rss->BandCount(); ++i) {
+    rss->SetCorrection(-2, BandIndexOf(btOctave, rss->BandMin(), i), rssBand - kRoom);
+  }
+  desk.power.RecalcResults(desk.workspace.SeriesOf(rss).front());
+  script.Then(ansNo);  // keep the data file
+  ASSERT_TRUE(desk.commands->SaveAsPattern());
+  std::vector<TPatternEntry> patterns;
+  ASSERT_TRUE(TPatternFile(desk.places.PatternFile(), {}).ListPatterns(patterns));
+  ASSERT_EQ(patterns.size(), 1u);
+  EXPECT_EQ(patterns[0].Name, desk.patternName);
+
+  const std::string objectFile = File("object.apm");
+  MeasureObject(objectFile, "qlm9", room + QStringList{"--lwa", "85"}, layout);
+  TData* object = desk.Open(objectFile);
+  ASSERT_NE(object, nullptr);
+  std::vector<double> measured;
+  for (int i = 0; i < object->BandCount(); ++i) {
+    measured.push_back(object->GetCorrection(-1, BandIndexOf(btOctave, object->BandMin(), i)));
+  }
+
+  desk.page.LoadFromCurrent();
+  desk.page.SelectCell(2, 0);
+  desk.page.OpenFromPattern();
+  ASSERT_TRUE(desk.page.Checked(2));
+  desk.page.Apply();
+  ASSERT_TRUE(object->GetCorrectionUsed(1));
+
+  // Per band: Lw = Lp - K1 - K2 + 10 lg S, the measured power less K2.
+  const double objectBand = SourceBandPower(85) + octave;
+  std::vector<double> corrected;
+  for (int i = 0; i < object->BandCount(); ++i) {
+    const int index = BandIndexOf(btOctave, object->BandMin(), i);
+    SCOPED_TRACE(BandLabel(index));
+    ASSERT_TRUE(rss->IsCorrectionSet(-3, index));
+    const double k2 = object->GetCorrection(1, index);
+    EXPECT_DOUBLE_EQ(k2, rss->GetCorrection(-3, index));
+    EXPECT_NEAR(k2, kRoom, kTolerance);
+    const double lw = object->GetCorrection(-1, index);
+    EXPECT_NEAR(lw, measured[static_cast<std::size_t>(i)] - k2, 0.051);
+    EXPECT_NEAR(lw, objectBand - kRoom, 2 * kTolerance);
+    corrected.push_back(lw);
+  }
+  ASSERT_TRUE(object->HasLwA());
+  EXPECT_NEAR(object->GetLwA(), EnergySum(corrected), 0.051);
 }
 
 }  // namespace

@@ -2,17 +2,15 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QLabel>
-#include <QListWidget>
-#include <QVBoxLayout>
 
+#include "app/pages/library_access.h"
 #include "core/confirmation.h"
 #include "files/pattern_file.h"
+#include "ui/dialogs/choice_corr_form.h"
 
 namespace phonix::ui {
 
@@ -72,66 +70,55 @@ bool TQtFileDialogs::Open(const QString& folder, TOpenChoice& choice) {
 }
 
 bool TQtFileDialogs::ChoosePattern(std::uint64_t& position, bool& readOnly) {
-  std::vector<TPatternEntry> patterns;
-  TPatternFile(places_.PatternFile(), places_.Backup()).ListPatterns(patterns);
-  if (patterns.empty()) {
-    ShowMessage("Plik wzorców RSS nie zawiera żadnego wzorca.", "Phonix Station", styleInformation);
-    return false;
-  }
-  QDialog dialog(owner_);
-  dialog.setWindowTitle(QStringLiteral("Wzorce RSS"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* list = new QListWidget;
-  list->setAccessibleName(QStringLiteral("Wzorce RSS"));
-  for (const TPatternEntry& entry : patterns) list->addItem(Q(entry.Name));
-  list->setCurrentRow(0);
-  auto* box = new QCheckBox(QStringLiteral("Tylko do odczytu"));
-  auto* buttons = new QDialogButtonBox;
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-  layout->addWidget(list);
-  layout->addWidget(box);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return false;
-  position = patterns[static_cast<std::size_t>(list->currentRow())].Position;
-  readOnly = box->isChecked();
-  return true;
-}
-
-bool TQtFileDialogs::AskPatternName(const QString& title, std::string& name) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(owner_, title, QStringLiteral("Nazwa wzorca:"),
-                                             QLineEdit::Normal, Q(name), &ok);
-  if (!ok || text.trimmed().isEmpty()) return false;
-  name = text.toStdString();
+  TFormChoiceCorr form(*this, cmOpenPattern, nullptr, owner_);
+  if (!form.ChooseEntry()) return false;
+  // Found again by name: the list may be older than the file.
+  const std::optional<std::uint64_t> found =
+      FindPattern(TPatternFile(places_.PatternFile(), places_.Backup()), form.Choice().Name());
+  if (!found) return false;
+  position = *found;
+  readOnly = form.ReadOnlyChecked();
   return true;
 }
 
 bool TQtFileDialogs::NewPatternName(std::string& name) {
-  return AskPatternName(QStringLiteral("Zachowaj jako wzorzec"), name);
+  TFormChoiceCorr form(*this, cmSavePattern, nullptr, owner_);
+  form.Choice().Propose(name);
+  if (!form.ChooseEntry()) return false;
+  name = form.Choice().Name();
+  return true;
 }
 
 bool TQtFileDialogs::RenamePattern(const TData& root, std::string& name) {
-  const std::string oldName = name;
-  if (!AskPatternName(QStringLiteral("Zmień nazwę wzorca"), name)) return false;
-  // A pattern already in the file is renamed there too; one not yet saved
-  // takes its new name when it is.
-  TPatternFile file(places_.PatternFile(), places_.Backup());
-  std::vector<TPatternEntry> patterns;
-  file.ListPatterns(patterns);
-  std::vector<std::uint64_t> found;
-  for (const TPatternEntry& entry : patterns)
-    if (entry.Name == oldName) found.push_back(entry.Position);
-  if (found.empty() || !root.LoadedFromFile()) return true;
-  if (found.size() > 1 || !file.SetPatternNameAt(name, found.front())) {
-    ShowMessage("Nie udało się zmienić nazwy wzorca '" + oldName + "' w pliku wzorców.", "Błąd",
-                styleExclamation);
-    return false;
-  }
+  TFormChoiceCorr form(*this, cmRenamePattern, &root, owner_);
+  form.Choice().Propose(name);
+  if (!form.ChooseEntry()) return false;
+  name = form.Choice().Name();
   return true;
+}
+
+bool TQtFileDialogs::ChooseLibraryEntry(int mode, std::string& name) {
+  TFormChoiceCorr form(*this, mode, nullptr, owner_);
+  form.ShowReadOnlyBox(false);
+  form.Choice().SetOpenTest(false);
+  if (!form.ChooseEntry()) return false;
+  name = form.Choice().Name();
+  return true;
+}
+
+void TQtFileDialogs::Explore(int mode) {
+  TFormChoiceCorr form(*this, mode, nullptr, owner_);
+  form.ChooseEntry();
+}
+
+void TQtFileDialogs::EditTable(const std::string& name, const TCorrectionValues& values) {
+  TCorrEdit edit(places_, name, values);
+  TFormCorrEdit form(edit, owner_);
+  form.exec();
+}
+
+void TQtFileDialogs::PatternsChanged() {
+  if (OnPatternsChanged) OnPatternsChanged();
 }
 
 QString ShortenPath(const QWidget* owner, const QString& path, int width) {

@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "app/file_commands.h"
+#include "app/pages/choice_corr.h"
 
 class QWidget;
 
@@ -17,11 +19,28 @@ struct TOpenChoice {
   bool readOnly = false;
 };
 
-class TQtFileDialogs : public TFileDialogs {
+// Also the library dialog's host: the workspace's open patterns follow its
+// renames and removals, and "Edytuj" opens the table editor.
+class TQtFileDialogs : public TFileDialogs, public TChoiceCorrHost {
  public:
-  TQtFileDialogs(QWidget* owner, const TFilePlaces& places) : owner_(owner), places_(places) {}
+  TQtFileDialogs(QWidget* owner, TWorkspace& workspace, const TFilePlaces& places)
+      : owner_(owner), workspace_(workspace), places_(places) {}
 
   void SetPlaces(const TFilePlaces& places) { places_ = places; }
+  // The tree and the status line after open patterns changed.
+  std::function<void()> OnPatternsChanged;
+
+  // TChoiceCorrHost
+  TWorkspace& Workspace() override { return workspace_; }
+  const TFilePlaces& Places() override { return places_; }
+  void EditTable(const std::string& name, const TCorrectionValues& values) override;
+  void PatternsChanged() override;
+
+  // The library dialog in modes 0..2 for the environment page: the chosen
+  // entry's name, or the new name.
+  bool ChooseLibraryEntry(int mode, std::string& name);
+  // "Eksploruj": the library of tables (cmTables) or patterns (cmPatterns).
+  void Explore(int mode);
 
   bool SaveAs(TSaveChoice& choice) override;
   bool ChoosePattern(std::uint64_t& position, bool& readOnly) override;
@@ -32,9 +51,8 @@ class TQtFileDialogs : public TFileDialogs {
   bool Open(const QString& folder, TOpenChoice& choice);
 
  private:
-  bool AskPatternName(const QString& title, std::string& name);
-
   QWidget* owner_;
+  TWorkspace& workspace_;
   TFilePlaces places_;
 };
 

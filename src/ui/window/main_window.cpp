@@ -41,6 +41,7 @@
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/form_wait.h"
 #include "ui/pages/device_page.h"
+#include "ui/pages/envir_page.h"
 #include "ui/pages/meas_set_page.h"
 #include "ui/pages/object_page.h"
 #include "ui/pages/page_services.h"
@@ -87,7 +88,8 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
   setWindowTitle(QString::fromUtf8(kCaption));
   station_ = std::make_unique<TMeasureStation>(startDialog_);
   const TFilePlaces places = PlacesOf(settings_, baseFolder);
-  dialogs_ = std::make_unique<TQtFileDialogs>(this, places);
+  dialogs_ = std::make_unique<TQtFileDialogs>(this, Workspace(), places);
+  dialogs_->OnPatternsChanged = [this] { TreeChanged(); };
   files_ = std::make_unique<TFileCommands>(Workspace(), *dialogs_, places);
   wait_ = std::make_unique<TFormWait>(this);
   station_->statistics.WaitIndicator = wait_.get();
@@ -234,9 +236,10 @@ void TFormPHNX::BuildActions() {
   connect(a, &QAction::triggered, this, [this] { files_->OpenPattern(); });
   a = AddAction("ActRenamePattern", "Zmień nazwę", nullptr);
   connect(a, &QAction::triggered, this, [this] { files_->RenamePattern(); });
-  // The library explorer comes with the corrections pages.
-  AddAction("ActExplorePatterns", "wzorce RSS", nullptr)->setEnabled(false);
-  AddAction("ActExploreCorrections", "poprawki widmowe", nullptr)->setEnabled(false);
+  connect(AddAction("ActExplorePatterns", "wzorce RSS", nullptr), &QAction::triggered, this,
+          [this] { dialogs_->Explore(cmPatterns); });
+  connect(AddAction("ActExploreCorrections", "poprawki widmowe", nullptr), &QAction::triggered,
+          this, [this] { dialogs_->Explore(cmTables); });
 
   for (const char* name : {"ActChartCopy", "ActChartSave", "ActTableCopy", "ActTableSave"}) {
     const QString n = QString::fromLatin1(name);
@@ -530,6 +533,8 @@ void TFormPHNX::BuildPanels() {
   SetPage(catPlace, place, &place->Page());
   auto* reportPage = new TFrReport(*pageHost_);
   SetPage(catReport, reportPage, &reportPage->Page());
+  auto* envir = new TFrEnvir(Workspace(), station_->power, *dialogs_, follow);
+  SetPage(catEnvir, envir, &envir->Page());
 
   // "Aparatura": the stored instrument choices are applied once the window is up.
   auto* device = new TFrDevice(station_->panel, station_->strip);
