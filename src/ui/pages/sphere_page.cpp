@@ -192,10 +192,9 @@ TFrSphere::TFrSphere(TMeasureStation& station, std::function<void(TData*)> refre
   SGPosSphere->setEditTriggers(QAbstractItemView::EditKeyPressed);
   SGPosSphere->setSelectionMode(QAbstractItemView::SingleSelection);
   SGPosSphere->verticalHeader()->hide();
-  SGPosSphere->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   SGPosSphere->horizontalHeader()->setHighlightSections(false);
+  SGPosSphere->horizontalHeader()->setStretchLastSection(true);
   SGPosSphere->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-  SGPosSphere->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   SGPosSphere->installEventFilter(this);
 
   LabelDoubleMic = new QLabel("Powielone pozycje mikrofonu:");
@@ -224,17 +223,27 @@ TFrSphere::TFrSphere(TMeasureStation& station, std::function<void(TData*)> refre
   connect(BtnRefresh, &QPushButton::clicked, this, [this] { model_.Refresh(); });
   connect(BtnApply, &QPushButton::clicked, this, [this] { model_.Apply(); });
 
-  auto* side = new QVBoxLayout;
-  side->addWidget(LabelDoubleMic);
-  side->addWidget(EDoubleMic);
-  side->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BtnDefault);
   buttons->addWidget(BtnRefresh);
   buttons->addWidget(BtnApply);
+  buttons->addStretch(1);
+  auto* side = new QVBoxLayout;
+  side->addWidget(LabelDoubleMic);
+  side->addWidget(EDoubleMic);
+  side->addSpacing(fontMetrics().height());
   side->addLayout(buttons);
+  side->addStretch(1);
+  // The grid is as wide as its two headers and as high as its rows, no larger.
+  QHeaderView* header = SGPosSphere->horizontalHeader();
+  header->resizeSection(0, header->sectionSizeHint(0));
+  SGPosSphere->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SGPosSphere->setFixedWidth(header->sectionSizeHint(0) + header->sectionSizeHint(1) +
+                             2 * SGPosSphere->frameWidth());
+  SGPosSphere->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  SGPosSphere->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(SGPosSphere, 0);
+  layout->addWidget(SGPosSphere, 0, Qt::AlignTop);
   layout->addLayout(side, 1);
 
   model_.Load();
