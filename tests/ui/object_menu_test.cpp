@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -14,7 +15,9 @@
 
 #include "app/window/category_tree.h"
 #include "core/tdata.h"
+#include "devices/wait/event_wait.h"
 #include "scripted_confirmation.h"
+#include "sim_process.h"
 #include "ui/dialogs/start_meas_form.h"
 #include "ui/pages/sphere_page.h"
 #include "ui/window/category_view.h"
@@ -138,6 +141,57 @@ TEST_F(ObjectMenu, StartKeepsUnappliedEditsWhenTheUserSaysNo) {
   EXPECT_EQ(script.Asked().size(), 1u);
   EXPECT_FALSE(dialogShown);
   EXPECT_EQ(list->text(), "3");
+}
+
+// With the simulator: while a run goes on, only the measured element gets
+// the menu, and then with its stop enabled and its start disabled.
+TEST_F(ObjectMenu, DuringARunOnlyTheMeasuredElementOffersTheStop) {
+  constexpr int kPatienceMs = 120000;  // generous: CI runs on two loaded cores
+  phonix::test::TSimProcess sim({"--meter", "qlm9", "--channels", "4", "--time-scale", "10"});
+  ASSERT_TRUE(sim.Ready());
+  qputenv("PHONIX_SERIAL_PORTS", sim.Ports().toLocal8Bit());
+  QCoreApplication::processEvents();
+  const auto choose = [&](const char* name, const QString& text) {
+    auto* combo = window->findChild<QComboBox*>(name);
+    ASSERT_TRUE(combo) << name;
+    ASSERT_TRUE(phonix::EventWait(kPatienceMs, [&] { return combo->findText(text) >= 0; }))
+        << name << " lacks " << text.toStdString();
+    combo->setCurrentIndex(combo->findText(text));
+    emit combo->activated(combo->currentIndex());
+  };
+  choose("CBComMplx", sim.mplx);
+  choose("CBProtocolMeter", "QLM-9");
+  choose("CBComMeter", sim.meter);
+  phonix::TDevicePanel& panel = window->Station().panel;
+  ASSERT_TRUE(phonix::EventWait(kPatienceMs, [&] {
+    return panel.MeterState().identified && panel.MplxState().infoReceived &&
+           panel.MplxState().linkOK && panel.MeterState().linkOK;
+  }));
+  window->Station().strip.SetUsedMask(0xF);
+
+  phonix::TDefault defaults = window->Workspace().Defaults();
+  defaults.ChannelCount = 4;
+  defaults.NeedMeasureTime = 60;
+  window->Workspace().SetDefaults(defaults);
+  TData* measured = window->Workspace().NewObject();
+  const std::vector<TData*> series = window->Workspace().SeriesOf(measured);
+  ASSERT_TRUE(RightClick(series[0]));
+  ASSERT_TRUE(StartEnabled()) << window->Station().sequencer.RefusalText();
+  window->Action("PopupStart")->trigger();  // an empty series: no dialog
+  ASSERT_TRUE(window->Station().sequencer.MeasurementRunning());
+
+  EXPECT_FALSE(RightClick(root));  // another file: not even selected
+  EXPECT_EQ(window->Workspace().CurrentElement(), series[0]);
+  EXPECT_FALSE(RightClick(series[1]));  // selected, but not the measured element
+  EXPECT_TRUE(RightClick(series[0]));
+  EXPECT_FALSE(StartEnabled());
+  EXPECT_TRUE(StopEnabled());
+  window->Action("PopupStop")->trigger();
+  EXPECT_FALSE(window->Station().sequencer.MeasurementRunning());
+  EXPECT_TRUE(RightClick(series[0]));
+  EXPECT_TRUE(StartEnabled());
+  EXPECT_FALSE(StopEnabled());
+  qunsetenv("PHONIX_SERIAL_PORTS");
 }
 
 }  // namespace
