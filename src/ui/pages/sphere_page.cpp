@@ -185,7 +185,7 @@ TFrSphere::TFrSphere(TMeasureStation& station, std::function<void(TData*)> refre
 
   SGPosSphere = new TSphereGrid;
   SGPosSphere->setObjectName("SGPosSphere");
-  SGPosSphere->setAccessibleName("SGPosSphere");
+  SGPosSphere->setAccessibleName(QString::fromUtf8("Kanały multipleksera pozycji mikrofonu"));
   cells_ = new TSphereGridModel(model_, this);
   SGPosSphere->setModel(cells_);
   SGPosSphere->setItemDelegate(new TSphereDelegate(model_, SGPosSphere));
