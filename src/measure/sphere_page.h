@@ -65,6 +65,8 @@ class TSpherePage {
   // Re-reads the read-only and editable states (after selection changes, link
   // changes and the end of a run).
   void RefreshStates();
+  // The element the page was loaded from.
+  TData* Element() const { return element_; }
 
   // --- What the widgets show ----------------------------------------------------------
   int Rows() const { return static_cast<int>(cells_.size()); }

@@ -47,6 +47,7 @@
 #include "ui/pages/page_services.h"
 #include "ui/pages/place_page.h"
 #include "ui/pages/report_page.h"
+#include "ui/pages/sphere_page.h"
 #include "ui/widgets/titled_panel.h"
 #include "ui/window/category_view.h"
 #include "ui/window/node_images.h"
@@ -293,18 +294,25 @@ void TFormPHNX::BuildActions() {
   });
   icon(AddAction("BtnTimeTest", "Test czasu", &TFormPHNX::TimeTest), QStyle::SP_MediaPlay);
 
-  a = AddAction("PopupStart", "Uruchom pomiar", nullptr);
-  connect(a, &QAction::triggered, this, [this] {
-    RefreshCurrentPage();
-    station_->sequencer.BtnSTARTClick();
-    RefreshCurrentPage();
-  });
-  a = AddAction("PopupStop", "Zatrzymaj pomiar", nullptr);
-  connect(a, &QAction::triggered, this, [this] {
-    RefreshCurrentPage();
-    station_->sequencer.BtnSTOPClick();
-    RefreshCurrentPage();
-  });
+  connect(AddAction("PopupStart", "Uruchom pomiar", nullptr), &QAction::triggered, this,
+          [this] { RunFromPopup(true); });
+  connect(AddAction("PopupStop", "Zatrzymaj pomiar", nullptr), &QAction::triggered, this,
+          [this] { RunFromPopup(false); });
+}
+
+void TFormPHNX::RunFromPopup(bool start) {
+  // Reloading the page drops what was typed on it: not unasked.
+  if (!ConfirmPendingEdits()) return;
+  RefreshCurrentPage();
+  TSequencer& run = station_->sequencer;
+  if (start)
+    run.BtnSTARTClick();  // does nothing unless a start is possible
+  else if (run.MeasurementRunning())
+    run.BtnSTOPClick();
+  if ((category_ == catMeasSet || category_ == catEnvir || category_ == catSphere) &&
+      pages_[category_].page)
+    pages_[category_].page->Refresh();
+  UpdateCommands();
 }
 
 void TFormPHNX::BuildMenus() {
@@ -535,6 +543,8 @@ void TFormPHNX::BuildPanels() {
   SetPage(catReport, reportPage, &reportPage->Page());
   auto* envir = new TFrEnvir(Workspace(), station_->power, *dialogs_, follow);
   SetPage(catEnvir, envir, &envir->Page());
+  auto* sphere = new TFrSphere(*station_, [follow](TData*) { follow(); });
+  SetPage(catSphere, sphere, sphere);
 
   // "Aparatura": the stored instrument choices are applied once the window is up.
   auto* device = new TFrDevice(station_->panel, station_->strip);
@@ -580,6 +590,8 @@ void TFormPHNX::ShowDeviceStatus(const TPanelDisplay& d) {
   };
   show(PStatus1, d.mplxStatus, d.mplxStatusError);
   show(PStatus2, d.meterStatus, d.meterStatusError);
+  // The positions grid is editable only while the multiplexer answers.
+  if (category_ == catSphere && pages_[catSphere].page) pages_[catSphere].page->Refresh();
   if (devicesApplied_) StoreDeviceChoices(station_->panel, settings_);
 }
 
@@ -736,7 +748,9 @@ void TFormPHNX::ShowObjectMenu(TData* element, const QPoint& global) {
   if (!element || element->ReadOnly()) return;
   TSequencer& run = station_->sequencer;
   if (run.MeasurementRunning() && element != w.MeasuredElement()) return;
-  Action("PopupStart")->setEnabled(!run.MeasurementRunning() && run.CheckStart(true));
+  // The items are enabled exactly as the measurement page's BtnSTART and BtnSTOP.
+  run.RefreshStartButton();
+  Action("PopupStart")->setEnabled(run.RefusalText().empty());
   Action("PopupStop")->setEnabled(run.MeasurementRunning());
   PopupMenuData->popup(global);
 }

@@ -18,7 +18,7 @@
 #include "app/window/command_states.h"
 #include "app/window/page.h"
 #include "app/window/pending_edits_guard.h"
-#include "measure/option_start_dialog.h"
+#include "ui/dialogs/start_meas_form.h"
 
 class QAction;
 class QLabel;
@@ -96,6 +96,8 @@ class TFormPHNX : public QMainWindow {
   bool SelectionChanging(TData* target);
   void RefreshDataStatus();
   void ShowObjectMenu(TData* element, const QPoint& global);
+  // "Uruchom pomiar" / "Zatrzymaj pomiar" of the object tree's pop-up menu.
+  void RunFromPopup(bool start);
   void OpenFiles();
   void OpenDropped(const QStringList& paths);
   void ShowHelp();
@@ -107,7 +109,7 @@ class TFormPHNX : public QMainWindow {
   QAction* AddAction(const QString& name, const QString& text, void (TFormPHNX::*slot)());
 
   TProgramSettings& settings_;
-  TOptionStartDialog startDialog_{TStartOptions{}};
+  TStartMeasDialog startDialog_{this};
   std::unique_ptr<TMeasureStation> station_;
   std::unique_ptr<TQtFileDialogs> dialogs_;
   std::unique_ptr<TFormWait> wait_;
