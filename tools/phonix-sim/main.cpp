@@ -93,7 +93,8 @@ int main(int argc, char* argv[]) {
     });
   }
   std::printf("MPLX %s\nMETER %s\n", qPrintable(mplxPort.DevicePath()), qPrintable(meterPort.DevicePath()));
-  if (!options.usbSysfs.isEmpty()) std::printf("USB %s %s\n", qPrintable(usb.product), qPrintable(usb.serial));
+  if (!options.usbSysfs.isEmpty())
+    std::printf("USB %s %s\n", qPrintable(usb.product), qPrintable(usb.serial));
   std::fflush(stdout);
   return app.exec();
 }

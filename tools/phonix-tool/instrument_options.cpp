@@ -18,8 +18,10 @@ namespace {
 const TOptionSpec kOptions[] = {
     {"mplx", "Port of the KMX-20 multiplexer, or auto to search every port for it.", "port"},
     {"meter", "Meter type: qlm5-usb, qlm5, qlm9 or svan.", "type"},
-    {"meter-port", "Port of the meter, or auto to search every port for it; for qlm5-usb the "
-                   "device (\"QLM-5 SERIAL\"), or auto for the first one found.", "port"},
+    {"meter-port",
+     "Port of the meter, or auto to search every port for it; for qlm5-usb the "
+     "device (\"QLM-5 SERIAL\"), or auto for the first one found.",
+     "port"},
     {"connect-timeout", "Seconds to wait for the instruments to answer (default 60).", "s"},
 };
 

@@ -27,7 +27,8 @@ QString LinkStatusText(int code, int language) {
 }
 
 QString UsbLinkStatusText(int code, int language) {
-  if (code == lsPortError) return language == 1 ? QStringLiteral("Port USB error") : QStringLiteral("Błąd portu USB");
+  if (code == lsPortError)
+    return language == 1 ? QStringLiteral("Port USB error") : QStringLiteral("Błąd portu USB");
   return LinkStatusText(code, language);
 }
 

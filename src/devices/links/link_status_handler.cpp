@@ -25,7 +25,8 @@ void TLinkStatusHandler::Handle(const TStatus& status) {
 
 QString TLinkStatusHandler::StatusText(TComm32PX* link, const QString& text) const {
   const bool usb = link == &panel_.Qlm5UsbLink();
-  if (link == nullptr || (usb && link->PortIndex() == 0)) return QStringLiteral(" Nie wybrano urządzenia");
+  if (link == nullptr || (usb && link->PortIndex() == 0))
+    return QStringLiteral(" Nie wybrano urządzenia");
   if (link->PortIndex() == 0) return QStringLiteral(" Nie wybrano portu");
   // A USB device is named by the meter type rather than by its location.
   const QString name = usb ? QStringLiteral("QLM-5 .USB") : link->COMPort();

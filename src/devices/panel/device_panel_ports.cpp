@@ -150,8 +150,8 @@ void TDevicePanel::SelectMeterType(int type) {
   }
   ShowMeterPortArea();
   const QString remembered = RememberedPort(meterType_);
-  display_.meterPortIndex = std::max(
-      0, static_cast<int>(display_.meterPorts.indexOf(IsNoPort(remembered) ? NoPortName(0) : remembered)));
+  display_.meterPortIndex = std::max(0, static_cast<int>(display_.meterPorts.indexOf(
+                                            IsNoPort(remembered) ? NoPortName(0) : remembered)));
   // A USB meter not remembered: the first one found.
   if (meterType_ == mtQlm5Usb && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1 &&
       remembered.isEmpty())
