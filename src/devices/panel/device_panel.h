@@ -240,6 +240,9 @@ class TDevicePanel : public QObject {
   void EnableRunControls(bool enabled);
   // BtnQueueMeter (service mode): the jobs of the SVAN set-up queue.
   void ShowQueue();
+  // Whether the program is the active one; a USB meter that appears is taken
+  // only then. Unset counts as active.
+  std::function<bool()> ProgramActive;
   // The remembered port of a meter type.
   QString RememberedPort(TMeterType type) const;
 
@@ -281,6 +284,13 @@ class TDevicePanel : public QObject {
   void SetSvanHandling(bool on) { svanHandling_ = on; }
   // A SVAN mode change sleeps with events running.
   void SetModeChanging(bool on) { modeChanging_ = on; }
+
+ signals:
+  // The meter type changed; the main window reconfigures its meter monitor.
+  void MeterTypeChanged();
+  // A reply of the meter arrived or was handled (the window's counters).
+  void ReplyIn();
+  void ReplyOut();
 
  private:
   void ConfigureLinks();

@@ -123,6 +123,12 @@ void TDevicePanel::RefreshMeterPortSelector() {
   ShowMeterPortArea();
   display_.meterPortIndex = MeterLink()->PortIndex();
   Refresh();
+  // A USB meter plugged in while none is chosen is taken by the active program.
+  if (meterType_ == mtQlm5Usb && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1 &&
+      (!ProgramActive || ProgramActive()) && display_.runControlsEnabled) {
+    ChooseMeterPort(display_.meterPorts[1]);
+    return;
+  }
   if (MeterChoice() != lastMeterPort_ && !lastMeterPort_.isEmpty()) ChooseMeterPort(MeterChoice());
 }
 
@@ -148,6 +154,7 @@ void TDevicePanel::SelectMeterType(int type) {
       otherLink->SetCOMPort(NoPortName(0));
     }
   }
+  if (meterType_ == mtQlm5Usb) qlm5UsbLink_.RefreshDeviceList(false);
   ShowMeterPortArea();
   const QString remembered = RememberedPort(meterType_);
   display_.meterPortIndex = std::max(0, static_cast<int>(display_.meterPorts.indexOf(
@@ -162,6 +169,7 @@ void TDevicePanel::SelectMeterType(int type) {
   lastMeterPort_.clear();
   ChooseMeterPort(display_.meterPorts.value(display_.meterPortIndex, NoPortName(0)));
   Refresh();
+  emit MeterTypeChanged();
 }
 
 void TDevicePanel::ClearMeterIdentification() {
