@@ -159,9 +159,8 @@ void TDevicePanel::SelectMeterType(int type) {
   const QString remembered = RememberedPort(meterType_);
   display_.meterPortIndex = std::max(0, static_cast<int>(display_.meterPorts.indexOf(
                                             IsNoPort(remembered) ? NoPortName(0) : remembered)));
-  // A USB meter not remembered: the first one found.
-  if (meterType_ == mtQlm5Usb && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1 &&
-      remembered.isEmpty())
+  // A USB meter that is not the remembered one (or none was): the first one found.
+  if (meterType_ == mtQlm5Usb && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1)
     display_.meterPortIndex = 1;
   FillRangeList(mmLevel);
   ResetMeterState(meterType_, mmLevel);
