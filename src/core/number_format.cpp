@@ -40,8 +40,12 @@ std::string FormatDb(double value, int decimals) {
 }
 
 std::string FormatScientific(double value, int digits) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*E", std::max(digits - 1, 0), value);
+  return FormatScientificExtended(value, digits);
+}
+
+std::string FormatScientificExtended(long double value, int digits) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "%.*LE", std::max(digits - 1, 0), value);
   std::string text = buffer;
   std::replace(text.begin(), text.end(), '.', ',');
   // Three exponent digits, as the program has always written them.

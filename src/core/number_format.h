@@ -19,6 +19,8 @@ std::string FormatScaled(std::int64_t units, int decimals);
 
 // Scientific notation with `digits` significant digits: "1,235E+003".
 std::string FormatScientific(double value, int digits);
+// The same for the 80-bit reals, whose 19 digits a double cannot hold.
+std::string FormatScientificExtended(long double value, int digits);
 // F1: one decimal, four significant digits; 1000 or more in magnitude turns
 // scientific. "93,4", "-0,5".
 std::string FormatF1(double value);

@@ -156,17 +156,21 @@ class MeasureToolTest : public ::testing::Test {
 
   std::string File(const char* name) const { return dir.filePath(name).toStdString(); }
 
+  // The USB QLM-5 is the simulator's QLM-5 shown in a sysfs tree of the test.
   void StartSim(const QString& meter, const QStringList& options) {
     sim.reset();
-    sim = std::make_unique<test::TSimProcess>(QStringList{"--meter", meter, "--time-scale",
-                                                          kTimeScale, "--seed", "3",
-                                                          "--fluctuation", "0.2"} +
-                                              options);
+    const bool usb = meter == "qlm5-usb";
+    if (usb) qputenv("PHONIX_SYSFS_ROOT", dir.filePath("sys").toUtf8());
+    sim = std::make_unique<test::TSimProcess>(
+        QStringList{"--meter", usb ? "qlm5" : meter, "--time-scale", kTimeScale, "--seed", "3",
+                    "--fluctuation", "0.2"} +
+        (usb ? QStringList{"--usb-sysfs", dir.filePath("sys")} : QStringList{}) + options);
     ASSERT_TRUE(sim->Ready());
   }
   QStringList Instruments(const QString& meter) const {
-    return {"--mplx",       sim->mplx,  "--meter",      meter,
-            "--meter-port", sim->meter, "--time-scale", kTimeScale};
+    return {"--mplx",       sim->mplx,      "--meter",
+            meter,          "--meter-port", meter == "qlm5-usb" ? "auto" : sim->meter,
+            "--time-scale", kTimeScale};
   }
   // Measures with the simulator running now; the tool's exit code.
   int Measure(const std::string& file, const QString& meter, const QStringList& options) {
@@ -232,6 +236,18 @@ TEST_F(MeasureToolTest, AOnlyHemisphereWithTheBackgroundCorrected) {
   const double lp = 90 - 10 * std::log10(2 * std::numbers::pi * 4);
   ASSERT_TRUE(opened.root->HasK1A());
   EXPECT_NEAR(opened.root->GetK1A(), ExpectedK1(lp, 68), kTolerance);
+}
+
+// The QLM-5 on its USB cable is found in the device list and measures as on its serial line.
+TEST_F(MeasureToolTest, Qlm5OverUsbGivesBackTheSoundPower) {
+  const std::string file = File("usb.apm");
+  MeasureObject(file, "qlm5-usb", {"--lwa", "90", "--radius", "2", "--positions", "4"},
+                {"--positions", "4", "--time", "3", "--radius", "2"});
+  const TOpened opened(file);
+  ASSERT_NE(opened.root, nullptr);
+  ASSERT_TRUE(opened.root->HasLwA());
+  EXPECT_NEAR(opened.root->GetLwA(), 90, kTolerance);
+  qunsetenv("PHONIX_SYSFS_ROOT");
 }
 
 TEST_F(MeasureToolTest, OctaveBoxWithQlm9) {

@@ -14,6 +14,7 @@
 #include "sim_options.h"
 #include "sound_field.h"
 #include "svan_sim.h"
+#include "usb_sysfs.h"
 
 using namespace phonix::sim;
 
@@ -64,10 +65,27 @@ int main(int argc, char* argv[]) {
   TMplxSim mplx(mplxLine, options, clock);
   const auto meter = MakeMeter(options, meterLine, field, mplx, clock);
 
+  TFakeUsbDevice usb;
+  usb.device = meterPort.DevicePath();
+  usb.serial = QStringLiteral("SIM%1").arg(options.seed, 5, 10, QLatin1Char('0'));
+  if (!options.usbSysfs.isEmpty()) {
+    QString error;
+    if (!AddFakeUsbDevice(options.usbSysfs, usb, &error)) {
+      std::fprintf(stderr, "phonix-sim: %s\n", qPrintable(error));
+      return 1;
+    }
+  }
+  // The device leaves the tree when the simulator ends, as when unplugged.
+  const auto unplug = [&] {
+    if (!options.usbSysfs.isEmpty()) RemoveFakeUsbDevice(options.usbSysfs, usb);
+  };
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, unplug);
+
   QuitOnSignals();
   if (options.duration > 0) QTimer::singleShot(qRound(options.duration * 1000), &app, &QCoreApplication::quit);
   if (options.vanishAfter > 0) {
     QTimer::singleShot(qRound(options.vanishAfter * 1000), &app, [&] {
+      unplug();
       mplxPort.Close();
       meterPort.Close();
       std::printf("VANISHED\n");
@@ -75,6 +93,8 @@ int main(int argc, char* argv[]) {
     });
   }
   std::printf("MPLX %s\nMETER %s\n", qPrintable(mplxPort.DevicePath()), qPrintable(meterPort.DevicePath()));
+  if (!options.usbSysfs.isEmpty())
+    std::printf("USB %s %s\n", qPrintable(usb.product), qPrintable(usb.serial));
   std::fflush(stdout);
   return app.exec();
 }

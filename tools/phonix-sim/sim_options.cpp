@@ -53,6 +53,8 @@ const TOptionSpec kOptions[] = {
     {"time-scale", "Simulated seconds per real second.", "n", "1"},
     {"mplx-link", "Also make a symbolic link to the multiplexer terminal here.", "path", ""},
     {"meter-link", "Also make a symbolic link to the meter terminal here.", "path", ""},
+    {"usb-sysfs", "QLM-5 only: also show the meter as an FTDI USB device in a sysfs tree made here "
+                  "(for PHONIX_SYSFS_ROOT).", "dir", ""},
     {"duration", "End after this many real seconds (0: run until ended).", "s", "0"},
     {"fault-target", "Instruments the fault options apply to: both, mplx or meter.", "which", "both"},
     {"drop-every", "Drop every Nth message the instrument sends.", "n", "0"},
@@ -141,6 +143,8 @@ void Read(TReader& in, TSimOptions& o) {
   o.timeScale = in.Number("time-scale", 0.01, 1000);
   o.mplxLink = in.Text("mplx-link");
   o.meterLink = in.Text("meter-link");
+  o.usbSysfs = in.Text("usb-sysfs");
+  if (!o.usbSysfs.isEmpty() && o.meter != TMeterKind::Qlm5) in.Fail("usb-sysfs", o.usbSysfs);
   o.duration = in.Number("duration", 0, 1e9);
   const QString target = in.Text("fault-target");
   if (target == "both") {

@@ -36,6 +36,7 @@ struct TSimOptions {
   // Run.
   QString mplxLink;
   QString meterLink;
+  QString usbSysfs;  // sysfs tree that shows the QLM-5 as a USB device; empty: none
   double duration = 0;  // real seconds, 0 = until ended
   // Faults.
   TFaultTarget faultTarget = TFaultTarget::Both;

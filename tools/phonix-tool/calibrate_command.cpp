@@ -60,7 +60,6 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
         << kUsage << InstrumentUsage().toStdString();
     return exitUsage;
   }
-  if (!MeterAvailable(*options, err)) return exitFailed;
 
   const auto application = EnsureApplication();
   ListPorts(*options);

@@ -18,7 +18,10 @@ namespace {
 const TOptionSpec kOptions[] = {
     {"mplx", "Port of the KMX-20 multiplexer, or auto to search every port for it.", "port"},
     {"meter", "Meter type: qlm5-usb, qlm5, qlm9 or svan.", "type"},
-    {"meter-port", "Port of the meter, or auto to search every port for it.", "port"},
+    {"meter-port",
+     "Port of the meter, or auto to search every port for it; for qlm5-usb the "
+     "device (\"QLM-5 SERIAL\"), or auto for the first one found.",
+     "port"},
     {"connect-timeout", "Seconds to wait for the instruments to answer (default 60).", "s"},
 };
 
@@ -41,16 +44,10 @@ class TBoundedSearchView : public TPortSearchView {
 
 }  // namespace
 
-bool MeterAvailable(const TInstrumentOptions& options, std::ostream& err) {
-  if (options.meterType != mtQlm5Usb) return true;
-  err << "phonix-tool: the QLM-5 over USB is not available on this platform; "
-         "connect it through its serial port and use --meter qlm5\n";
-  return false;
-}
-
 void ListPorts(const TInstrumentOptions& options) {
   QString ports = qEnvironmentVariable("PHONIX_SERIAL_PORTS");
-  for (const QString& port : {options.mplxPort, options.meterPort}) {
+  const QString meterPort = options.meterType == mtQlm5Usb ? kAutoPort : options.meterPort;
+  for (const QString& port : {options.mplxPort, meterPort}) {
     if (port != kAutoPort && !ports.split(':').contains(port))
       ports += (ports.isEmpty() ? "" : ":") + port;
   }
@@ -118,7 +115,9 @@ bool ConnectInstruments(TMeasureStation& station, const TInstrumentOptions& opti
     return false;
   }
   station.panel.SelectMeterType(options.meterType);
-  if (options.meterPort != kAutoPort) {
+  if (options.meterType == mtQlm5Usb) {
+    if (options.meterPort != kAutoPort) station.panel.SelectMeterPort(options.meterPort);
+  } else if (options.meterPort != kAutoPort) {
     station.panel.SelectMeterPort(options.meterPort);
   } else if (!station.panel.SearchMeterPort(&search)) {
     return false;

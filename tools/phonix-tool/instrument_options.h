@@ -35,18 +35,17 @@ QString InstrumentUsage();
 std::optional<TInstrumentOptions> ReadInstrumentOptions(const QCommandLineParser& parser,
                                                         QString& error);
 
-// The QLM-5 over USB has no link on this platform: says so and gives false.
-bool MeterAvailable(const TInstrumentOptions& options, std::ostream& err);
-
 // The simulator's pseudo-terminals appear in the port lists only when named
 // in the environment: the ports given are added before the links are made.
+// A USB meter is named by its device description and found in sysfs.
 void ListPorts(const TInstrumentOptions& options);
 
 // The event loop the links, timers and waits need; null when one exists.
 std::unique_ptr<QCoreApplication> EnsureApplication();
 
 // Chooses the ports and the meter type on the panel, as a user does (a port
-// given as auto is searched for), and waits until both instruments have
+// given as auto is searched for; a USB meter given as auto is the first
+// listed), and waits until both instruments have
 // identified themselves; false when a search found nothing or after the
 // time-out, which bounds the searches too.
 bool ConnectInstruments(TMeasureStation& station, const TInstrumentOptions& options);

@@ -232,7 +232,6 @@ int RunMeasure(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "phonix-tool: " << error.toStdString() << "\n" << MeasureUsage().toStdString();
     return exitUsage;
   }
-  if (!MeterAvailable(options->instruments, err)) return exitFailed;
   const auto application = EnsureApplication();
   ListPorts(options->instruments);
   TConsoleConfirmation console(err);

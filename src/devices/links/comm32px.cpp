@@ -21,8 +21,6 @@ namespace {
 constexpr int kTimerStepMs = 100;
 constexpr int kBusyRetryMs = 200;
 constexpr int kPortFreeDelayMs = 100;
-// A device gets this long after its port opened before it is sent anything.
-constexpr int kSettleMs = 50;
 constexpr qint64 kLongAgo = -1'000'000;
 
 std::function<void()>& ErrorSound() {
@@ -112,7 +110,7 @@ void TComm32PX::RefreshPortList() {
     return;
   }
   refreshing_ = true;
-  const QStringList names = portScan_->Ports();
+  const QStringList names = ScanPorts();
   const bool changed = portList_.isEmpty() || portList_.mid(1) != names;
   if (changed) portList_ = QStringList{NoPortName(language_)} + names;
   if (changed) {
@@ -121,6 +119,22 @@ void TComm32PX::RefreshPortList() {
   }
   WarnDuplicate();
   refreshing_ = false;
+}
+
+QStringList TComm32PX::ScanPorts() {
+  return portScan_->Ports();
+}
+
+QString TComm32PX::DevicePath(const QString& port) const {
+  return PortLocation(port);
+}
+
+QString TComm32PX::StatusText(int code) const {
+  return LinkStatusText(code, language_);
+}
+
+qint64 TComm32PX::ResponseDeadline(qsizetype requestBytes) const {
+  return TransferTime(requestBytes + sizeBufRXD_) + maxRespTime_ + timeOut_ + 1000;
 }
 
 void TComm32PX::SetCOMPort(const QString& name) {
@@ -166,7 +180,7 @@ bool TComm32PX::OpenPort() {
   wantedPort_ = comPort_;
   // The device itself, so that a link through a symbolic link and one on the
   // device path see each other's lock.
-  const QString location = PortLocation(comPort_);
+  const QString location = DevicePath(comPort_);
   const QString device = QFileInfo(location).canonicalFilePath();
   pseudoTerminal_ = device.startsWith(QLatin1String("/dev/pts/"));
   port_.setPortName(device.isEmpty() ? location : device);
@@ -408,32 +422,34 @@ void TComm32PX::SendNext() {
     sendRetryTimer_.stop();
     const TRequest request = queue_.front();
     if (!blocked) {
-      queue_.pop_front();
-      Write(request.bytes);
+      // Without keepUnwritten_ a request the port refused is lost, as on the
+      // serial line; an empty one is always dropped.
+      if (Write(request.bytes) || !keepUnwritten_ || request.bytes.isEmpty()) queue_.pop_front();
     }
     waitingForResponse_ = request.waitResponse;
     if (!responseTimer_.isActive()) responseStart_ = -1;
-    responseDeadline_ =
-        TransferTime(request.bytes.size() + sizeBufRXD_) + maxRespTime_ + timeOut_ + 1000;
+    responseDeadline_ = ResponseDeadline(request.bytes.size());
     // Paced from the moment the bytes really leave.
-    lastSend_ = std::max(Now(), openedAt_ + kSettleMs);
+    lastSend_ = std::max(Now(), openedAt_ + settleMs_);
     responseTimer_.start();
     notSending_ = true;
   }
   UpdateSendRetryTimer();
 }
 
-void TComm32PX::Write(const QByteArray& bytes) {
+bool TComm32PX::Write(const QByteArray& bytes) {
   // Bytes sent while the device settles after opening wait, in order, without
   // holding up the event loop.
-  const qint64 settling = openedAt_ + kSettleMs - Now();
+  const qint64 settling = openedAt_ + settleMs_ - Now();
   if (settling > 0 || settleTimer_.isActive()) {
     settling_.append(bytes);
     if (!settleTimer_.isActive())
       settleTimer_.start(static_cast<int>(std::max<qint64>(settling, 0)));
-    return;
+    return true;
   }
-  if (port_.write(bytes) == bytes.size()) written_.append(bytes);
+  if (port_.write(bytes) != bytes.size()) return false;
+  written_.append(bytes);
+  return true;
 }
 
 void TComm32PX::Settled() {
@@ -556,7 +572,8 @@ void TComm32PX::PortLost() {
   // A device that is gone leaves the list, which reports it as not found.
   RefreshPortList();
   if (lastStatus_ == lsDisconnected) {
-    ReportStatus(QFileInfo::exists(PortLocation(wantedPort_)) ? lsPortError : lsPortNotFound);
+    const QString device = DevicePath(wantedPort_);
+    ReportStatus(!device.isEmpty() && QFileInfo::exists(device) ? lsPortError : lsPortNotFound);
   }
 }
 
@@ -569,7 +586,7 @@ void TComm32PX::ReportStatus(int code) {
   if (HasStatusHandler()) {
     if (code > lsDisconnected && soundOnError_ && ErrorSound()) ErrorSound()();
     try {
-      emit OnCOMStatus({this, code, LinkStatusText(code, language_)});
+      emit OnCOMStatus({this, code, StatusText(code)});
     } catch (...) {
       // A failing handler must not stop the link.
     }

@@ -149,6 +149,17 @@ class TComm32PX : public QObject {
  protected:
   // Every received block. Overrides call this first.
   virtual void ReceiveBlock(const QByteArray& block);
+  // Where the ports come from: the names listed after entry 0, and the device
+  // path of a listed name. The serial link lists the machine's ports.
+  virtual QStringList ScanPorts();
+  virtual QString DevicePath(const QString& port) const;
+  virtual QString StatusText(int code) const;
+  // Time in ms the instrument has to answer a request of `requestBytes`.
+  virtual qint64 ResponseDeadline(qsizetype requestBytes) const;
+  // Pause after opening before the first bytes go out.
+  void SetSettleMs(int ms) { settleMs_ = ms; }
+  // A request stays queued until the port took all its bytes.
+  void SetKeepUnwritten(bool on) { keepUnwritten_ = on; }
   void ReportStatus(int code);
   void StopResponseTimer();
   void SetWaitingForResponse(bool value) { waitingForResponse_ = value; }
@@ -170,7 +181,7 @@ class TComm32PX : public QObject {
   bool ApplyLineStates();
   bool RequiredLinesOn();
   void SendNext();
-  void Write(const QByteArray& bytes);
+  bool Write(const QByteArray& bytes);
   void Settled();
   void UpdateSendRetryTimer();
   void ResponseTick();
@@ -216,6 +227,8 @@ class TComm32PX : public QObject {
   bool waitToResponse_ = true;
   bool soundOnError_ = false;
   bool broadCastPortOFF_ = true;
+  int settleMs_ = 50;
+  bool keepUnwritten_ = false;
 
   int lastStatus_ = lsDisconnected;
   int batchCount_ = 0;

@@ -26,6 +26,12 @@ QString LinkStatusText(int code, int language) {
   return QString::fromUtf8(texts[static_cast<std::size_t>(code)]);
 }
 
+QString UsbLinkStatusText(int code, int language) {
+  if (code == lsPortError)
+    return language == 1 ? QStringLiteral("Port USB error") : QStringLiteral("Błąd portu USB");
+  return LinkStatusText(code, language);
+}
+
 QString NoPortName(int language) {
   return QString::fromUtf8(language == 1 ? kNoPort1 : kNoPort0);
 }

@@ -22,6 +22,8 @@ enum TLinkStatusCode : int {
 // Text of a status code in language 0 (Polish) or 1 (English); empty for an
 // unknown code.
 QString LinkStatusText(int code, int language);
+// The same for a USB link, whose code 9 names the USB port.
+QString UsbLinkStatusText(int code, int language);
 
 // "żaden" or "none".
 QString NoPortName(int language);

@@ -24,9 +24,13 @@ void TLinkStatusHandler::Handle(const TStatus& status) {
 }
 
 QString TLinkStatusHandler::StatusText(TComm32PX* link, const QString& text) const {
-  if (link == nullptr) return QStringLiteral(" Nie wybrano urządzenia");
+  const bool usb = link == &panel_.Qlm5UsbLink();
+  if (link == nullptr || (usb && link->PortIndex() == 0))
+    return QStringLiteral(" Nie wybrano urządzenia");
   if (link->PortIndex() == 0) return QStringLiteral(" Nie wybrano portu");
-  return QStringLiteral(" ") + link->COMPort() + QStringLiteral(": ") + text;
+  // A USB device is named by the meter type rather than by its location.
+  const QString name = usb ? QStringLiteral("QLM-5 .USB") : link->COMPort();
+  return QStringLiteral(" ") + name + QStringLiteral(": ") + text;
 }
 
 void TLinkStatusHandler::HandleMplx(int code, const QString& text) {

@@ -16,7 +16,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-int BaudValue(TBaudRate rate) { return kBaudValues.at(static_cast<std::size_t>(rate)); }
+int BaudValue(TBaudRate rate) {
+  return rate == br125000 ? 125000 : kBaudValues.at(static_cast<std::size_t>(rate));
+}
 
 int CharacterSize(TDataBits bits) { return static_cast<int>(bits) + 4; }
 

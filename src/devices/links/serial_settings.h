@@ -11,6 +11,8 @@ namespace phonix {
 enum TBaudRate : int {
   br000300, br000600, br001200, br002400, br004800, br009600, br014400,
   br019200, br038400, br057600, br115200, br230400, br460800, br921600,
+  // Only the USB link offers it; it stays out of the serial speed lists.
+  br125000,
 };
 enum TParityBit : int { pbNone, pbOdd, pbEven, pbMark, pbSpace };
 enum TStopBits : int { sbOne, sbOnePointFive, sbTwo };

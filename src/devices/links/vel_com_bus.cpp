@@ -27,13 +27,17 @@ void TVelCOMBUS::ReceiveBlock(const QByteArray& block) {
     next = {};
     if (PortIndex() == 0 || length == 0) return;
     const TBytes frame = BusTakeFrame(frames_, length);
-    if (IsBusAcknowledge(frame, static_cast<uint8_t>(deviceCode_))) {
+    if (EndsWait(frame)) {
       SetWaitingForResponse(false);
       if (!StatusONifReceive()) ReportStatus(lsConnected);
     }
     emit OnRecFrame({this, ToByteArray(frame), static_cast<quint32>(frame.size())});
     if (frames_.size() < 2) return;
   }
+}
+
+bool TVelCOMBUS::EndsWait(const TBytes& frame) const {
+  return IsBusAcknowledge(frame, static_cast<uint8_t>(deviceCode_));
 }
 
 }  // namespace phonix

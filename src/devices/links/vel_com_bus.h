@@ -22,6 +22,8 @@ class TVelCOMBUS : public TComm32PX {
 
  protected:
   void ReceiveBlock(const QByteArray& block) override;
+  // A frame that answers the request waited for: the acknowledge of its device.
+  virtual bool EndsWait(const TBytes& frame) const;
 
  private:
   const int deviceCode_;

@@ -3,6 +3,7 @@
 // operations.
 #include "devices/panel/device_panel.h"
 
+#include "devices/bus/device_model.h"
 #include "devices/kmx20/mplx_commands.h"
 #include "devices/kmx20/mplx_replies.h"
 #include "devices/links/comm_monitor.h"
@@ -32,6 +33,7 @@ TDevicePanel::TDevicePanel(QObject* parent)
       svanLink_(this, 0),
       qlm5Link_(this, 0, 2),
       qlm9Link_(this, 0, 26),
+      qlm5UsbLink_(this, 0),
       mplxSink_([this] { return &mplxLink_; }),
       meterSink_([this] { return MeterLink(); }),
       statusHandler_(std::make_unique<TLinkStatusHandler>(*this)),
@@ -60,9 +62,7 @@ TDevicePanel::TDevicePanel(QObject* parent)
 TDevicePanel::~TDevicePanel() {
   generalTimer_.stop();
   measTimer_.stop();
-  for (TComm32PX* link :
-       {static_cast<TComm32PX*>(&mplxLink_), static_cast<TComm32PX*>(&svanLink_),
-        static_cast<TComm32PX*>(&qlm5Link_), static_cast<TComm32PX*>(&qlm9Link_)}) {
+  for (TComm32PX* link : Links()) {
     link->disconnect(this);
   }
 }
@@ -83,14 +83,14 @@ void TDevicePanel::ConfigureLinks() {
   qlm5Link_.SetBaudRate(br038400);
   qlm5Link_.EndPortUpdate();
   SetQlm9LineSettings(qlm9Line_);
-  for (TComm32PX* link :
-       {static_cast<TComm32PX*>(&mplxLink_), static_cast<TComm32PX*>(&svanLink_),
-        static_cast<TComm32PX*>(&qlm5Link_), static_cast<TComm32PX*>(&qlm9Link_)}) {
+  qlm5UsbLink_.SetDevNameExpected(QString::fromStdString(DeviceModelName(devQlm5).name));
+  for (TComm32PX* link : Links()) {
     ConnectLink(*link);
   }
   connect(&mplxLink_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMplxFrame);
   connect(&qlm5Link_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMeterFrame);
   connect(&qlm9Link_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMeterFrame);
+  connect(&qlm5UsbLink_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMeterFrame);
   connect(&svanLink_, &TSvanCOMBUS::OnRecFrame, this, &TDevicePanel::OnSvanFrame);
   connect(&mplxLink_, &TComm32PX::OnPortListChange, this, &TDevicePanel::RefreshMplxPortSelector);
 }
@@ -153,11 +153,16 @@ bool TDevicePanel::WaitShowing() const {
 
 TComm32PX* TDevicePanel::MeterLinkOf(TMeterType type) {
   switch (type) {
+    case mtQlm5Usb: return &qlm5UsbLink_;
     case mtQlm5Serial: return &qlm5Link_;
     case mtQlm9: return &qlm9Link_;
     case mtSvan: return &svanLink_;
-    default: return nullptr;
   }
+  return nullptr;
+}
+
+std::array<TComm32PX*, 5> TDevicePanel::Links() {
+  return {&mplxLink_, &svanLink_, &qlm5Link_, &qlm9Link_, &qlm5UsbLink_};
 }
 
 bool TDevicePanel::MeterLinkOpen() {
@@ -166,9 +171,7 @@ bool TDevicePanel::MeterLinkOpen() {
 }
 
 TComm32PX* TDevicePanel::LinkOf(QObject* sender) {
-  for (TComm32PX* link :
-       {static_cast<TComm32PX*>(&mplxLink_), static_cast<TComm32PX*>(&svanLink_),
-        static_cast<TComm32PX*>(&qlm5Link_), static_cast<TComm32PX*>(&qlm9Link_)}) {
+  for (TComm32PX* link : Links()) {
     if (link == sender) return link;
   }
   return nullptr;

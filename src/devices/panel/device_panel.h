@@ -21,6 +21,7 @@
 #include "devices/meter/meter_state.h"
 #include "devices/meter/meter_type.h"
 #include "devices/panel/panel_display.h"
+#include "devices/links/qlm5_usb_bus.h"
 #include "devices/links/serial_settings.h"
 #include "devices/links/svan_com_bus.h"
 #include "devices/links/vel_com_bus.h"
@@ -119,8 +120,8 @@ class TDevicePanel : public QObject {
   TSvanCOMBUS& SvanLink() { return svanLink_; }
   TVelCOMBUS& Qlm5Link() { return qlm5Link_; }
   TVelCOMBUS& Qlm9Link() { return qlm9Link_; }
-  // The serial link of the meter type; null for the QLM-5 over USB, whose
-  // link this platform does not offer yet.
+  TQlm5USBBUS& Qlm5UsbLink() { return qlm5UsbLink_; }
+  // The link of the meter type.
   TComm32PX* MeterLinkOf(TMeterType type);
   TComm32PX* MeterLink() { return MeterLinkOf(meterType_); }
   bool MplxLinkOpen() const { return mplxLink_.PortOpen(); }
@@ -239,6 +240,9 @@ class TDevicePanel : public QObject {
   void EnableRunControls(bool enabled);
   // BtnQueueMeter (service mode): the jobs of the SVAN set-up queue.
   void ShowQueue();
+  // Whether the program is the active one; a USB meter that appears is taken
+  // only then. Unset counts as active.
+  std::function<bool()> ProgramActive;
   // The remembered port of a meter type.
   QString RememberedPort(TMeterType type) const;
 
@@ -281,6 +285,13 @@ class TDevicePanel : public QObject {
   // A SVAN mode change sleeps with events running.
   void SetModeChanging(bool on) { modeChanging_ = on; }
 
+ signals:
+  // The meter type changed; the main window reconfigures its meter monitor.
+  void MeterTypeChanged();
+  // A reply of the meter arrived or was handled (the window's counters).
+  void ReplyIn();
+  void ReplyOut();
+
  private:
   void ConfigureLinks();
   void ConnectLink(TComm32PX& link);
@@ -294,9 +305,14 @@ class TDevicePanel : public QObject {
   void RefreshMeterPortSelector();
   void ShowMeterPortArea();
   void ClearMeterIdentification();
-  // Closes the meter's link and opens it again after a pause; false without a link.
+  // Closes the meter's link and opens it again after a pause.
   bool ReopenMeterLink();
   TComm32PX* LinkOf(QObject* sender);
+  std::array<TComm32PX*, 5> Links();
+  // What the meter port selector lists and the name of the link's choice:
+  // device descriptions for USB, port names for the serial links.
+  QStringList MeterChoices();
+  QString MeterChoice();
   TCommMonitor* MonitorOf(QObject* sender);
   void ShowLamp();
   // Rounded to 0.1 dB and limited to the calibrator's range; EditCAL shows it.
@@ -307,6 +323,7 @@ class TDevicePanel : public QObject {
   TSvanCOMBUS svanLink_;
   TVelCOMBUS qlm5Link_;
   TVelCOMBUS qlm9Link_;
+  TQlm5USBBUS qlm5UsbLink_;
   TLinkSink mplxSink_;
   TLinkSink meterSink_;
 

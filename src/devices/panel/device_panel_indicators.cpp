@@ -128,11 +128,13 @@ void TDevicePanel::SetMeasuringIndicator(bool on) {
 }
 
 void TDevicePanel::CountReplyIn() {
+  emit ReplyIn();
   ++display_.repliesIn;
   display_.repliesBehind = display_.repliesIn > display_.repliesOut + 1;
 }
 
 void TDevicePanel::CountReplyOut() {
+  emit ReplyOut();
   ++display_.repliesOut;
   display_.repliesBehind = display_.repliesIn > display_.repliesOut + 1;
   Refresh();

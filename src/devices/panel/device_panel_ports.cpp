@@ -100,24 +100,36 @@ QString TDevicePanel::RememberedPort(TMeterType type) const {
   return rememberedPorts_[static_cast<std::size_t>(type)];
 }
 
+QStringList TDevicePanel::MeterChoices() {
+  return meterType_ == mtQlm5Usb ? qlm5UsbLink_.GetDeviceNames() : MeterLink()->PortList();
+}
+
+QString TDevicePanel::MeterChoice() {
+  return meterType_ == mtQlm5Usb ? qlm5UsbLink_.ChosenDeviceName() : MeterLink()->COMPort();
+}
+
 void TDevicePanel::ShowMeterPortArea() {
-  TComm32PX* link = MeterLink();
-  display_.usbIcon = meterType_ == mtQlm5Usb;
+  const bool usb = meterType_ == mtQlm5Usb;
+  display_.usbIcon = usb;
   display_.baudVisible = meterType_ == mtSvan;
   display_.portParamVisible = meterType_ == mtQlm9;
-  display_.meterPortLabel = link ? QStringLiteral("Port komunikacji:") : QStringLiteral("Miernik:");
-  display_.meterPortHint = link ? QStringLiteral("Wybór portu komunikacji z miernikiem")
-                                : QStringLiteral("Wybór miernika");
-  display_.meterPorts = link ? link->PortList() : QStringList{NoPortName(0)};
+  display_.meterPortLabel = usb ? QStringLiteral("Miernik:") : QStringLiteral("Port komunikacji:");
+  display_.meterPortHint = usb ? QStringLiteral("Wybór miernika")
+                               : QStringLiteral("Wybór portu komunikacji z miernikiem");
+  display_.meterPorts = MeterChoices();
 }
 
 void TDevicePanel::RefreshMeterPortSelector() {
   ShowMeterPortArea();
-  TComm32PX* link = MeterLink();
-  display_.meterPortIndex = link ? link->PortIndex() : 0;
+  display_.meterPortIndex = MeterLink()->PortIndex();
   Refresh();
-  if (link && link->COMPort() != lastMeterPort_ && !lastMeterPort_.isEmpty())
-    ChooseMeterPort(link->COMPort());
+  // A USB meter plugged in while none is chosen is taken by the active program.
+  if (meterType_ == mtQlm5Usb && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1 &&
+      (!ProgramActive || ProgramActive()) && display_.runControlsEnabled) {
+    ChooseMeterPort(display_.meterPorts[1]);
+    return;
+  }
+  if (MeterChoice() != lastMeterPort_ && !lastMeterPort_.isEmpty()) ChooseMeterPort(MeterChoice());
 }
 
 void TDevicePanel::SelectMeterType(int type) {
@@ -133,22 +145,30 @@ void TDevicePanel::SelectMeterType(int type) {
   ModeIndicatorsOff();
   TComm32PX* link = MeterLink();
   statusHandler_->HandleMeter(link, lsDisconnected, QString());
-  for (int other = mtQlm5Serial; other <= mtSvan; ++other) {
+  for (int other = mtQlm5Usb; other <= mtSvan; ++other) {
     TComm32PX* otherLink = MeterLinkOf(static_cast<TMeterType>(other));
-    if (otherLink != link) otherLink->SetCOMPort(NoPortName(0));
+    if (otherLink == link) continue;
+    if (otherLink == &qlm5UsbLink_) {
+      qlm5UsbLink_.SetDeviceIndex(0);
+    } else {
+      otherLink->SetCOMPort(NoPortName(0));
+    }
   }
+  if (meterType_ == mtQlm5Usb) qlm5UsbLink_.RefreshDeviceList(false);
   ShowMeterPortArea();
   const QString remembered = RememberedPort(meterType_);
-  display_.meterPortIndex =
-      link ? std::max(0, static_cast<int>(link->PortList().indexOf(
-                             IsNoPort(remembered) ? NoPortName(0) : remembered)))
-           : 0;
+  display_.meterPortIndex = std::max(0, static_cast<int>(display_.meterPorts.indexOf(
+                                            IsNoPort(remembered) ? NoPortName(0) : remembered)));
+  // A USB meter that is not the remembered one (or none was): the first one found.
+  if (meterType_ == mtQlm5Usb && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1)
+    display_.meterPortIndex = 1;
   FillRangeList(mmLevel);
   ResetMeterState(meterType_, mmLevel);
   if (meterType_ == mtSvan) SelectRange(display_.rangeIndex);
   lastMeterPort_.clear();
   ChooseMeterPort(display_.meterPorts.value(display_.meterPortIndex, NoPortName(0)));
   Refresh();
+  emit MeterTypeChanged();
 }
 
 void TDevicePanel::ClearMeterIdentification() {
@@ -173,20 +193,17 @@ void TDevicePanel::ChooseMeterPort(const QString& name) {
   if (running_) BtnSTOP();
   ClearMeterIdentification();
   meterState_.options = meterType_ == mtSvan ? TAnalyserOptions{true, true} : TAnalyserOptions{};
-  if (link == nullptr) {
-    // The QLM-5 over USB has no link on this platform: no device to choose.
-    display_.meterPortIndex = 0;
-    display_.meterPortChosen = false;
-    Refresh();
-    return;
-  }
   ResetLinkFrames(link);
-  link->SetCOMPort(wanted);
-  display_.meterPorts = link->PortList();
+  if (meterType_ == mtQlm5Usb) {
+    qlm5UsbLink_.SetDeviceIndex(static_cast<int>(qlm5UsbLink_.GetDeviceNames().indexOf(wanted)));
+  } else {
+    link->SetCOMPort(wanted);
+  }
+  display_.meterPorts = MeterChoices();
   display_.meterPortIndex = link->PortIndex();
   display_.meterPortChosen = link->PortIndex() != 0;
   if (link->PortIndex() != 0) {
-    rememberedPorts_[static_cast<std::size_t>(meterType_)] = link->COMPort();
+    rememberedPorts_[static_cast<std::size_t>(meterType_)] = MeterChoice();
     MeterApplyMode();
   } else {
     rememberedPorts_[static_cast<std::size_t>(meterType_)] = QString();
@@ -198,7 +215,7 @@ void TDevicePanel::ChooseMeterPort(const QString& name) {
 void TDevicePanel::MeterDisconnect() {
   if (!display_.runControlsEnabled) return;
   svanQueue_.Clear();
-  if (TComm32PX* link = MeterLink()) link->ClosePort();
+  MeterLink()->ClosePort();
 }
 
 void TDevicePanel::MeterReconnect() {
@@ -208,7 +225,6 @@ void TDevicePanel::MeterReconnect() {
 
 bool TDevicePanel::ReopenMeterLink() {
   TComm32PX* link = MeterLink();
-  if (link == nullptr) return false;
   link->ClosePort();
   EventWait(kReopenPauseMs);
   link->OpenPort();
@@ -241,9 +257,9 @@ bool TDevicePanel::SearchMplxPort(TPortSearchView* view) {
 }
 
 bool TDevicePanel::SearchMeterPort(TPortSearchView* view) {
-  if (!display_.runControlsEnabled) return false;
+  // A USB meter is chosen from its device list, never searched for.
+  if (!display_.runControlsEnabled || meterType_ == mtQlm5Usb) return false;
   TComm32PX* link = MeterLink();
-  if (link == nullptr) return false;
   const int kind = meterType_ == mtQlm5Serial ? skQlm5 : meterType_ == mtQlm9 ? skQlm9 : skSvan;
   const auto port = PortSearch(kind, *link, view);
   if (!port) return false;

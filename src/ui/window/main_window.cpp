@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QGuiApplication>
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
@@ -46,6 +47,7 @@
 #include "ui/pages/object_page.h"
 #include "ui/pages/page_services.h"
 #include "ui/pages/place_page.h"
+#include "ui/monitor/spy_com_form.h"
 #include "ui/pages/report_page.h"
 #include "ui/pages/sphere_page.h"
 #include "ui/widgets/titled_panel.h"
@@ -130,6 +132,10 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
   BuildPanels();
   BuildStatusBar();
   WireWorkspace();
+  connect(&station_->panel, &TDevicePanel::MeterTypeChanged, this, &TFormPHNX::ConfigureMeterMonitor);
+  station_->panel.ProgramActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+  connect(&station_->panel, &TDevicePanel::ReplyIn, this, [this] { Count(cntIn); });
+  connect(&station_->panel, &TDevicePanel::ReplyOut, this, [this] { Count(cntOut); });
   qApp->installEventFilter(this);
   TComm32PX::SetErrorSound([] { QApplication::beep(); });
 
@@ -140,6 +146,8 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
 
 TFormPHNX::~TFormPHNX() {
   destroying_ = true;
+  // The monitors let go of the device panel while it still exists.
+  for (QPointer<TFormSpyCOM>& monitor : monitors_) delete monitor;
   qApp->removeEventFilter(this);
   TComm32PX::SetErrorSound(nullptr);
   // The workspace's events point here; the files go before the window does.
@@ -275,15 +283,15 @@ void TFormPHNX::BuildActions() {
   connect(AddAction("ActAboutProgram", "O programie", nullptr), &QAction::triggered, this,
           [this] { ShowAboutProgram(this); });
 
-  // Service tools: the monitors come with the communication monitor.
+  // Service tools.
   a = AddAction("BtnSpyCOMMplx", "Monitor multipleksera", nullptr);
   icon(a, QStyle::SP_ComputerIcon);
   a->setCheckable(true);
-  a->setEnabled(false);
+  connect(a, &QAction::toggled, this, [this](bool on) { ToggleMonitor(0, on); });
   a = AddAction("BtnSpyCOMMeter", "Monitor miernika", nullptr);
   icon(a, QStyle::SP_DriveNetIcon);
   a->setCheckable(true);
-  a->setEnabled(false);
+  connect(a, &QAction::toggled, this, [this](bool on) { ToggleMonitor(1, on); });
   a = AddAction("BtnRandom", "Symulowane źródło", nullptr);
   icon(a, QStyle::SP_BrowserReload);
   a->setCheckable(true);
@@ -942,6 +950,56 @@ void TFormPHNX::ResetCounter(TCounter counter) {
       counters_[c]->setStyleSheet(QString());
     }
   }
+}
+
+// --- Communication monitors ------------------------------------------------------
+
+void TFormPHNX::ToggleMonitor(int which, bool on) {
+  QPointer<TFormSpyCOM>& monitor = monitors_[static_cast<std::size_t>(which)];
+  if (!on) {
+    if (monitor) monitor->close();
+    return;
+  }
+  if (!monitor) {
+    monitor = new TFormSpyCOM(this);
+    TSpyCom& spy = monitor->Spy();
+    spy.SetViewModes(3, 3, 3);
+    if (which == 0) {
+      spy.SetFrameFormats(1, 2, 2);
+      spy.SetLinkIcon(0);
+      spy.SetDeviceTitle("KMX-20");
+      station_->panel.SetMplxMonitor(&spy);
+    } else {
+      station_->panel.SetMeterMonitor(&spy);
+      ConfigureMeterMonitor();
+    }
+    QAction* button = Action(which == 0 ? "BtnSpyCOMMplx" : "BtnSpyCOMMeter");
+    monitor->OnClosed = [this, which, button] {
+      if (which == 0) {
+        station_->panel.SetMplxMonitor(nullptr);
+      } else {
+        station_->panel.SetMeterMonitor(nullptr);
+      }
+      const QSignalBlocker block(button);
+      button->setChecked(false);
+    };
+  }
+  if (monitor->isMaximized()) {
+    monitor->show();
+  } else {
+    monitor->showNormal();
+  }
+  monitor->raise();
+  monitor->activateWindow();
+}
+
+void TFormPHNX::ConfigureMeterMonitor() {
+  if (!monitors_[1]) return;
+  TSpyCom& spy = monitors_[1]->Spy();
+  const TMeterType type = station_->panel.MeterType();
+  spy.SetDeviceTitle(kMeterTypeNames[type]);
+  spy.SetFrameFormats(1, type == mtSvan ? 1 : 2, type == mtSvan ? 1 : 2);
+  spy.SetLinkIcon(type == mtQlm5Usb ? 1 : 0);
 }
 
 // --- Hints in the status bar ---------------------------------------------------------

@@ -29,6 +29,8 @@ class QToolButton;
 
 namespace phonix::ui {
 
+class TFormSpyCOM;
+
 class TCategoryView;
 class TFormWait;
 class TPageServices;
@@ -168,6 +170,10 @@ class TFormPHNX : public QMainWindow {
   std::array<QLabel*, 4> counters_{};  // LabelCount, LabelIn, LabelOut, LabelEvents
   std::array<long, 4> counts_{};
   std::map<QString, QAction*> actions_;
+  // The communication monitors of the multiplexer (0) and the meter (1).
+  void ToggleMonitor(int which, bool on);
+  void ConfigureMeterMonitor();
+  std::array<QPointer<TFormSpyCOM>, 2> monitors_;
 };
 
 }  // namespace phonix::ui

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "instrument_fakes.h"
 #include "link_test_support.h"
 #include "scripted_confirmation.h"
+#include "usb_sysfs.h"
 
 namespace phonix {
 namespace {
@@ -404,6 +407,8 @@ TEST_F(DevicePanelTest, CalibrationMenuOpensTheDialogForPresentChannelsOnly) {
 }
 
 TEST_F(DevicePanelTest, SwitchingFromSvanToUsbReleasesThePort) {
+  QTemporaryDir noDevices;
+  qputenv("PHONIX_SYSFS_ROOT", noDevices.path().toLocal8Bit());
   panel->SelectMeterType(mtSvan);
   panel->SelectMeterPort(far_.Path());
   ASSERT_TRUE(panel->SvanLink().PortOpen());
@@ -414,6 +419,31 @@ TEST_F(DevicePanelTest, SwitchingFromSvanToUsbReleasesThePort) {
   EXPECT_EQ(view.Last().meterPortLabel, "Miernik:");
   EXPECT_TRUE(view.Last().usbIcon);
   EXPECT_EQ(view.Last().meterStatus, " Nie wybrano urządzenia");
+  qunsetenv("PHONIX_SYSFS_ROOT");
+}
+
+TEST_F(DevicePanelTest, UsbMeterIsChosenFromItsDeviceListAndRemembered) {
+  QTemporaryDir tree;
+  sim::TFakeUsbDevice meter;
+  meter.device = far_.Path();
+  meter.serial = "A1";
+  QString error;
+  ASSERT_TRUE(sim::AddFakeUsbDevice(tree.path(), meter, &error));
+  qputenv("PHONIX_SYSFS_ROOT", tree.path().toLocal8Bit());
+  panel->SelectMeterType(mtQlm5Usb);
+  EXPECT_EQ(view.Last().meterPorts, QStringList({"żaden", "QLM-5 A1"}));
+  EXPECT_EQ(view.Last().meterPortIndex, 1);
+  EXPECT_TRUE(view.Last().meterPortChosen);
+  ASSERT_TRUE(panel->MeterLinkOpen());
+  EXPECT_EQ(view.Last().meterStatus, " QLM-5 .USB: Połączony");
+  EXPECT_EQ(panel->RememberedPort(mtQlm5Usb), "QLM-5 A1");
+  // The meter is asked who it is, as over its serial line.
+  EXPECT_FALSE(far_.ReadAtLeast(6).isEmpty());
+  // Another meter type releases the device.
+  panel->SelectMeterType(mtQlm9);
+  EXPECT_EQ(panel->Qlm5UsbLink().DeviceIndex(), 0);
+  EXPECT_FALSE(panel->Qlm5UsbLink().PortOpen());
+  qunsetenv("PHONIX_SYSFS_ROOT");
 }
 
 TEST_F(DevicePanelTest, SilentQlm9IsPolledEveryTickUntilItAnswers) {

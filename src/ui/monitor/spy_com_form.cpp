@@ -1,0 +1,405 @@
+#include "ui/monitor/spy_com_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/monitor/buf_view.h"
+
+namespace phonix::ui {
+namespace {
+
+constexpr int kFlashMs = 100;
+constexpr int kTitleHeight = 21;
+const char* const kFilter = "Pliki bufora danych (*.buf);;Wszystkie pliki (*.*)";
+const char* const kFormats[] = {"brak", "separacja ramek", "VelBus1", "VelBus2"};
+
+QString DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QApplication::applicationDirPath() : documents;
+}
+
+// One buffer's part of the settings dialog (the system's TSingleShowFormat).
+struct TSingleShowFormat {
+  QCheckBox* hex;
+  QCheckBox* ascii;
+  QComboBox* format;
+};
+
+}  // namespace
+
+TFormSpyCOM::TFormSpyCOM(QWidget* owner)
+    : QMainWindow(owner, Qt::Window), spy_(QLocale::system().language() == QLocale::Polish) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName("TFormSpyCOM");
+  splitter_ = new QSplitter(Qt::Vertical);
+  for (int b = 0; b < kBufferCount; ++b) BuildPane(b);
+  setCentralWidget(splitter_);
+
+  auto* status = new QWidget;
+  auto* grid = new QVBoxLayout(status);
+  grid->setContentsMargins(4, 2, 4, 2);
+  grid->setSpacing(1);
+  const QFont fixed = View(bkReceive)->font();
+  for (QLabel** label : {&cursorLabel_, &valueHeader_, &valueLabel_, &countLabel_}) {
+    *label = new QLabel;
+    (*label)->setFont(fixed);
+    (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(*label);
+  }
+  cursorLabel_->setObjectName("LabelCursor");
+  valueLabel_->setObjectName("LabelValue");
+  countLabel_->setObjectName("LabelCount");
+  statusBar()->addWidget(status, 1);
+  statusBar()->setSizeGripEnabled(true);
+
+  BuildMenus();
+  connect(&spy_, &TSpyCom::BlockAdded, this, &TFormSpyCOM::BlockAdded);
+  connect(&spy_, &TSpyCom::Changed, this, &TFormSpyCOM::Refresh);
+  Refresh();
+  Place();
+}
+
+TFormSpyCOM::~TFormSpyCOM() {
+  if (OnClosed) OnClosed();
+}
+
+void TFormSpyCOM::BuildPane(int buffer) {
+  TPane& pane = panes_[buffer];
+  pane.box = new QWidget;
+  auto* layout = new QVBoxLayout(pane.box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* bar = new QHBoxLayout;
+  pane.title = new QLabel(spy_.Title(buffer));
+  QFont bold = pane.title->font();
+  bold.setBold(true);
+  pane.title->setFont(bold);
+  pane.title->setFixedHeight(kTitleHeight);
+  pane.end = new QToolButton;
+  pane.end->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+  pane.end->setToolTip("Idź na koniec bufora");
+  pane.end->setAccessibleName(pane.end->toolTip());
+  pane.record = new QToolButton;
+  pane.record->setCheckable(true);
+  pane.record->setChecked(true);
+  pane.record->setToolTip(QStringLiteral("Rejestracja: ") + spy_.Title(buffer));
+  pane.record->setAccessibleName(pane.record->toolTip());
+  bar->addWidget(pane.title, 1);
+  bar->addWidget(pane.end);
+  bar->addWidget(pane.record);
+  layout->addLayout(bar);
+  pane.view = new TBufView(spy_, buffer);
+  layout->addWidget(pane.view, 1);
+  splitter_->addWidget(pane.box);
+  connect(pane.record, &QToolButton::toggled, this,
+          [this, buffer](bool on) { spy_.SetRecording(buffer, on); });
+  connect(pane.end, &QToolButton::clicked, this, [this, buffer] {
+    panes_[buffer].view->GoToEnd();
+    panes_[buffer].view->setFocus();
+  });
+  connect(pane.view, &TBufView::CursorMoved, this, [this, buffer] {
+    focused_ = buffer;
+    RefreshCursor();
+  });
+}
+
+void TFormSpyCOM::BuildMenus() {
+  const auto add = [this](QMenu* menu, const QString& text, auto slot,
+                          const QKeySequence& key = {}) {
+    QAction* a = menu->addAction(text);
+    if (!key.isEmpty()) {
+      a->setShortcut(key);
+      a->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  QMenu* file = menuBar()->addMenu("Plik");
+  add(file, "Otwórz", [this] { Open(); });
+  add(file, "Zachowaj", [this] { Save(); });
+  add(file, "Zakończ", [this] { close(); });
+
+  QMenu* command = menuBar()->addMenu("Polecenie");
+  const char* recordTexts[] = {"Włącz bufor odbiorczy", "Włącz bufor poprawnych ramek",
+                               "Włącz bufor nadawczy"};
+  for (int b = 0; b < kBufferCount; ++b) {
+    recordActions_[b] = add(command, recordTexts[b], [this, b] {
+      int visibleIndex = 0;
+      for (int i = 0; i < b; ++i) visibleIndex += spy_.Visible(i) ? 1 : 0;
+      ToggleRecording(visibleIndex);
+    });
+    recordActions_[b]->setCheckable(true);
+  }
+  liveAction_ = add(
+      command, "Włącz podgląd bufora danych\t<Enter>",
+      [this] { spy_.SetLiveView(!spy_.LiveView()); }, QKeySequence(Qt::Key_Return));
+  liveAction_->setObjectName("BtnGo");
+  liveAction_->setCheckable(true);
+  add(
+      command, "Wyczyść wszystko\t<Delete>", [this] { spy_.ClearAll(); },
+      QKeySequence(Qt::Key_Delete));
+  command->addSeparator();
+  navigation_ = {
+      add(
+          command, "Idź do pierwszej\t<Crtl>+<Up>", [this] { GoFirst(); }, QKeySequence("Ctrl+Up")),
+      add(
+          command, "Idź do ostatniej\t<Crtl>+<Down>", [this] { GoLast(); },
+          QKeySequence("Ctrl+Down")),
+      add(
+          command, "Idź do poprzedniej\t<Crtl>+<Left>", [this] { GoPrevious(); },
+          QKeySequence("Ctrl+Left")),
+      add(
+          command, "Idź do następnej\t<Crtl>+<Right>", [this] { GoNext(); },
+          QKeySequence("Ctrl+Right"))};
+  for (int f = 0; f < kBufferCount; ++f) {
+    auto* key = new QAction(this);
+    key->setShortcuts({QKeySequence(Qt::Key_F1 + f), QKeySequence(Qt::SHIFT | (Qt::Key_F1 + f))});
+    connect(key, &QAction::triggered, this, [this, f] { ToggleRecording(f); });
+    addAction(key);
+  }
+
+  QMenu* edit = menuBar()->addMenu("Edycja");
+  copySelection_ = add(edit, "Kopiuj zaznaczony obszar", [this] { CopySelection(); });
+  add(edit, "Kopiuj bufor odbiorczy", [this] { CopyBuffer(bkReceive); });
+  add(edit, "Kopiuj poprawne ramki", [this] { CopyBuffer(bkFrames); });
+  add(edit, "Kopiuj bufor nadawczy", [this] { CopyBuffer(bkSend); });
+  clearClipboard_ = add(edit, "Wyczyść schowek", [] { QApplication::clipboard()->clear(); });
+  connect(edit, &QMenu::aboutToShow, this, [this] {
+    copySelection_->setEnabled(FocusedView() && FocusedView()->SelectionLength() > 0);
+    clearClipboard_->setEnabled(!QApplication::clipboard()->text().isEmpty());
+  });
+
+  QMenu* settings = menuBar()->addMenu("Ustawienia");
+  littleAction_ = add(settings, "LittleEndian", [this] { spy_.SetBigEndian(false); });
+  bigAction_ = add(settings, "BigEndian\t<Insert>", [this] { spy_.SetBigEndian(true); });
+  bigAction_->setObjectName("BtnBigEn");
+  for (QAction* a : {littleAction_, bigAction_}) a->setCheckable(true);
+  auto* insert = new QAction(this);
+  insert->setShortcut(Qt::Key_Insert);
+  connect(insert, &QAction::triggered, this, [this] { spy_.SetBigEndian(!spy_.BigEndian()); });
+  addAction(insert);
+  QMenu* floats = settings->addMenu("Float");
+  const std::pair<const char*, int> sizes[] = {
+      {"4 bajty", 4}, {"6 bajtów", 6}, {"8 bajtów", 8}, {"10 bajtów", 10}};
+  for (std::size_t i = 0; i < floatActions_.size(); ++i) {
+    const int size = sizes[i].second;
+    floatActions_[i] = add(floats, sizes[i].first, [this, size] { spy_.SetFloatSize(size); });
+    floatActions_[i]->setCheckable(true);
+  }
+  add(settings, "Ustawienia podglądu", [this] { ShowSettings(); });
+}
+
+void TFormSpyCOM::Place() {
+  const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  const int cw = View(bkReceive)->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  const int perRow = 4 * cw;
+  setMinimumWidth(8 * perRow + 6 * cw);
+  const int height = std::min(area.height(), 640);
+  resize(16 * perRow + 6 * cw, height);
+  move(area.left(), area.top() + (area.height() - height) / 2);
+}
+
+// ---- what it shows ----
+
+void TFormSpyCOM::Refresh() {
+  setWindowTitle(spy_.Caption());
+  const QIcon plug = style()->standardIcon(spy_.LinkIcon() == 1 ? QStyle::SP_DriveNetIcon
+                                                                : QStyle::SP_ComputerIcon);
+  bool anyBlocks = false;
+  for (int b = 0; b < kBufferCount; ++b) {
+    TPane& pane = panes_[b];
+    pane.box->setVisible(spy_.Visible(b));
+    pane.record->setIcon(plug);
+    {
+      const QSignalBlocker block(pane.record);
+      pane.record->setChecked(spy_.Recording(b));
+    }
+    recordActions_[b]->setVisible(spy_.Visible(b));
+    recordActions_[b]->setChecked(spy_.Recording(b));
+    if (pane.view->BytesPerRow() != 0) pane.view->Rebuild();
+    anyBlocks = anyBlocks || (spy_.Visible(b) && !spy_.Buffer(b).IsEmpty());
+  }
+  for (QAction* a : navigation_) a->setEnabled(anyBlocks);
+  liveAction_->setChecked(spy_.LiveView());
+  littleAction_->setChecked(!spy_.BigEndian());
+  bigAction_->setChecked(spy_.BigEndian());
+  for (std::size_t i = 0; i < floatActions_.size(); ++i)
+    floatActions_[i]->setChecked(spy_.FloatSize() == 4 + 2 * static_cast<int>(i));
+  countLabel_->setText(spy_.StatusLine());
+  RefreshCursor();
+}
+
+void TFormSpyCOM::RefreshCursor() {
+  const TBufView* view = View(focused_);
+  const TCursorStatus s = spy_.CursorStatus(focused_, view->Cursor(), view->SelectionLength());
+  cursorLabel_->setText(QStringLiteral(" %1 | %2 | %3").arg(s.sequence, s.offset, s.inBlock));
+  const TValueRow row = spy_.CursorValueRow(focused_, view->Cursor());
+  valueHeader_->setText(row.header);
+  valueLabel_->setText(row.values);
+}
+
+QString TFormSpyCOM::StatusText() const {
+  return countLabel_->text();
+}
+
+QString TFormSpyCOM::ValueText() const {
+  return valueLabel_->text();
+}
+
+void TFormSpyCOM::BlockAdded(int buffer) {
+  panes_[buffer].view->BlockAdded();
+  countLabel_->setText(spy_.StatusLine());
+  for (QAction* a : navigation_) a->setEnabled(true);
+  FlashTitle(buffer);
+}
+
+void TFormSpyCOM::FlashTitle(int buffer) {
+  QLabel* title = panes_[buffer].title;
+  title->setStyleSheet("color: red");
+  QTimer::singleShot(kFlashMs, title, [title] { title->setStyleSheet(QString()); });
+}
+
+// ---- commands ----
+
+TBufView* TFormSpyCOM::FocusedView() const {
+  return spy_.Visible(focused_) ? View(focused_) : nullptr;
+}
+
+void TFormSpyCOM::Select(const TBlockRef& ref) {
+  if (ref.buffer < 0 || ref.block < 0) return;
+  focused_ = ref.buffer;
+  View(ref.buffer)->SelectBlock(ref.block);
+}
+
+void TFormSpyCOM::GoFirst() {
+  if (const auto ref = spy_.First()) Select(*ref);
+}
+
+void TFormSpyCOM::GoLast() {
+  if (const auto ref = spy_.Last()) Select(*ref);
+}
+
+void TFormSpyCOM::GoPrevious() {
+  const TBufView* view = FocusedView();
+  if (view == nullptr) return GoFirst();
+  Select(spy_.Previous({focused_, spy_.Buffer(focused_).BlockAt(view->SelectionStart())}));
+}
+
+void TFormSpyCOM::GoNext() {
+  const TBufView* view = FocusedView();
+  if (view == nullptr) return GoFirst();
+  const int block = spy_.Buffer(focused_).BlockAt(view->SelectionStart());
+  if (block < 0) return GoLast();
+  Select(spy_.Next({focused_, block}));
+}
+
+void TFormSpyCOM::ToggleRecording(int visibleIndex) {
+  spy_.ToggleRecording(visibleIndex, QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+}
+
+void TFormSpyCOM::CopySelection() {
+  const TBufView* view = FocusedView();
+  if (view == nullptr || view->SelectionLength() == 0) return;
+  QApplication::clipboard()->setText(
+      spy_.CopyText(focused_, view->SelectionStart(), view->SelectionLength()));
+}
+
+void TFormSpyCOM::CopyBuffer(int buffer) {
+  // The whole buffer, first byte to last.
+  QApplication::clipboard()->setText(spy_.CopyText(buffer, 0, spy_.Buffer(buffer).TotalBytes()));
+}
+
+void TFormSpyCOM::ApplyViewWord(quint32 word) {
+  if (word == spy_.ViewWord()) return;
+  spy_.SetViewWord(word);
+  if (!spy_.Visible(focused_)) {
+    for (int b = 0; b < kBufferCount; ++b) {
+      if (spy_.Visible(b)) {
+        focused_ = b;
+        break;
+      }
+    }
+  }
+  if (spy_.Visible(focused_)) View(focused_)->setFocus();
+}
+
+void TFormSpyCOM::ShowSettings() {
+  QDialog dialog(this);
+  dialog.setWindowTitle("Bufor portu komunikacji... Konfiguracja");
+  auto* layout = new QVBoxLayout(&dialog);
+  std::array<TSingleShowFormat, kBufferCount> parts{};
+  for (int b = 0; b < kBufferCount; ++b) {
+    auto* group = new QGroupBox(spy_.Title(b));
+    auto* form = new QVBoxLayout(group);
+    auto* chars = new QHBoxLayout;
+    chars->addWidget(new QLabel("Formatowanie znaków:"));
+    parts[b].hex = new QCheckBox("Hex");
+    parts[b].ascii = new QCheckBox("ASCII");
+    parts[b].hex->setChecked(ViewModeOf(spy_.ViewWord(), b) & vbHex);
+    parts[b].ascii->setChecked(ViewModeOf(spy_.ViewWord(), b) & vbChars);
+    chars->addWidget(parts[b].hex);
+    chars->addWidget(parts[b].ascii);
+    form->addLayout(chars);
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(new QLabel("Formatowanie ramek:"));
+    parts[b].format = new QComboBox;
+    for (const char* f : kFormats) parts[b].format->addItem(f);
+    parts[b].format->setCurrentIndex(FrameFormatOf(spy_.ViewWord(), b));
+    frames->addWidget(parts[b].format);
+    form->addLayout(frames);
+    layout->addWidget(group);
+  }
+  auto* buttons = new QDialogButtonBox;
+  buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+  buttons->addButton("Anuluj", QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return;
+  int modes[kBufferCount], formats[kBufferCount];
+  for (int b = 0; b < kBufferCount; ++b) {
+    modes[b] = (parts[b].hex->isChecked() ? int{vbHex} : 0) |
+               (parts[b].ascii->isChecked() ? int{vbChars} : 0);
+    formats[b] = parts[b].format->currentIndex();
+  }
+  ApplyViewWord(WithFrameFormats(WithViewModes(spy_.ViewWord(), modes[0], modes[1], modes[2]),
+                                 formats[0], formats[1], formats[2]));
+}
+
+void TFormSpyCOM::Open() {
+  const QString path =
+      QFileDialog::getOpenFileName(this, "Otwórz plik bufora danych", DocumentsFolder(), kFilter);
+  if (!path.isEmpty()) spy_.LoadFromFile(path);
+}
+
+void TFormSpyCOM::Save() {
+  if (!spy_.AnyBlocks()) return;
+  QString filter;
+  QString path = QFileDialog::getSaveFileName(this, "Zapisz plik bufora danych",
+                                              DocumentsFolder() + "/" + TSpyCom::ProposedFileName(),
+                                              kFilter, &filter, QFileDialog::DontConfirmOverwrite);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty() && filter.contains("*.buf")) path += ".buf";
+  spy_.SaveToFile(path);
+}
+
+}  // namespace phonix::ui

@@ -1,0 +1,95 @@
+// The communication monitor against the simulator: the meter's traffic over
+// its USB link is recorded, shown and navigated in the window.
+#include "ui/monitor/spy_com_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include "devices/wait/event_wait.h"
+#include "sim_process.h"
+#include "ui/monitor/buf_view.h"
+#include "window_fixture.h"
+
+namespace phonix {
+namespace {
+
+class SpyComFormTest : public test::TWindowTest {
+ protected:
+  void SetUp() override {
+    qputenv("PHONIX_SYSFS_ROOT", folder.filePath("sys").toUtf8());
+    test::TWindowTest::SetUp();
+  }
+  void TearDown() override {
+    test::TWindowTest::TearDown();
+    sim.reset();
+    qunsetenv("PHONIX_SYSFS_ROOT");
+  }
+  ui::TFormSpyCOM* Monitor() const { return window->findChild<ui::TFormSpyCOM*>("TFormSpyCOM"); }
+
+  std::unique_ptr<test::TSimProcess> sim;
+};
+
+TEST_F(SpyComFormTest, RecordsTheMetersTrafficAndShowsItsFrames) {
+  window->SetServiceMode();
+  QAction* button = window->Action("BtnSpyCOMMeter");
+  ASSERT_TRUE(button->isVisible());
+  button->trigger();
+  ui::TFormSpyCOM* monitor = Monitor();
+  ASSERT_NE(monitor, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor));
+
+  sim = std::make_unique<test::TSimProcess>(
+      QStringList{"--meter", "qlm5", "--usb-sysfs", folder.filePath("sys"), "--time-scale", "4"});
+  ASSERT_TRUE(sim->Ready());
+  window->Station().panel.SelectMeterType(mtQlm5Usb);
+  EXPECT_EQ(monitor->windowTitle(), "QLM-5 .USB - Bufor portu komunikacji");
+  EXPECT_EQ(monitor->Spy().LinkIcon(), 1);
+  EXPECT_EQ(FrameFormatOf(monitor->Spy().ViewWord(), bkSend), ffVelBus1);
+  const TSpyCom& spy = monitor->Spy();
+  ASSERT_TRUE(EventWait(
+      60000, [&] { return spy.Buffer(bkFrames).Count() >= 3 && spy.Buffer(bkSend).Count() >= 3; }));
+
+  // Every frame shown is a whole bus frame of the QLM-5, hex and characters side by side.
+  ui::TBufView* frames = monitor->View(bkFrames);
+  const QStringList rows = frames->RowTexts();
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_TRUE(rows.front().startsWith("68 ")) << rows.front().toStdString();
+  EXPECT_EQ(spy.Buffer(bkFrames).Block(0).at(4), 2);
+  EXPECT_TRUE(monitor->StatusText().contains(" B  |")) << monitor->StatusText().toStdString();
+
+  // Ctrl+Up selects the first block of all; the values and the copy follow it.
+  frames->setFocus();
+  QTest::keyClick(monitor, Qt::Key_Up, Qt::ControlModifier);
+  const std::optional<TBlockRef> first = spy.First();
+  ASSERT_TRUE(first);
+  const ui::TBufView* view = monitor->View(first->buffer);
+  EXPECT_EQ(view->SelectionLength(), spy.Buffer(first->buffer).Entry(first->block).size);
+  EXPECT_TRUE(monitor->ValueText().startsWith(" 104 | 104 |"))
+      << monitor->ValueText().toStdString();
+  monitor->CopySelection();
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith("68 "))
+      << QApplication::clipboard()->text().toStdString();
+
+  // Insert switches the byte order; Enter stops the live view; Delete clears all.
+  QTest::keyClick(monitor, Qt::Key_Insert);
+  EXPECT_TRUE(spy.BigEndian());
+  QTest::keyClick(monitor, Qt::Key_Return);
+  EXPECT_FALSE(spy.LiveView());
+  QTest::keyClick(monitor, Qt::Key_Delete);
+  EXPECT_EQ(spy.Sequence(), 0u);
+  EXPECT_TRUE(frames->RowTexts().isEmpty());
+
+  // Closing the window releases its button and the panel forgets it.
+  monitor->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Monitor(), nullptr);
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_EQ(window->Station().panel.MeterMonitor(), nullptr);
+}
+
+}  // namespace
+}  // namespace phonix
