@@ -45,7 +45,9 @@ bool TDeviceWait::Exec() {
   if (!result_) {
     showing_ = true;
     timer_.start();
+    if (view_) view_->ShowWait(*this);
     EventWaitUntil([this] { return result_.has_value(); });
+    if (view_) view_->HideWait();
     showing_ = false;
   }
   return *result_;

@@ -20,6 +20,9 @@
 #include "devices/links/serial_settings.h"
 #include "devices/panel/channel_strip.h"
 #include "measure/mplx.h"
+#include "ui/dialogs/auto_com.h"
+#include "ui/dialogs/com_param.h"
+#include "ui/dialogs/mode_cal.h"
 #include "ui/pages/device_displays.h"
 #include "ui/widgets/mplx_strip.h"
 
@@ -112,6 +115,7 @@ TFrDevice::TFrDevice(TDevicePanel& panel, TMplx& strip, QWidget* parent)
 TFrDevice::~TFrDevice() {
   if (!panelAlive_) return;
   panel_.SetView(nullptr);
+  panel_.OnOpenCalibration = nullptr;
   strip_->Detach();
 }
 
@@ -126,7 +130,7 @@ QWidget* TFrDevice::BuildMplxGroup() {
   BtnAutoMplxCOM = Button("BtnAutoMplxCOM", "Znajdź automatycznie", "Znajduje port Multipleksera");
   connect(BtnComMplxOFF, &QPushButton::clicked, &panel_, &TDevicePanel::MplxDisconnect);
   connect(BtnComMplxON, &QPushButton::clicked, &panel_, &TDevicePanel::MplxReconnect);
-  connect(BtnAutoMplxCOM, &QPushButton::clicked, this, [this] { panel_.SearchMplxPort(); });
+  connect(BtnAutoMplxCOM, &QPushButton::clicked, this, [this] { SearchPort(BtnAutoMplxCOM); });
 
   BtnCAL = Button("BtnCAL", "Kalibracja", "Tryb kalibracji multipleksera");
   menuCal_ = new QMenu(this);
@@ -286,7 +290,7 @@ QWidget* TFrDevice::BuildMeterGroup() {
   BtnAutoMeterCOM = Button("BtnAutoMeterCOM", "Znajdź automatycznie", "Znajduje port Miernika");
   connect(BtnComMeterOFF, &QPushButton::clicked, &panel_, &TDevicePanel::MeterDisconnect);
   connect(BtnComMeterON, &QPushButton::clicked, &panel_, &TDevicePanel::MeterReconnect);
-  connect(BtnAutoMeterCOM, &QPushButton::clicked, this, [this] { panel_.SearchMeterPort(); });
+  connect(BtnAutoMeterCOM, &QPushButton::clicked, this, [this] { SearchPort(BtnAutoMeterCOM); });
   LabelBR1 = Label("LabelBR1", "Prędkość");
   LabelBR2 = Label("LabelBR2", "transmisji:");
   CBBaudRate = Combo("CBBaudRate", "Prędkość transmisji miernika");
@@ -294,6 +298,7 @@ QWidget* TFrDevice::BuildMeterGroup() {
     CBBaudRate->addItem(QString::fromStdString(BaudText(static_cast<TBaudRate>(b))));
   connect(CBBaudRate, &QComboBox::activated, &panel_, &TDevicePanel::SelectBaudRate);
   BtnPortParam = Button("BtnPortParam", QString());
+  connect(BtnPortParam, &QPushButton::clicked, this, &TFrDevice::EditPortParams);
   BtnQueueMeter = Button("BtnQueueMeter", "kolejka zadań oczekujących");
   connect(BtnQueueMeter, &QPushButton::clicked, &panel_, &TDevicePanel::ShowQueue);
   CBRange = Combo("CBRange");
@@ -488,6 +493,29 @@ void TFrDevice::ShowCalibrationMenu() {
   check->setObjectName("MenuCalCheck");
   for (QAction* item : {one, all, check}) item->setEnabled(menu.itemsEnabled);
   menuCal_->popup(BtnCAL->mapToGlobal(BtnCAL->rect().bottomRight()));
+}
+
+void TFrDevice::UseCalibrationDialog(TDeviceWaitView* waitView, double& correction) {
+  panel_.OnOpenCalibration = [this, waitView, &correction](int which) {
+    TFormModeCAL dialog(panel_, stripModel_, strip_, waitView, correction);
+    dialog.Execute(which);
+  };
+}
+
+void TFrDevice::SearchPort(QPushButton* button) {
+  const bool mplx = button == BtnAutoMplxCOM;
+  TFormAutoCOM form(button, mplx ? skMplx : skQlm9);
+  if (mplx) {
+    panel_.SearchMplxPort(&form);
+  } else {
+    panel_.SearchMeterPort(&form);
+  }
+}
+
+void TFrDevice::EditPortParams() {
+  TFormCOMParam dialog(this, TComParamModel::kQlm9Speeds, TComParamModel::kQlm9Default,
+                       RecordOf(panel_.Qlm9LineSettings()));
+  if (dialog.exec() == QDialog::Accepted) panel_.SetQlm9LineSettings(LineOf(dialog.GetParams()));
 }
 
 void TFrDevice::ApplyCalibratorEdit() {

@@ -21,6 +21,7 @@ class QRadioButton;
 class QToolButton;
 
 namespace phonix {
+class TDeviceWaitView;
 class TMplx;
 }
 
@@ -40,6 +41,10 @@ class TFrDevice : public QWidget, public TDevicePanelView {
   // The main window's part of the display: status panels, counters, menu items.
   std::function<void(const TPanelDisplay&)> OnWindowDisplay;
 
+  // BtnCAL's menu opens TFormModeCAL below the strip; its device waits show
+  // waitView and its correction is kept in `correction`.
+  void UseCalibrationDialog(TDeviceWaitView* waitView, double& correction);
+
   TMplxWidget* Strip() const { return strip_; }
   TLevelDisplay* LevelDisplay() const { return dispMeter_; }
   QMenu* CalibrationMenu() const { return menuCal_; }
@@ -58,6 +63,9 @@ class TFrDevice : public QWidget, public TDevicePanelView {
   void ShowInitialising(bool on);
   void ShowCalibrationMenu();
   void ApplyCalibratorEdit();
+  // The port search windows and the QLM-9's serial parameters dialog.
+  void SearchPort(QPushButton* button);
+  void EditPortParams();
 
   TDevicePanel& panel_;
   TMplx& stripModel_;
