@@ -59,6 +59,8 @@ void TComParamModel::SetSpeedIndex(int index) {
   current_[0] = static_cast<std::uint8_t>(allowed_[static_cast<std::size_t>(speedIndex_)]);
 }
 
-TPortRecord TComParamModel::GetParams() const { return current_; }
+TPortRecord TComParamModel::GetParams() const {
+  return current_;
+}
 
 }  // namespace phonix

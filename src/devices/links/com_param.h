@@ -26,8 +26,7 @@ class TComParamModel {
   static constexpr TPortRecord kQlm9Default{br038400, pbNone, dbEight, sbOne};
 
   // allowed: TBaudRate ordinals in the order the speed list shows them.
-  TComParamModel(std::vector<int> allowed, const TPortRecord& defaults,
-                 const TPortRecord& current);
+  TComParamModel(std::vector<int> allowed, const TPortRecord& defaults, const TPortRecord& current);
 
   // The items of the speed list ("9600bps", ...) and the three radio groups.
   std::vector<std::string> SpeedTexts() const;

@@ -23,7 +23,9 @@ constexpr int kMplxTurnX = 83;
 constexpr int kMplxUpY[] = {46, 34};
 constexpr QSize kPictureSize(112, 90);
 
-int Positions(bool mplx) { return mplx ? 8 : 7; }
+int Positions(bool mplx) {
+  return mplx ? 8 : 7;
+}
 
 QPoint DotAt(int position, bool mplx) {
   const int n = Positions(mplx);
@@ -151,7 +153,9 @@ void TFormAutoCOM::HideSearching() {
   hide();
 }
 
-void TFormAutoCOM::reject() { Stop(); }
+void TFormAutoCOM::reject() {
+  Stop();
+}
 
 void TFormAutoCOM::Stop() {
   if (search_) search_->Stop();

@@ -15,8 +15,8 @@
 
 namespace phonix::ui {
 
-TFormCOMParam::TFormCOMParam(QWidget* owner, std::vector<int> allowed,
-                             const TPortRecord& defaults, const TPortRecord& current)
+TFormCOMParam::TFormCOMParam(QWidget* owner, std::vector<int> allowed, const TPortRecord& defaults,
+                             const TPortRecord& current)
     : QDialog(owner), model_(std::move(allowed), defaults, current) {
   setObjectName("TFormCOMParam");
   setWindowTitle("Konfiguracja portu szeregowego");
@@ -39,8 +39,8 @@ TFormCOMParam::TFormCOMParam(QWidget* owner, std::vector<int> allowed,
   connect(RGDataBits, &QButtonGroup::idClicked, this, [this](int id) { model_.SetDataBits(id); });
   connect(RGStopBits, &QButtonGroup::idClicked, this, [this](int id) { model_.SetStopBits(id); });
   // Neighbouring groups are equally wide.
-  const int groupWidth = std::max({parity->sizeHint().width(), dataBits->sizeHint().width(),
-                                   stopBits->sizeHint().width()});
+  const int groupWidth = std::max(
+      {parity->sizeHint().width(), dataBits->sizeHint().width(), stopBits->sizeHint().width()});
   for (QWidget* group : {parity, dataBits, stopBits}) group->setMinimumWidth(groupWidth);
 
   auto* setDefault = new QPushButton("Domyślne");
@@ -85,10 +85,14 @@ TFormCOMParam::TFormCOMParam(QWidget* owner, std::vector<int> allowed,
   client->setSizeConstraint(QLayout::SetFixedSize);
   cancel->setFixedWidth(setDefault->sizeHint().width());
   ok->setFixedWidth(setDefault->sizeHint().width());
-  QWidget* const order[] = {CBBaudRate, RGParity->button(0), RGDataBits->button(0),
-                           RGStopBits->button(0), setDefault, cancel, ok};
-  for (std::size_t i = 1; i < std::size(order); ++i)
-    setTabOrder(order[i - 1], order[i]);
+  QWidget* const order[] = {CBBaudRate,
+                            RGParity->button(0),
+                            RGDataBits->button(0),
+                            RGStopBits->button(0),
+                            setDefault,
+                            cancel,
+                            ok};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   ShowModel();
   PlaceOnOwnerWhenShown(this, owner ? owner->window() : nullptr);
 }

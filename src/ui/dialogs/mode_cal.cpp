@@ -176,8 +176,8 @@ QWidget* TFormModeCAL::BuildSettings() {
   EditCorr->setFixedWidth(EditCorr->fontMetrics().horizontalAdvance("+3,00dB") + 16);
   EditCorr->installEventFilter(this);
   connect(EditCorr, &QLineEdit::editingFinished, this, [this] {
-    EditCorr->setText(QString::fromStdString(
-        calibration_.CommitCorrection(EditCorr->text().toStdString())));
+    EditCorr->setText(
+        QString::fromStdString(calibration_.CommitCorrection(EditCorr->text().toStdString())));
   });
   connect(EditCorr, &QLineEdit::returnPressed, EditCorr, &QLineEdit::selectAll);
   auto* steps = new QHBoxLayout;
@@ -238,8 +238,7 @@ QWidget* TFormModeCAL::BuildChannelChoice() {
           [this](int channel) { calibration_.SetStartChannel(channel); });
   ChBOnlyOne = new QCheckBox;
   ChBOnlyOne->setObjectName("ChBOnlyOne");
-  connect(ChBOnlyOne, &QCheckBox::clicked, this,
-          [this](bool on) { calibration_.SetOnlyOne(on); });
+  connect(ChBOnlyOne, &QCheckBox::clicked, this, [this](bool on) { calibration_.SetOnlyOne(on); });
   channelChoice_ = new QWidget;
   auto* row = new QHBoxLayout(channelChoice_);
   row->setContentsMargins(0, 0, 0, 0);
@@ -357,7 +356,9 @@ void TFormModeCAL::SelectRow(int row) {
   SGCAL->scrollToItem(SGCAL->item(row, 0));
 }
 
-void TFormModeCAL::StartProgress() { progressTimer_.start(); }
+void TFormModeCAL::StartProgress() {
+  progressTimer_.start();
+}
 
 void TFormModeCAL::StopProgress(bool reset) {
   progressTimer_.stop();

@@ -29,8 +29,8 @@ TFormWaitDevice::TFormWaitDevice(QWidget* mainWindow)
   progress_->setObjectName("ProgressWait");
   progress_->setRange(0, 100);
   progress_->setTextVisible(false);
-  stop_ = new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxInformation),
-                          "Zatrzymaj\nPOMIAR");
+  stop_ =
+      new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxInformation), "Zatrzymaj\nPOMIAR");
   stop_->setObjectName("BtnStop");
   stop_->setAccessibleName("Zatrzymaj POMIAR");
   stop_->setIconSize(QSize(32, 32));
@@ -74,9 +74,13 @@ void TFormWaitDevice::ShowWaitStatus(const QString& mplx, const QString& meter) 
   meterStatus_->setText(meter);
 }
 
-void TFormWaitDevice::ShowWaitProgress(int percent) { progress_->setValue(percent); }
+void TFormWaitDevice::ShowWaitProgress(int percent) {
+  progress_->setValue(percent);
+}
 
-void TFormWaitDevice::reject() { Stop(); }
+void TFormWaitDevice::reject() {
+  Stop();
+}
 
 void TFormWaitDevice::Stop() {
   if (wait_) wait_->Stop();

@@ -23,7 +23,7 @@ class QToolButton;
 namespace phonix {
 class TDeviceWaitView;
 class TMplx;
-}
+}  // namespace phonix
 
 namespace phonix::ui {
 
