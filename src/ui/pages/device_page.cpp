@@ -24,6 +24,7 @@
 #include "ui/dialogs/com_param.h"
 #include "ui/dialogs/mode_cal.h"
 #include "ui/pages/device_displays.h"
+#include "ui/pages/port_icons.h"
 #include "ui/widgets/mplx_strip.h"
 
 namespace phonix::ui {
@@ -161,6 +162,9 @@ QWidget* TFrDevice::BuildMplxGroup() {
   ports->addWidget(CBProtocolMplx);
   ports->addSpacing(12);
   ports->addWidget(Label("LComMplx", "Port komunikacji:"));
+  auto* mplxIcon = Named(new QLabel, "ImageComMplx");
+  mplxIcon->setPixmap(PortPicture(TPortKind::Serial));
+  ports->addWidget(mplxIcon);
   ports->addWidget(CBComMplx);
   ports->addWidget(BtnComMplxOFF);
   ports->addWidget(BtnComMplxON);
@@ -321,6 +325,8 @@ QWidget* TFrDevice::BuildMeterGroup() {
   grid->addWidget(CBProtocolMeter, 0, 1);
   grid->addWidget(LComMeter, 1, 0);
   auto* port = new QHBoxLayout;
+  ImageComMeter = Named(new QLabel, "ImageComMeter");
+  port->addWidget(ImageComMeter);
   port->addWidget(CBComMeter);
   port->addWidget(BtnComMeterOFF);
   port->addWidget(BtnComMeterON);
@@ -399,6 +405,7 @@ void TFrDevice::ShowMeter(const TPanelDisplay& d) {
   Fill(CBComMeter, d.meterPorts, d.meterPortIndex);
   CBComMeter->setEnabled(d.runControlsEnabled);
   const bool serial = d.meterType != mtQlm5Usb;
+  ShowMeterPortIcon(serial);
   BtnComMeterOFF->setVisible(serial && d.meterPortChosen);
   BtnComMeterON->setVisible(serial && d.meterPortChosen);
   BtnAutoMeterCOM->setVisible(serial && !d.meterPortChosen);
@@ -423,6 +430,13 @@ void TFrDevice::ShowMeter(const TPanelDisplay& d) {
   CBRange->setEnabled(d.runControlsEnabled);
   BtnSTART->setEnabled(d.startEnabled);
   BtnSTOP->setEnabled(d.stopEnabled);
+}
+
+void TFrDevice::ShowMeterPortIcon(bool serial) {
+  const QString kind = serial ? "PHNXBMPCOM" : "PHNXBMPUSB";
+  if (ImageComMeter->accessibleDescription() == kind) return;
+  ImageComMeter->setAccessibleDescription(kind);
+  ImageComMeter->setPixmap(PortPicture(serial ? TPortKind::Serial : TPortKind::Usb));
 }
 
 void TFrDevice::ShowModes(const TPanelDisplay& d) {

@@ -60,6 +60,8 @@ class TFrDevice : public QWidget, public TDevicePanelView {
   void ShowMplx(const TPanelDisplay& d);
   void ShowMeter(const TPanelDisplay& d);
   void ShowModes(const TPanelDisplay& d);
+  // "PHNXBMPCOM" for the serial meters, "PHNXBMPUSB" for the QLM-5 over USB.
+  void ShowMeterPortIcon(bool serial);
   void ShowInitialising(bool on);
   void ShowCalibrationMenu();
   void ApplyCalibratorEdit();
@@ -89,6 +91,7 @@ class TFrDevice : public QWidget, public TDevicePanelView {
 
   QComboBox* CBProtocolMeter;
   QLabel* LComMeter;
+  QLabel* ImageComMeter;
   QComboBox* CBComMeter;
   QPushButton* BtnComMeterOFF;
   QPushButton* BtnComMeterON;
