@@ -51,6 +51,8 @@ void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
 void TDevicePanel::RefreshMplxPortSelector() {
   display_.mplxPorts = mplxLink_.PortList();
   display_.mplxPortIndex = mplxLink_.PortIndex();
+  // The buttons follow the selector also while a vanished port is awaited.
+  display_.mplxPortChosen = mplxLink_.PortIndex() != 0;
   Refresh();
   if (mplxLink_.COMPort() != lastMplxPort_ && !lastMplxPort_.isEmpty())
     ChooseMplxPort(mplxLink_.COMPort());
@@ -115,6 +117,7 @@ void TDevicePanel::RefreshMeterPortSelector() {
   ShowMeterPortArea();
   TComm32PX* link = MeterLink();
   display_.meterPortIndex = link ? link->PortIndex() : 0;
+  display_.meterPortChosen = link && link->PortIndex() != 0;
   Refresh();
   if (link && link->COMPort() != lastMeterPort_ && !lastMeterPort_.isEmpty())
     ChooseMeterPort(link->COMPort());
