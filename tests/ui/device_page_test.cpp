@@ -89,17 +89,20 @@ TEST_F(DevicePage, MeterTypeShowsItsPortAndSpeedControls) {
     int type;
     const char* portLabel;
     bool baud, portParam, search;
+    const char* portPicture;
   };
-  for (const Case& c : {Case{mtSvan, "Port komunikacji:", true, false, true},
-                        Case{mtQlm9, "Port komunikacji:", false, true, true},
-                        Case{mtQlm5Usb, "Miernik:", false, false, false},
-                        Case{mtQlm5Serial, "Port komunikacji:", false, false, true}}) {
+  for (const Case& c :
+       {Case{mtSvan, "Port komunikacji:", true, false, true, "PHNXBMPCOM"},
+        Case{mtQlm9, "Port komunikacji:", false, true, true, "PHNXBMPCOM"},
+        Case{mtQlm5Usb, "Miernik:", false, false, false, "PHNXBMPUSB"},
+        Case{mtQlm5Serial, "Port komunikacji:", false, false, true, "PHNXBMPCOM"}}) {
     Choose("CBProtocolMeter", c.type);
     EXPECT_EQ(panel->MeterType(), c.type);
     EXPECT_EQ(Find<QLabel>("LComMeter")->text(), c.portLabel) << c.type;
     EXPECT_EQ(Selector(page.get(), "CBBaudRate") != nullptr, c.baud) << c.type;
     EXPECT_EQ(FindByName(page.get(), "BtnPortParam") != nullptr, c.portParam) << c.type;
     EXPECT_EQ(FindByName(page.get(), "BtnAutoMeterCOM") != nullptr, c.search) << c.type;
+    EXPECT_EQ(Find<QLabel>("ImageComMeter")->accessibleDescription(), c.portPicture) << c.type;
     if (c.portParam) {
       EXPECT_EQ(Find<QPushButton>("BtnPortParam")->text(), "38400 N 8 1");
       EXPECT_EQ(Find<QLabel>("LabelBR1")->text(), "Parametry");

@@ -51,6 +51,8 @@ void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
 void TDevicePanel::RefreshMplxPortSelector() {
   display_.mplxPorts = mplxLink_.PortList();
   display_.mplxPortIndex = mplxLink_.PortIndex();
+  // The buttons follow the selector also while a vanished port is awaited.
+  display_.mplxPortChosen = mplxLink_.PortIndex() != 0;
   Refresh();
   if (mplxLink_.COMPort() != lastMplxPort_ && !lastMplxPort_.isEmpty())
     ChooseMplxPort(mplxLink_.COMPort());
@@ -121,7 +123,9 @@ void TDevicePanel::ShowMeterPortArea() {
 
 void TDevicePanel::RefreshMeterPortSelector() {
   ShowMeterPortArea();
-  display_.meterPortIndex = MeterLink()->PortIndex();
+  TComm32PX* link = MeterLink();
+  display_.meterPortIndex = link ? link->PortIndex() : 0;
+  display_.meterPortChosen = link && link->PortIndex() != 0;
   Refresh();
   // A USB meter plugged in while none is chosen is taken by the active program.
   if (meterType_ == mtQlm5Usb && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1 &&

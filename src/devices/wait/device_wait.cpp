@@ -2,13 +2,15 @@
 
 #include "core/confirmation.h"
 #include "devices/panel/device_panel.h"
-#include "devices/wait/event_wait.h"
 #include "devices/qlm5/qlm5_commands.h"
+#include "devices/wait/event_wait.h"
 
 namespace phonix {
 namespace {
 
-QString Mark(bool ready) { return ready ? QStringLiteral("OK") : QStringLiteral("?"); }
+QString Mark(bool ready) {
+  return ready ? QStringLiteral("OK") : QStringLiteral("?");
+}
 
 }  // namespace
 
@@ -28,16 +30,20 @@ TDeviceWait::~TDeviceWait() {
   if (panel_.Wait() == this) panel_.SetWait(nullptr);
 }
 
-bool TDeviceWait::Qlm5() const { return panel_.MeterType() == mtQlm5Usb || panel_.MeterType() == mtQlm5Serial; }
+bool TDeviceWait::Qlm5() const {
+  return panel_.MeterType() == mtQlm5Usb || panel_.MeterType() == mtQlm5Serial;
+}
 
 QString TDeviceWait::VersionMessage(const std::string& versionText) {
   if (versionText.empty()) {
     return QStringLiteral(
-        "Nie udało się odczytać numeru wersji programu miernika QLM-5\r\nWymagana jest wersja: 2.2.0018\r\n"
+        "Nie udało się odczytać numeru wersji programu miernika QLM-5\r\nWymagana jest wersja: "
+        "2.2.0018\r\n"
         "Rozłącz a następnie wznów połaczenie z przyrządem i spróbuj ponownie.");
   }
   return QStringLiteral("Oprogramowanie dołączonego miernika QLM-5 ma numer wersji: ") +
-         QString::fromStdString(versionText) + QStringLiteral("\r\nWymagana jest wersja co najmniej: 2.2.0018\r\n") +
+         QString::fromStdString(versionText) +
+         QStringLiteral("\r\nWymagana jest wersja co najmniej: 2.2.0018\r\n") +
          QStringLiteral("Skontaktuj się z producentem w celu uaktualnienia programu miernika.");
 }
 
@@ -45,7 +51,9 @@ bool TDeviceWait::Exec() {
   if (!result_) {
     showing_ = true;
     timer_.start();
+    if (view_) view_->ShowWait(*this);
     EventWaitUntil([this] { return result_.has_value(); });
+    if (view_) view_->HideWait();
     showing_ = false;
   }
   return *result_;
@@ -108,7 +116,8 @@ void TDeviceWait::MeterReady(bool ok) {
     if (!versionShown_) {
       versionShown_ = true;
       versionMessage_ = true;
-      ShowMessage(VersionMessage(panel_.MeterState().versionText).toStdString(), "UWAGA", styleExclamation);
+      ShowMessage(VersionMessage(panel_.MeterState().versionText).toStdString(), "UWAGA",
+                  styleExclamation);
       versionMessage_ = false;
     }
     End(false);

@@ -15,9 +15,15 @@ namespace phonix {
 
 class TDevicePanel;
 
+class TDeviceWait;
+
 class TDeviceWaitView {
  public:
   virtual ~TDeviceWaitView() = default;
+  // The window opens modally; its stop button calls wait.Stop().
+  virtual void ShowWait(TDeviceWait& /*wait*/) {}
+  // The wait has ended.
+  virtual void HideWait() {}
   // "?" or "OK" after "Konfiguracja multipleksera: " and "Konfiguracja miernika: ".
   virtual void ShowWaitStatus(const QString& mplx, const QString& meter) = 0;
   // 0..100, advancing by 5 and wrapping.

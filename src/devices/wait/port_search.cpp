@@ -81,6 +81,7 @@ TBytes TPortSearch::Probe(int kind) {
 std::optional<TPortSearchResult> TPortSearch::Exec() {
   if (view_) view_->ShowSearching(SearchingText(kind_), *this);
   if (candidates_.empty()) {
+    if (view_) view_->HideSearching();
     ShowMessage("Brak portów szeregowych do sprawdzenia.", "Phonix Station", styleExclamation);
     return std::nullopt;
   }
@@ -92,6 +93,7 @@ std::optional<TPortSearchResult> TPortSearch::Exec() {
     candidate.link->SendData(ToByteArray(probe_));
   }
   EventWaitUntil([this] { return done_; });
+  if (view_) view_->HideSearching();
   if (found_) return found_;
   if (!stopped_) {
     const std::string what = kind_ == skMplx ? "multipleksera." : "miernika.";

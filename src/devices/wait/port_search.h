@@ -43,6 +43,8 @@ class TPortSearchView {
   virtual void ShowSearching(const QString& text, TPortSearch& search) = 0;
   // Every 66 ms: the picture's next step.
   virtual void Animate() = 0;
+  // The search has ended (also before its messages): the window goes.
+  virtual void HideSearching() {}
 };
 
 class TPortSearch : public QObject {

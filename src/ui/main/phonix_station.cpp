@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
+#include <memory>
 
+#include "app/demo_mode.h"
 #include "app/program_settings.h"
 #include "app/single_instance.h"
 #include "ui/dialogs/confirm_form.h"
@@ -21,20 +25,44 @@ int main(int argc, char* argv[]) {
   QStringList parameters = app.arguments().mid(1);
   const bool exitAfterStart = parameters.removeAll(QStringLiteral("--exit-after-start")) > 0;
   const std::optional<phonix::ui::TGrabRequest> grab = phonix::ui::TakeGrabRequest(parameters);
+  QString demoError;
+  const std::optional<phonix::TDemoRequest> demo = phonix::TakeDemoRequest(parameters, demoError);
+  if (!demoError.isEmpty()) {
+    std::fprintf(stderr, "%s\n", qPrintable(demoError));
+    return 2;
+  }
   // A picture of the window runs on its own: no hand-off, no settings written.
   const bool standalone = exitAfterStart || grab.has_value();
 
+  // A demo is a program of its own beside the user's: it takes no hand-offs.
   phonix::TSingleInstance instance;
-  if (!standalone && instance.HandOff(parameters)) return 0;
-  if (!standalone) instance.Listen();
+  if (!standalone && !demo && instance.HandOff(parameters)) return 0;
+  if (!standalone && !demo) instance.Listen();
 
   const QString base = phonix::BaseFolder();
-  auto store = phonix::OpenProgramSettings();
+  auto store = demo ? phonix::OpenDemoSettings() : phonix::OpenProgramSettings();
   phonix::TProgramSettings settings = phonix::TProgramSettings::Defaults(base);
   phonix::ReadConfiguration(*store, settings);
   phonix::PrepareFolders(base, settings);
 
+  // Made before the window, so that it ends after the window has let its ports go.
+  std::unique_ptr<phonix::TDemoSimulator> simulator;
+  if (demo) {
+    simulator = std::make_unique<phonix::TDemoSimulator>(*demo);
+    if (!simulator->Start(QApplication::applicationDirPath(), demoError)) {
+      if (grab) {
+        std::fprintf(stderr, "%s\n", qPrintable(demoError));
+      } else {
+        QMessageBox::warning(nullptr, QStringLiteral("Phonix Station"), demoError);
+      }
+      return 1;
+    }
+    simulator->PublishPorts();
+    simulator->ApplyTo(settings);
+  }
+
   phonix::ui::TFormPHNX window(settings, base);
+  if (demo) window.setWindowTitle(window.windowTitle() + QStringLiteral(" (demo)"));
   phonix::ui::TConfirmForm dialog(&window);
   phonix::ui::TGrabConfirmation grabAnswers;
   phonix::TScopedConfirmation confirmation(grab ? static_cast<phonix::TConfirmation*>(&grabAnswers)
@@ -51,7 +79,7 @@ int main(int argc, char* argv[]) {
   QObject::connect(&instance, &phonix::TSingleInstance::ParametersReceived, &window,
                    [&window](const QStringList& handed) { window.ProcessHandOff(handed); });
 
-  if (grab) return phonix::ui::GrabWindow(window, parameters, *grab);
+  if (grab) return phonix::ui::GrabWindow(window, parameters, *grab, demo.has_value());
   window.StartUp(parameters, standalone ? QStringList() : phonix::ReadHistory(*store));
 
   if (exitAfterStart) {

@@ -20,7 +20,11 @@
 #include "devices/links/serial_settings.h"
 #include "devices/panel/channel_strip.h"
 #include "measure/mplx.h"
+#include "ui/dialogs/auto_com.h"
+#include "ui/dialogs/com_param.h"
+#include "ui/dialogs/mode_cal.h"
 #include "ui/pages/device_displays.h"
+#include "ui/pages/port_icons.h"
 #include "ui/widgets/mplx_strip.h"
 
 namespace phonix::ui {
@@ -112,6 +116,7 @@ TFrDevice::TFrDevice(TDevicePanel& panel, TMplx& strip, QWidget* parent)
 TFrDevice::~TFrDevice() {
   if (!panelAlive_) return;
   panel_.SetView(nullptr);
+  panel_.OnOpenCalibration = nullptr;
   strip_->Detach();
 }
 
@@ -126,7 +131,7 @@ QWidget* TFrDevice::BuildMplxGroup() {
   BtnAutoMplxCOM = Button("BtnAutoMplxCOM", "Znajdź automatycznie", "Znajduje port Multipleksera");
   connect(BtnComMplxOFF, &QPushButton::clicked, &panel_, &TDevicePanel::MplxDisconnect);
   connect(BtnComMplxON, &QPushButton::clicked, &panel_, &TDevicePanel::MplxReconnect);
-  connect(BtnAutoMplxCOM, &QPushButton::clicked, this, [this] { panel_.SearchMplxPort(); });
+  connect(BtnAutoMplxCOM, &QPushButton::clicked, this, [this] { SearchPort(BtnAutoMplxCOM); });
 
   BtnCAL = Button("BtnCAL", "Kalibracja", "Tryb kalibracji multipleksera");
   menuCal_ = new QMenu(this);
@@ -157,6 +162,9 @@ QWidget* TFrDevice::BuildMplxGroup() {
   ports->addWidget(CBProtocolMplx);
   ports->addSpacing(12);
   ports->addWidget(Label("LComMplx", "Port komunikacji:"));
+  auto* mplxIcon = Named(new QLabel, "ImageComMplx");
+  mplxIcon->setPixmap(PortPicture(TPortKind::Serial));
+  ports->addWidget(mplxIcon);
   ports->addWidget(CBComMplx);
   ports->addWidget(BtnComMplxOFF);
   ports->addWidget(BtnComMplxON);
@@ -286,7 +294,7 @@ QWidget* TFrDevice::BuildMeterGroup() {
   BtnAutoMeterCOM = Button("BtnAutoMeterCOM", "Znajdź automatycznie", "Znajduje port Miernika");
   connect(BtnComMeterOFF, &QPushButton::clicked, &panel_, &TDevicePanel::MeterDisconnect);
   connect(BtnComMeterON, &QPushButton::clicked, &panel_, &TDevicePanel::MeterReconnect);
-  connect(BtnAutoMeterCOM, &QPushButton::clicked, this, [this] { panel_.SearchMeterPort(); });
+  connect(BtnAutoMeterCOM, &QPushButton::clicked, this, [this] { SearchPort(BtnAutoMeterCOM); });
   LabelBR1 = Label("LabelBR1", "Prędkość");
   LabelBR2 = Label("LabelBR2", "transmisji:");
   CBBaudRate = Combo("CBBaudRate", "Prędkość transmisji miernika");
@@ -294,6 +302,7 @@ QWidget* TFrDevice::BuildMeterGroup() {
     CBBaudRate->addItem(QString::fromStdString(BaudText(static_cast<TBaudRate>(b))));
   connect(CBBaudRate, &QComboBox::activated, &panel_, &TDevicePanel::SelectBaudRate);
   BtnPortParam = Button("BtnPortParam", QString());
+  connect(BtnPortParam, &QPushButton::clicked, this, &TFrDevice::EditPortParams);
   BtnQueueMeter = Button("BtnQueueMeter", "kolejka zadań oczekujących");
   connect(BtnQueueMeter, &QPushButton::clicked, &panel_, &TDevicePanel::ShowQueue);
   CBRange = Combo("CBRange");
@@ -316,6 +325,8 @@ QWidget* TFrDevice::BuildMeterGroup() {
   grid->addWidget(CBProtocolMeter, 0, 1);
   grid->addWidget(LComMeter, 1, 0);
   auto* port = new QHBoxLayout;
+  ImageComMeter = Named(new QLabel, "ImageComMeter");
+  port->addWidget(ImageComMeter);
   port->addWidget(CBComMeter);
   port->addWidget(BtnComMeterOFF);
   port->addWidget(BtnComMeterON);
@@ -394,6 +405,7 @@ void TFrDevice::ShowMeter(const TPanelDisplay& d) {
   Fill(CBComMeter, d.meterPorts, d.meterPortIndex);
   CBComMeter->setEnabled(d.runControlsEnabled);
   const bool serial = d.meterType != mtQlm5Usb;
+  ShowMeterPortIcon(serial);
   BtnComMeterOFF->setVisible(serial && d.meterPortChosen);
   BtnComMeterON->setVisible(serial && d.meterPortChosen);
   BtnAutoMeterCOM->setVisible(serial && !d.meterPortChosen);
@@ -418,6 +430,13 @@ void TFrDevice::ShowMeter(const TPanelDisplay& d) {
   CBRange->setEnabled(d.runControlsEnabled);
   BtnSTART->setEnabled(d.startEnabled);
   BtnSTOP->setEnabled(d.stopEnabled);
+}
+
+void TFrDevice::ShowMeterPortIcon(bool serial) {
+  const QString kind = serial ? "PHNXBMPCOM" : "PHNXBMPUSB";
+  if (ImageComMeter->accessibleDescription() == kind) return;
+  ImageComMeter->setAccessibleDescription(kind);
+  ImageComMeter->setPixmap(PortPicture(serial ? TPortKind::Serial : TPortKind::Usb));
 }
 
 void TFrDevice::ShowModes(const TPanelDisplay& d) {
@@ -488,6 +507,29 @@ void TFrDevice::ShowCalibrationMenu() {
   check->setObjectName("MenuCalCheck");
   for (QAction* item : {one, all, check}) item->setEnabled(menu.itemsEnabled);
   menuCal_->popup(BtnCAL->mapToGlobal(BtnCAL->rect().bottomRight()));
+}
+
+void TFrDevice::UseCalibrationDialog(TDeviceWaitView* waitView, double& correction) {
+  panel_.OnOpenCalibration = [this, waitView, &correction](int which) {
+    TFormModeCAL dialog(panel_, stripModel_, strip_, waitView, correction);
+    dialog.Execute(which);
+  };
+}
+
+void TFrDevice::SearchPort(QPushButton* button) {
+  const bool mplx = button == BtnAutoMplxCOM;
+  TFormAutoCOM form(button, mplx ? skMplx : skQlm9);
+  if (mplx) {
+    panel_.SearchMplxPort(&form);
+  } else {
+    panel_.SearchMeterPort(&form);
+  }
+}
+
+void TFrDevice::EditPortParams() {
+  TFormCOMParam dialog(this, TComParamModel::kQlm9Speeds, TComParamModel::kQlm9Default,
+                       RecordOf(panel_.Qlm9LineSettings()));
+  if (dialog.exec() == QDialog::Accepted) panel_.SetQlm9LineSettings(LineOf(dialog.GetParams()));
 }
 
 void TFrDevice::ApplyCalibratorEdit() {

@@ -21,8 +21,9 @@ class QRadioButton;
 class QToolButton;
 
 namespace phonix {
+class TDeviceWaitView;
 class TMplx;
-}
+}  // namespace phonix
 
 namespace phonix::ui {
 
@@ -40,6 +41,10 @@ class TFrDevice : public QWidget, public TDevicePanelView {
   // The main window's part of the display: status panels, counters, menu items.
   std::function<void(const TPanelDisplay&)> OnWindowDisplay;
 
+  // BtnCAL's menu opens TFormModeCAL below the strip; its device waits show
+  // waitView and its correction is kept in `correction`.
+  void UseCalibrationDialog(TDeviceWaitView* waitView, double& correction);
+
   TMplxWidget* Strip() const { return strip_; }
   TLevelDisplay* LevelDisplay() const { return dispMeter_; }
   QMenu* CalibrationMenu() const { return menuCal_; }
@@ -55,9 +60,14 @@ class TFrDevice : public QWidget, public TDevicePanelView {
   void ShowMplx(const TPanelDisplay& d);
   void ShowMeter(const TPanelDisplay& d);
   void ShowModes(const TPanelDisplay& d);
+  // "PHNXBMPCOM" for the serial meters, "PHNXBMPUSB" for the QLM-5 over USB.
+  void ShowMeterPortIcon(bool serial);
   void ShowInitialising(bool on);
   void ShowCalibrationMenu();
   void ApplyCalibratorEdit();
+  // The port search windows and the QLM-9's serial parameters dialog.
+  void SearchPort(QPushButton* button);
+  void EditPortParams();
 
   TDevicePanel& panel_;
   TMplx& stripModel_;
@@ -81,6 +91,7 @@ class TFrDevice : public QWidget, public TDevicePanelView {
 
   QComboBox* CBProtocolMeter;
   QLabel* LComMeter;
+  QLabel* ImageComMeter;
   QComboBox* CBComMeter;
   QPushButton* BtnComMeterOFF;
   QPushButton* BtnComMeterON;

@@ -4,7 +4,9 @@
 #include <QPixmap>
 #include <cstdio>
 
+#include "app/measure_station.h"
 #include "app/window/category_tree.h"
+#include "devices/wait/event_wait.h"
 #include "ui/window/category_view.h"
 #include "ui/window/main_window.h"
 
@@ -40,7 +42,33 @@ TConfirmReply TGrabConfirmation::Ask(const TConfirmRequest& request) {
   return reply;
 }
 
-int GrabWindow(TFormPHNX& window, const QStringList& files, const TGrabRequest& request) {
+namespace {
+
+constexpr int kInstrumentPatienceMs = 60000;
+
+// Connects, lights the first channel and starts a reading; false when the
+// instruments do not answer in time.
+bool ShowLiveReading(TFormPHNX& window) {
+  TMeasureStation& station = window.Station();
+  TDevicePanel& panel = station.panel;
+  if (!EventWait(kInstrumentPatienceMs, [&] {
+        return panel.MeterState().identified && panel.MplxState().infoReceived &&
+               panel.Display().startEnabled && station.strip.EnabledCount() > 0;
+      })) {
+    return false;
+  }
+  panel.StripChannelChosen(0);
+  panel.BtnSTART();
+  const QString noLevel = panel.Display().levelText;
+  return EventWait(kInstrumentPatienceMs, [&] {
+    return panel.Display().levelText != noLevel && station.strip.Index() == 0;
+  });
+}
+
+}  // namespace
+
+int GrabWindow(TFormPHNX& window, const QStringList& files, const TGrabRequest& request,
+               bool liveInstruments) {
   const int category = CategoryByText(request.page.toStdString());
   if (category < 0) {
     std::fprintf(stderr, "Nieznana kategoria: %s\n", qPrintable(request.page));
@@ -48,6 +76,10 @@ int GrabWindow(TFormPHNX& window, const QStringList& files, const TGrabRequest& 
   }
   window.StartUp(files, {});
   window.CategoryTree()->Select(category);
+  if (liveInstruments && category == catDevice && !ShowLiveReading(window)) {
+    std::fprintf(stderr, "Przyrządy nie odpowiadają.\n");
+    return 1;
+  }
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   if (!window.grab().save(request.output)) {
     std::fprintf(stderr, "Nie można zapisać obrazu: %s\n", qPrintable(request.output));

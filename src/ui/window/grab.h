@@ -27,6 +27,9 @@ class TGrabConfirmation : public TConfirmation {
 };
 
 // Opens the files, shows the page, saves the picture; the process's exit code.
-int GrabWindow(TFormPHNX& window, const QStringList& files, const TGrabRequest& request);
+// With live instruments (a demo) the device page is taken once they are
+// connected and the meter shows a reading on the first channel.
+int GrabWindow(TFormPHNX& window, const QStringList& files, const TGrabRequest& request,
+               bool liveInstruments = false);
 
 }  // namespace phonix::ui

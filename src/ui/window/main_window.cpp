@@ -41,6 +41,7 @@
 #include "ui/dialogs/about_program.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/form_wait.h"
+#include "ui/dialogs/wait_device.h"
 #include "ui/pages/device_page.h"
 #include "ui/pages/envir_page.h"
 #include "ui/pages/meas_set_page.h"
@@ -566,6 +567,9 @@ void TFormPHNX::BuildPanels() {
   deviceArea->setMinimumWidth(device->sizeHint().width() +
                               deviceArea->verticalScrollBar()->sizeHint().width());
   SetPage(catDevice, deviceArea, nullptr);
+  auto* waitDevice = new TFormWaitDevice(this);
+  station_->instruments.SetWaitView(waitDevice);
+  device->UseCalibrationDialog(waitDevice, settings_.CalibrateCorrection);
   QTimer::singleShot(0, this, [this] {
     station_->panel.ApplyDeviceConfig(DeviceConfigOf(settings_));
     devicesApplied_ = true;
