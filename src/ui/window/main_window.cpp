@@ -42,6 +42,7 @@
 #include "ui/dialogs/form_wait.h"
 #include "ui/pages/device_page.h"
 #include "ui/pages/meas_set_page.h"
+#include "ui/pages/measure_page.h"
 #include "ui/pages/object_page.h"
 #include "ui/pages/page_services.h"
 #include "ui/pages/place_page.h"
@@ -530,6 +531,13 @@ void TFormPHNX::BuildPanels() {
   SetPage(catPlace, place, &place->Page());
   auto* reportPage = new TFrReport(*pageHost_);
   SetPage(catReport, reportPage, &reportPage->Page());
+  // "Pomiar": the page the measurement runs from and shows its readings on.
+  measurePage_ = new TFrMeasure(*station_, *dialogs_, follow);
+  measurePage_->SetSwapAction(Action("ActSwapCoordinates"));
+  measurePage_->OnRunningChanged = [this] { UpdateCommands(); };
+  SetPage(catMeasure, measurePage_, measurePage_);
+  station_->sequencer.AutoSave = [this] { return settings_.AutoSave; };
+  station_->sequencer.SaveObject = [this](TData& root) { files_->SaveFile(&root, false, false); };
 
   // "Aparatura": the stored instrument choices are applied once the window is up.
   auto* device = new TFrDevice(station_->panel, station_->strip);
@@ -872,9 +880,8 @@ void TFormPHNX::ShowHelp() {
                 styleExclamation);
 }
 
-void TFormPHNX::Export(bool, bool) {
-  // The chart and the table are drawn by the measurement page.
-  TVCat->Select(catMeasure);
+void TFormPHNX::Export(bool chart, bool toFile) {
+  if (measurePage_) measurePage_->Export(chart, toFile);
 }
 
 void TFormPHNX::DefaultSizes() {

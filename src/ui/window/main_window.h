@@ -31,6 +31,7 @@ namespace phonix::ui {
 
 class TCategoryView;
 class TFormWait;
+class TFrMeasure;
 class TPageServices;
 class TObjectTree;
 class TQtFileDialogs;
@@ -113,6 +114,7 @@ class TFormPHNX : public QMainWindow {
   std::unique_ptr<TFormWait> wait_;
   std::unique_ptr<TFileCommands> files_;
   TPageServices* pageHost_ = nullptr;  // the site and report pages' window
+  TFrMeasure* measurePage_ = nullptr;
   TPendingEditsGuard pendingGuard_;
   TCommandStates commands_;
   std::optional<QStringList> history_;
