@@ -101,6 +101,7 @@ TFrMeasure::TFrMeasure(TMeasureStation& station, TFileDialogs& dialogs,
   buttons->addWidget(PanelStartStop);
   BtnGoCurrentMeas = new QPushButton("Idź do aktualnie\nmierzonego");
   BtnGoCurrentMeas->setObjectName("BtnGoCurrentMeas");
+  BtnGoCurrentMeas->setAccessibleName("BtnGoCurrentMeas");
   BtnGoCurrentMeas->hide();
   connect(BtnGoCurrentMeas, &QPushButton::clicked, this,
           [this] { station_.sequencer.BtnGoCurrentMeasClick(); });
@@ -156,21 +157,25 @@ void TFrMeasure::BuildStartStop(QWidget* panel) {
   layout->setContentsMargins(0, 0, 0, 0);
   LabelPomiar = new QLabel("Pomiar");
   LabelPomiar->setObjectName("LabelPomiar");
+  LabelPomiar->setAccessibleName("LabelPomiar");
   QFont bold = LabelPomiar->font();
   bold.setBold(true);
   LabelPomiar->setFont(bold);
   LabelPomiar->installEventFilter(this);
   LProgress = new QLabel("0%");
   LProgress->setObjectName("LProgress");
+  LProgress->setAccessibleName("LProgress");
   LProgress->setToolTip("Postęp procesu pomiaru");
   LProgress->setMinimumWidth(QFontMetrics(bold).horizontalAdvance("100,0%") + 4);
   LProgress->setFont(bold);
   BtnSTART = new QPushButton("START");
   BtnSTART->setObjectName("BtnSTART");
+  BtnSTART->setAccessibleName("BtnSTART");
   BtnSTART->setToolTip("Rozpocznij/kontynuuj pomiar");
   BtnSTART->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   BtnSTOP = new QPushButton("STOP");
   BtnSTOP->setObjectName("BtnSTOP");
+  BtnSTOP->setAccessibleName("BtnSTOP");
   BtnSTOP->setToolTip("Zatrzymaj pomiar");
   BtnSTOP->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
   BtnSTOP->setEnabled(false);
@@ -189,6 +194,7 @@ void TFrMeasure::BuildShowType(QWidget* panel) {
   auto* layout = static_cast<QHBoxLayout*>(panel->layout());
   CBShowType = new QComboBox;
   CBShowType->setObjectName("CBShowType");
+  CBShowType->setAccessibleName("CBShowType");
   CBShowType->setToolTip("Wybór trybu prezentacji");
   QFont bold = CBShowType->font();
   bold.setBold(true);
@@ -207,6 +213,7 @@ void TFrMeasure::BuildShowType(QWidget* panel) {
   });
   PExclamation = new QLabel;
   PExclamation->setObjectName("PExclamation");
+  PExclamation->setAccessibleName("PExclamation");
   PExclamation->setToolTip("Przekroczony zakres pomiarowy");
   PExclamation->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
   PExclamation->hide();
