@@ -15,8 +15,8 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "core/number_format.h"
 #include "app/window/category_tree.h"
+#include "core/number_format.h"
 #include "core/workspace.h"
 #include "devices/wait/event_wait.h"
 #include "sim_process.h"
@@ -29,7 +29,7 @@ namespace phonix::ui {
 namespace {
 
 using test::FindByName;
-constexpr int kPatienceMs = 120000;  // generous: CI runs on two loaded cores
+constexpr int kPatienceMs = 20000;  // generous: CI runs on two loaded cores
 
 class MeasurePage : public test::TWindowTest {
  protected:
@@ -150,36 +150,48 @@ TEST_F(MeasurePage, ShowTypesOfBandData) {
 // A whole run from the window against the simulator: the background typed in
 // by hand, the object series measured; every reading lands in its cell and
 // the sound power is that of the simulated source.
-TEST_F(MeasurePage, RunAgainstTheSimulator) {
-  test::TSimProcess sim({"--meter", "qlm9", "--channels", "4", "--positions", "4", "--lwa", "92",
-                         "--radius", "2", "--fluctuation", "0.5", "--time-scale", "20", "--seed",
-                         "3"});
-  ASSERT_TRUE(sim.Ready());
-  qputenv("PHONIX_SERIAL_PORTS", sim.Ports().toLocal8Bit());
-  window->Station().sequencer.SetTimeScale(20);
+class MeasureRun : public MeasurePage {
+ protected:
+  // The simulator's terminals are listed before the window lists its ports.
+  void SetUp() override {
+    test::App();
+    ASSERT_TRUE(sim.Ready());
+    qputenv("PHONIX_SERIAL_PORTS", sim.Ports().toLocal8Bit());
+    MeasurePage::SetUp();
+    window->Station().sequencer.SetTimeScale(20);
+  }
+  void TearDown() override {
+    MeasurePage::TearDown();
+    qunsetenv("PHONIX_SERIAL_PORTS");
+  }
 
+  test::TSimProcess sim{{"--meter", "qlm9", "--channels", "4", "--positions", "4", "--lwa", "92",
+                         "--radius", "2", "--fluctuation", "0.5", "--time-scale", "20", "--seed",
+                         "3"}};
+};
+
+TEST_F(MeasureRun, AgainstTheSimulator) {
   TData* background = NewObject(4, 3, 0);
   for (int p = 0; p < 4; ++p) {
     for (int s = 0; s < 3; ++s) Type(p, s, "30");
   }
   ASSERT_TRUE(background->Complete());
 
-  window->ShowCategory(catDevice);
-  const auto choose = [this](const char* name, const QString& text) {
-    auto* combo = window->findChild<QComboBox*>(name);
-    ASSERT_NE(combo, nullptr) << name;
-    const int index = combo->findText(text);
-    ASSERT_GE(index, 0) << name << " lacks " << text.toStdString();
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-  };
-  choose("CBComMplx", sim.mplx);
-  choose("CBProtocolMeter", "QLM-9");
-  choose("CBComMeter", sim.meter);
+  // The instruments as the device page chooses them, once the window has
+  // applied its stored choices.
+  QCoreApplication::processEvents();
   TMeasureStation& station = window->Station();
-  ASSERT_TRUE(EventWait(kPatienceMs, [&] {
-    return station.panel.MeterState().identified && station.panel.MplxState().infoReceived;
-  }));
+  station.panel.SelectMplxPort(sim.mplx);
+  station.panel.SelectMeterType(mtQlm9);
+  station.panel.SelectMeterPort(sim.meter);
+  station.strip.SetUsedMask(0xF);  // the channels switched on in the strip
+  ASSERT_TRUE(EventWait(kPatienceMs,
+                        [&] {
+                          return station.panel.MeterState().identified &&
+                                 station.panel.MplxState().infoReceived;
+                        }))
+      << station.panel.Display().mplxStatus.toStdString() << " / "
+      << station.panel.Display().meterStatus.toStdString();
 
   TData* series = Select(window->Workspace().SeriesOf(window->Workspace().RootOf(background))[1]);
   auto* start = FindByName<QPushButton>(Page(), "BtnSTART");
@@ -210,14 +222,18 @@ TEST_F(MeasurePage, RunAgainstTheSimulator) {
   ASSERT_TRUE(root->HasLwA());
   EXPECT_NEAR(root->GetLwA(), 92, 0.5);
 
-  // One reading excluded: the position mean and the sound power follow.
+  // A loud reading typed in raises the position mean and the sound power;
+  // excluded, it leaves them as the other readings give them.
   const double lwa = root->GetLwA();
   const double mean = series->GetLevel(0, -1, -1);
-  ASSERT_TRUE(Page()->Grid().Toggle(0, 0));
-  EXPECT_NE(series->GetLevel(0, -1, -1), mean);
+  Type(0, 0, "99");
+  EXPECT_GT(series->GetLevel(0, -1, -1), mean + 5);
   ASSERT_TRUE(root->HasLwA());
-  EXPECT_NE(root->GetLwA(), lwa);
-  qunsetenv("PHONIX_SERIAL_PORTS");
+  EXPECT_GT(root->GetLwA(), lwa + 1);
+  ASSERT_TRUE(Page()->Grid().Toggle(0, 0));
+  EXPECT_NEAR(series->GetLevel(0, -1, -1), mean, 0.3);
+  ASSERT_TRUE(root->HasLwA());
+  EXPECT_NEAR(root->GetLwA(), lwa, 0.3);
 }
 
 }  // namespace

@@ -537,7 +537,10 @@ void TFormPHNX::BuildPanels() {
   measurePage_->OnRunningChanged = [this] { UpdateCommands(); };
   SetPage(catMeasure, measurePage_, measurePage_);
   station_->sequencer.AutoSave = [this] { return settings_.AutoSave; };
-  station_->sequencer.SaveObject = [this](TData& root) { files_->SaveFile(&root, false, false); };
+  // A file never saved would ask for its name in the middle of the run: it waits for the user.
+  station_->sequencer.SaveObject = [this](TData& root) {
+    if (root.LoadedFromFile()) files_->SaveFile(&root, false, false);
+  };
 
   // "Aparatura": the stored instrument choices are applied once the window is up.
   auto* device = new TFrDevice(station_->panel, station_->strip);
