@@ -120,6 +120,16 @@ TEST_F(MeasurePage, TypedReadingsIncludingAndExports) {
   EXPECT_EQ(picture.pixelColor(picture.width() - 2, picture.height() - 2), kChartBackground);
 }
 
+TEST_F(MeasurePage, ForgetsTheElementOfAClosedFile) {
+  TData* series = NewObject(2, 2);
+  series->PutLevel(0, -1, 70, 0);
+  window->ShowCategory(catDevice);
+  window->Workspace().RemoveFile(series);
+  Page()->ShowRunning(false);
+  EXPECT_EQ(Page()->Grid().Element(), nullptr);
+  EXPECT_FALSE(Page()->Exportable(false));
+}
+
 TEST_F(MeasurePage, ShowTypesOfBandData) {
   TWorkspace& w = window->Workspace();
   TDefault defaults = w.Defaults();

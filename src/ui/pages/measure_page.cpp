@@ -362,7 +362,16 @@ void TFrMeasure::RefreshCells() {
   PExclamation->setVisible(grid_.OverloadShown());
 }
 
+void TFrMeasure::ForgetClosed() {
+  // The element's file was closed while another page was shown.
+  if (grid_.Element() && !station_.workspace.Contains(grid_.Element())) {
+    grid_.SetElement(nullptr);
+    model_->Rebuild();
+  }
+}
+
 void TFrMeasure::RefreshStates() {
+  ForgetClosed();
   const TSequencer& run = station_.sequencer;
   const bool panel = run.StartStopPanelVisible();
   PanelStartStop->setVisible(panel);
@@ -435,7 +444,7 @@ bool TFrMeasure::Exportable(bool chart) const {
 }
 
 void TFrMeasure::CheckSavePanels() {
-  if (grid_.Element() && !station_.workspace.Contains(grid_.Element())) LoadFromCurrent();
+  ForgetClosed();
   for (QFrame* panel : {PanelChartSave, PanelTableSave}) {
     if (!panel->isVisible()) continue;
     const bool inside = panel->rect().contains(panel->mapFromGlobal(QCursor::pos()));
@@ -551,6 +560,11 @@ void TFrMeasure::RefreshData(const TData& element) {
 
 void TFrMeasure::ReadingStored(const TRunCursor& previous, const TRunCursor& stored) {
   const TData* measured = station_.workspace.MeasuredElement();
+  // The next cycle of a run is selected when the page shows the run.
+  if (measured && measured != grid_.Element() && measured == station_.workspace.CurrentElement() &&
+      PageShown()) {
+    LoadFromCurrent();
+  }
   if (!measured || measured != grid_.Element()) return;
   fullRefreshPending_ = false;
   const int mean = grid_.RowCount() - 1;

@@ -98,6 +98,7 @@ class TFrMeasure : public QWidget, public TPage, public TMeasureView, private TM
   // Everything shown of the same layout.
   void RefreshCells();
   void RefreshStates();
+  void ForgetClosed();
   void ShowCursor();
   void CursorMoved(int row, int col);
   // Repaints the cells of the cursor's line (row or column).
