@@ -119,6 +119,7 @@ TFrMeasure::TFrMeasure(TMeasureStation& station, TFileDialogs& dialogs,
   SGData->setItemDelegate(delegate_);
   delegate_->OnArrowLeave = [this](int key) { ArrowLeft(key); };
   connect(delegate_, &QAbstractItemDelegate::closeEditor, this, [this] {
+    RefreshCells();
     SGData->setFocus();
     station_.sequencer.RefreshStartButton();
   });
