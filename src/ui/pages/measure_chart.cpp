@@ -14,33 +14,57 @@ constexpr int kCorner = 28;
 
 }  // namespace
 
+namespace {
+
+// The chart's parts within rect.
+struct TChartGeometry {
+  int line = 0;
+  int strip = 0;
+  int axis = 0;
+  QRect plot;
+};
+
+TChartGeometry GeometryOf(const QRect& rect, const QFontMetrics& metrics, bool twoCaptions) {
+  TChartGeometry g;
+  g.line = metrics.height();
+  g.strip = (twoCaptions ? 2 : 1) * g.line + 6;
+  g.axis = metrics.horizontalAdvance(QStringLiteral("100dB")) + 10;
+  g.plot = QRect(rect.left() + g.strip + g.axis, rect.top() + g.line / 2 + 2,
+                 std::max(rect.width() - g.strip - g.axis - 6, 1),
+                 std::max(rect.height() - g.line / 2 - g.line - 8, 1));
+  return g;
+}
+
+}  // namespace
+
 void DrawMeasureChart(QPainter& painter, const QRect& rect, const TChartData& data,
-                      const TChartScale& scale, bool showSummary) {
+                      const TChartScale& scale, bool showSummary, const QRect& only) {
   painter.save();
-  painter.fillRect(rect, kChartBackground);
   const QFontMetrics metrics(painter.font());
-  const int line = metrics.height();
+  const TChartGeometry g = GeometryOf(rect, metrics, !data.bandCaption.empty());
+  const int line = g.line;
+  const int strip = g.strip;
+  const int axis = g.axis;
+  const QRect plot = g.plot;
+  painter.fillRect(only.isEmpty() ? rect : only, kChartBackground);
 
   // The caption strip, written bottom-up.
-  const int strip = (data.bandCaption.empty() ? 1 : 2) * line + 6;
-  painter.fillRect(QRect(rect.left(), rect.top(), strip, rect.height()), kStrip);
-  painter.save();
-  painter.setPen(Qt::white);
-  painter.translate(rect.left(), rect.bottom());
-  painter.rotate(-90);
-  int y = 3;
-  for (const std::string& caption : {data.bandCaption, data.positionCaption}) {
-    if (caption.empty()) continue;
-    painter.drawText(QRect(4, y, rect.height() - 8, line), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(caption));
-    y += line;
+  if (only.isEmpty()) {
+    painter.fillRect(QRect(rect.left(), rect.top(), strip, rect.height()), kStrip);
+    painter.save();
+    painter.setPen(Qt::white);
+    painter.translate(rect.left(), rect.bottom());
+    painter.rotate(-90);
+    int y = 3;
+    for (const std::string& caption : {data.bandCaption, data.positionCaption}) {
+      if (caption.empty()) continue;
+      painter.drawText(QRect(4, y, rect.height() - 8, line), Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::fromStdString(caption));
+      y += line;
+    }
+    painter.restore();
   }
-  painter.restore();
 
-  const int axis = metrics.horizontalAdvance(QStringLiteral("100dB")) + 10;
-  const QRect plot(rect.left() + strip + axis, rect.top() + line / 2 + 2,
-                   std::max(rect.width() - strip - axis - 6, 1),
-                   std::max(rect.height() - line / 2 - line - 8, 1));
   const double span = std::max(scale.top - scale.bottom, 1.0);
   const double perDb = plot.height() / span;
   const auto yOf = [&](double level) {
@@ -58,7 +82,7 @@ void DrawMeasureChart(QPainter& painter, const QRect& rect, const TChartData& da
       painter.setPen(Qt::black);
       painter.drawLine(plot.left() - tick.tickLength, ty, plot.left(), ty);
     }
-    if (!tick.label.empty()) {
+    if (!tick.label.empty() && only.isEmpty()) {
       painter.setPen(Qt::black);
       painter.drawText(QRect(rect.left() + strip, ty - line / 2, axis - 8, line),
                        Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(tick.label));
@@ -81,6 +105,7 @@ void DrawMeasureChart(QPainter& painter, const QRect& rect, const TChartData& da
       const TChartBar& bar = data.bars[i];
       const bool summary = i == n - 1;
       const int x = plot.left() + static_cast<int>(i * slot + (slot - width) / 2);
+      if (!only.isEmpty() && (x + width < only.left() || x > only.right())) continue;
       if (bar.included && bar.value > 0 && bar.value >= scale.bottom &&
           (!summary || !data.summaryIsTotal || showSummary)) {
         const int top = std::max(yOf(std::min(bar.value, scale.top)), plot.top());
@@ -94,7 +119,7 @@ void DrawMeasureChart(QPainter& painter, const QRect& rect, const TChartData& da
           painter.fillRect(body, kNavy);
         }
       }
-      if (i % every == 0 || summary) {
+      if ((i % every == 0 || summary) && only.isEmpty()) {
         painter.setPen(Qt::black);
         painter.drawText(QRect(plot.left() + static_cast<int>(i * slot) - 20, plot.bottom() + 2,
                                static_cast<int>(slot) + 40, line),
@@ -144,7 +169,30 @@ TChartScale TMeasureChart::Scale() const {
   return ChartScaleOf(grid_.Chart(), element->RangeLow(), element->RangeHigh());
 }
 
-void TMeasureChart::paintEvent(QPaintEvent*) {
+QRect TMeasureChart::BarSlot(const QRect& rect, const QFont& font, int bars, int bar,
+                             bool twoCaptions) {
+  const QRect plot = GeometryOf(rect, QFontMetrics(font), twoCaptions).plot;
+  const double slot = static_cast<double>(plot.width()) / std::max(bars, 1);
+  const int left = plot.left() + static_cast<int>(bar * slot);
+  return QRect(left, plot.top(), static_cast<int>(slot) + 1, plot.height() + 1);
+}
+
+void TMeasureChart::RedrawBar(int bar) {
+  const TChartData data = grid_.Chart();
+  const TData* element = grid_.Element();
+  const int n = static_cast<int>(data.bars.size());
+  if (!element || bar < 0 || bar >= n) return update();
+  const TChartScale scale = ChartScaleOf(data, element->RangeLow(), element->RangeHigh());
+  if (scale.bottom != drawnScale_.bottom || scale.top != drawnScale_.top) return update();
+  const bool two = !data.bandCaption.empty();
+  for (int slot : {bar, n - 1}) {
+    const QRect area = BarSlot(rect(), font(), n, slot, two);
+    pendingBars_ += area;
+    update(area);
+  }
+}
+
+void TMeasureChart::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setFont(font());
   if (!grid_.Element()) {
@@ -152,9 +200,20 @@ void TMeasureChart::paintEvent(QPaintEvent*) {
     return;
   }
   const TChartData data = grid_.Chart();
-  DrawMeasureChart(painter, rect(), data,
-                   ChartScaleOf(data, grid_.Element()->RangeLow(), grid_.Element()->RangeHigh()),
-                   showTotal_);
+  drawnScale_ = ChartScaleOf(data, grid_.Element()->RangeLow(), grid_.Element()->RangeHigh());
+  // Single bars are repainted alone; their slots hold no text but their labels.
+  const QRect whole = rect();
+  // Anything else exposed (a hint, a panel gone) is drawn whole.
+  const bool part = (event->region() - pendingBars_).isEmpty();
+  pendingBars_ = QRegion();
+  if (!part) {
+    DrawMeasureChart(painter, whole, data, drawnScale_, showTotal_);
+    return;
+  }
+  for (const QRect& slot : event->region()) {
+    painter.setClipRect(slot);
+    DrawMeasureChart(painter, whole, data, drawnScale_, showTotal_, slot);
+  }
 }
 
 void TMeasureChart::mousePressEvent(QMouseEvent* event) {

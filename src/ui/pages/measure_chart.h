@@ -14,8 +14,9 @@ namespace phonix::ui {
 inline const QColor kChartBackground(192, 255, 192);
 
 // Draws into rect with the painter's font; showSummary: the bands view's total.
+// only: the part to draw (a repaint of single bars); empty for everything.
 void DrawMeasureChart(QPainter& painter, const QRect& rect, const TChartData& data,
-                      const TChartScale& scale, bool showSummary);
+                      const TChartScale& scale, bool showSummary, const QRect& only = QRect());
 // The export picture: Trunc(6.27 inches) wide at dotsPerInch, in bold.
 QImage MeasureChartPicture(const TChartData& data, const TChartScale& scale, bool showSummary,
                            double dotsPerInch, const QFont& font);
@@ -31,6 +32,9 @@ class TMeasureChart : public QWidget {
   TChartScale Scale() const;
   // Redraws with the grid's current series.
   void Redraw() { update(); }
+  // A reading changed bar `bar` (and so the summary): only those two are
+  // repainted while the scale stays.
+  void RedrawBar(int bar);
 
  signals:
   // The mouse is over the top-right corner (the save buttons' place).
@@ -44,8 +48,13 @@ class TMeasureChart : public QWidget {
  private:
   bool RangeShown() const;
 
+  // The column a bar takes in the chart drawn into `rect`.
+  static QRect BarSlot(const QRect& rect, const QFont& font, int bars, int bar, bool twoCaptions);
+
   const TMeasureGrid& grid_;
   bool showTotal_ = true;
+  TChartScale drawnScale_;
+  QRegion pendingBars_;  // bar slots asked for by RedrawBar, not painted yet
 };
 
 }  // namespace phonix::ui

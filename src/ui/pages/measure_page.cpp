@@ -580,12 +580,20 @@ void TFrMeasure::ReadingStored(const TRunCursor& previous, const TRunCursor& sto
   }
   const int oldRow = grid_.Row();
   const int oldCol = grid_.Column();
+  const bool byColumn = grid_.ShowType() == stPositions || grid_.ShowType() == stBandPositions;
+  bool lineChanged = false;
   if (grid_.FollowRun(previous, stored)) {
     RefreshLine(oldRow, oldCol);
     RefreshLine(grid_.Row(), grid_.Column());
     ShowCursor();
+    lineChanged = byColumn ? oldCol != grid_.Column() : oldRow != grid_.Row();
   }
-  ImChart->Redraw();
+  // The reading's own bar and the summary, unless the chart shows another line now.
+  if (lineChanged || grid_.ShowType() == stBands) {
+    ImChart->Redraw();
+  } else {
+    ImChart->RedrawBar(byColumn ? stored.CurPos : stored.CurSample);
+  }
   PExclamation->setVisible(grid_.OverloadShown());
   LProgress->setText(QString::fromStdString(station_.sequencer.ProgressText()));
 }
