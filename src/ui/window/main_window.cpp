@@ -139,6 +139,10 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
 TFormPHNX::~TFormPHNX() {
   destroying_ = true;
   qApp->removeEventFilter(this);
+  // The measurement page leaves the sequencer while the station still lives.
+  delete measurePage_;
+  measurePage_ = nullptr;
+  pages_[catMeasure] = {};
   TComm32PX::SetErrorSound(nullptr);
   // The workspace's events point here; the files go before the window does.
   TWorkspace& w = Workspace();
