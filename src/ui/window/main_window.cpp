@@ -45,6 +45,7 @@
 #include "ui/pages/device_page.h"
 #include "ui/pages/envir_page.h"
 #include "ui/pages/meas_set_page.h"
+#include "ui/pages/measure_page.h"
 #include "ui/pages/object_page.h"
 #include "ui/pages/page_services.h"
 #include "ui/pages/place_page.h"
@@ -150,6 +151,10 @@ TFormPHNX::~TFormPHNX() {
   // The monitors let go of the device panel while it still exists.
   for (QPointer<TFormSpyCOM>& monitor : monitors_) delete monitor;
   qApp->removeEventFilter(this);
+  // The measurement page leaves the sequencer while the station still lives.
+  delete measurePage_;
+  measurePage_ = nullptr;
+  pages_[catMeasure] = {};
   TComm32PX::SetErrorSound(nullptr);
   // The workspace's events point here; the files go before the window does.
   TWorkspace& w = Workspace();
@@ -554,6 +559,16 @@ void TFormPHNX::BuildPanels() {
   SetPage(catEnvir, envir, &envir->Page());
   auto* sphere = new TFrSphere(*station_, [follow](TData*) { follow(); });
   SetPage(catSphere, sphere, sphere);
+  // "Pomiar": the page the measurement runs from and shows its readings on.
+  measurePage_ = new TFrMeasure(*station_, *dialogs_, follow);
+  measurePage_->SetSwapAction(Action("ActSwapCoordinates"));
+  measurePage_->OnRunningChanged = [this] { UpdateCommands(); };
+  SetPage(catMeasure, measurePage_, measurePage_);
+  station_->sequencer.AutoSave = [this] { return settings_.AutoSave; };
+  // A file never saved would ask for its name in the middle of the run: it waits for the user.
+  station_->sequencer.SaveObject = [this](TData& root) {
+    if (root.LoadedFromFile()) files_->SaveFile(&root, false, false);
+  };
 
   // "Aparatura": the stored instrument choices are applied once the window is up.
   auto* device = new TFrDevice(station_->panel, station_->strip);
@@ -903,9 +918,8 @@ void TFormPHNX::ShowHelp() {
                 styleExclamation);
 }
 
-void TFormPHNX::Export(bool, bool) {
-  // The chart and the table are drawn by the measurement page.
-  TVCat->Select(catMeasure);
+void TFormPHNX::Export(bool chart, bool toFile) {
+  if (measurePage_) measurePage_->Export(chart, toFile);
 }
 
 void TFormPHNX::DefaultSizes() {

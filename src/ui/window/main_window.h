@@ -33,6 +33,7 @@ class TFormSpyCOM;
 
 class TCategoryView;
 class TFormWait;
+class TFrMeasure;
 class TPageServices;
 class TObjectTree;
 class TQtFileDialogs;
@@ -117,6 +118,7 @@ class TFormPHNX : public QMainWindow {
   std::unique_ptr<TFormWait> wait_;
   std::unique_ptr<TFileCommands> files_;
   TPageServices* pageHost_ = nullptr;  // the site and report pages' window
+  TFrMeasure* measurePage_ = nullptr;
   TPendingEditsGuard pendingGuard_;
   TCommandStates commands_;
   std::optional<QStringList> history_;
