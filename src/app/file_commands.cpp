@@ -262,6 +262,22 @@ void TFileCommands::ShowReadOnly(const TData& root) const {
               kCaptionProgram, styleExclamation);
 }
 
+bool ChooseSavePath(TFileDialogs& dialogs, TSaveChoice& choice, const std::string& extension,
+                    std::string& path) {
+  for (;;) {
+    if (!dialogs.SaveAs(choice)) return false;
+    path = choice.fileName;
+    if (choice.filterIndex == 1 && fs::path(path).extension().empty()) path += extension;
+    if (!fs::exists(path) ||
+        (AskYesNo("Plik\r\n" + path + "\r\n" + "już istnieje.\r\nCzy chcesz go zamienić?",
+                  choice.title, styleExclamation) &&
+         CheckOverwrite(path, choice.title))) {
+      return true;
+    }
+    choice.fileName = path;  // asked again, as a dialog does after "no"
+  }
+}
+
 bool TFileCommands::ChooseTarget(TData& root, std::string& path) {
   TSaveChoice choice;
   choice.folder = dialogFolder_;
@@ -270,18 +286,7 @@ bool TFileCommands::ChooseTarget(TData& root, std::string& path) {
       dataFile.empty() ? TWorkspace::NodeText(root) : fs::path(dataFile).filename().string();
   choice.filterIndex =
       root.Reference() || fs::path(choice.fileName).extension() == kDataExtension ? 1 : 2;
-  for (;;) {
-    if (!dialogs_.SaveAs(choice)) return false;
-    path = choice.fileName;
-    if (choice.filterIndex == 1 && fs::path(path).extension().empty()) path += kDataExtension;
-    if (!fs::exists(path) ||
-        (AskYesNo("Plik\r\n" + path + "\r\n" + "już istnieje.\r\nCzy chcesz go zamienić?",
-                  choice.title, styleExclamation) &&
-         CheckOverwrite(path, choice.title))) {
-      break;
-    }
-    choice.fileName = path;  // asked again, as a dialog does after "no"
-  }
+  if (!ChooseSavePath(dialogs_, choice, kDataExtension, path)) return false;
   dialogFolder_ = FolderOf(path);
   return true;
 }

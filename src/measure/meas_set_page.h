@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/standards.h"
+#include "measure/settings_edits.h"
 
 namespace phonix {
 
@@ -43,9 +44,6 @@ class TMeasSetPageView {
   virtual void ShowStates() = 0;
 };
 
-// The decimal fields.
-enum TDecimalField { dfRadius, dfDimY, dfDimZ, dfDevMax, kDecimalFieldCount };
-
 // The left group: the settings in force.
 struct TMeasSetCurrent {
   std::string standard;
@@ -75,17 +73,15 @@ class TMeasSetPage {
 
   // --- What the widgets show ---------------------------------------------------------
   const TMeasSetCurrent& Current() const { return current_; }
-  int StandardIndex() const { return static_cast<int>(standard_); }
-  int AreaType() const { return areaType_; }
-  bool UsesRadius() const;
-  // "Promień sfery:", "2a × 2b × c [m]:" or "h × x × lm [m]:" for the edited type.
-  std::string SizeCaption() const;
-  const std::string& DecimalText(TDecimalField field) const { return texts_[field]; }
-  // The area of the edited surface.
-  std::string AreaText() const;
-  int BandChoice() const { return bandChoice_; }
-  int BandMin() const { return bandMin_; }
-  int BandMax() const { return bandMax_; }
+  int StandardIndex() const { return static_cast<int>(edits_.Standard()); }
+  int AreaType() const { return edits_.AreaType(); }
+  bool UsesRadius() const { return edits_.UsesRadius(); }
+  std::string SizeCaption() const { return edits_.SizeCaption(); }
+  const std::string& DecimalText(TDecimalField field) const { return edits_.DecimalText(field); }
+  std::string AreaText() const { return edits_.AreaText(); }
+  int BandChoice() const { return edits_.BandChoice(); }
+  int BandMin() const { return edits_.BandMin(); }
+  int BandMax() const { return edits_.BandMax(); }
   int Time() const { return time_; }
   int TimeMax() const { return timeMax_; }
   std::string MaxTimeLabel() const;
@@ -100,8 +96,8 @@ class TMeasSetPage {
 
   // --- States ------------------------------------------------------------------------------
   bool ObjectEditable() const { return objectEditable_; }
-  bool BandChoiceEnabled() const { return objectEditable_ && standard_ != ts3746_2011; }
-  bool BandsEnabled() const { return objectEditable_ && bandChoice_ > 0; }
+  bool BandChoiceEnabled() const { return objectEditable_ && StandardAllowsBands(edits_.Standard()); }
+  bool BandsEnabled() const { return objectEditable_ && edits_.BandChoice() > 0; }
   bool SeriesEditable() const { return seriesEditable_; }
   bool CyclesEnabled() const { return seriesEditable_ && !single_; }
   bool ChannelsEnabled() const { return objectEditable_ || (channelsEditable_ && single_); }
@@ -135,7 +131,6 @@ class TMeasSetPage {
 
   void LoadCurrent();
   void LoadEdits();
-  void FillSizes(int areaType);
   void UpdateLimits();
   void Changed();
   int StorePositions() const;
@@ -155,13 +150,7 @@ class TMeasSetPage {
   TData* element_ = nullptr;
   TMeasSetCurrent current_;
 
-  TStandard standard_ = ts3744_2011;
-  int areaType_ = 0;
-  std::string texts_[kDecimalFieldCount];
-  std::string remembered_[kDecimalFieldCount];
-  int bandChoice_ = 0;
-  int bandMin_ = -9;
-  int bandMax_ = 9;
+  TSettingsEdits edits_;
   int time_ = 30;
   int timeMax_ = 1;
   int channels_ = 19;

@@ -40,6 +40,23 @@ TEST(MountTable, ParsesMountInfo) {
   EXPECT_NE(TMountTable::System().DriveKind("/"), TDriveKind::Missing);
 }
 
+TEST(MountTable, AsksTheDeviceWhetherItIsRemovable) {
+  std::vector<std::string> asked;
+  const TMountTable table = TMountTable::Parse(
+      "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+      "31 22 8:17 / /media/pendrive rw - vfat /dev/sdb1 rw\n"
+      "32 22 11:0 / /media/cdrom ro - iso9660 /dev/sr0 ro\n",
+      [&asked](const std::string& device) {
+        asked.push_back(device);
+        return device != "8:1";
+      });
+  EXPECT_EQ(asked, (std::vector<std::string>{"8:1", "8:17", "11:0"}));
+  EXPECT_EQ(table.DriveKind("/home"), TDriveKind::Fixed);
+  EXPECT_EQ(table.DriveKind("/media/pendrive/Dane"), TDriveKind::Removable);
+  // An optical disc stays a CD-ROM drive, removable or not.
+  EXPECT_EQ(table.DriveKind("/media/cdrom"), TDriveKind::CdRom);
+}
+
 class FolderChecksTest : public ::testing::Test {
  protected:
   test::TScriptedConfirmation script;
