@@ -60,7 +60,7 @@ struct TMeasSetCurrent {
   std::string bands;
 };
 
-class TMeasSetPage {
+class TMeasSetPage : public TSettingsEditor {
  public:
   TMeasSetPage(TWorkspace& workspace, TLevelStatistics& statistics, TSoundPower& power,
                TMeasSetPageHost& host, TMeasSetPageView& view);
@@ -106,17 +106,17 @@ class TMeasSetPage {
   bool RefreshEnabled() const { return ApplyEnabled(); }
 
   // --- Edits -------------------------------------------------------------------------------
-  void SetStandard(int index);
-  // False, keeping the previous type, for a type that does not fit the standard.
-  bool SetAreaType(int areaType);
-  void BeginDecimal(TDecimalField field);
+  const TSettingsEdits& Edits() const override { return edits_; }
+  void SetStandard(int index) override;
+  bool SetAreaType(int areaType) override;
+  void BeginDecimal(TDecimalField field) override;
   // Leaving the field or Enter: cleaned, checked, formatted.
-  void EndDecimal(TDecimalField field, const std::string& text);
+  void EndDecimal(TDecimalField field, const std::string& text) override;
   // Escape.
-  void CancelDecimal(TDecimalField field);
-  void SetBandChoice(int choice);
-  void SetBandMin(int band);
-  void SetBandMax(int band);
+  void CancelDecimal(TDecimalField field) override;
+  void SetBandChoice(int choice) override;
+  void SetBandMin(int band) override;
+  void SetBandMax(int band) override;
   void SetTime(int seconds);
   void SetChannels(int value);
   void SetCycles(int value);

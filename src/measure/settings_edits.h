@@ -73,4 +73,21 @@ class TSettingsEdits {
   int bandMax_ = 9;
 };
 
+// A page that edits the object-level settings through TSettingsEdits: what
+// the shared edit controls call.
+class TSettingsEditor {
+ public:
+  virtual ~TSettingsEditor() = default;
+  virtual const TSettingsEdits& Edits() const = 0;
+  virtual void SetStandard(int index) = 0;
+  // False, keeping the previous type, for a type that does not fit the standard.
+  virtual bool SetAreaType(int areaType) = 0;
+  virtual void BeginDecimal(TDecimalField field) = 0;
+  virtual void EndDecimal(TDecimalField field, const std::string& text) = 0;
+  virtual void CancelDecimal(TDecimalField field) = 0;
+  virtual void SetBandChoice(int choice) = 0;
+  virtual void SetBandMin(int band) = 0;
+  virtual void SetBandMax(int band) = 0;
+};
+
 }  // namespace phonix

@@ -40,7 +40,7 @@ class TConfigPageView {
   virtual void ShowValues() = 0;
 };
 
-class TConfigPage : public TPage {
+class TConfigPage : public TPage, public TSettingsEditor {
  public:
   TConfigPage(TConfigPageHost& host, TConfigPageView& view) : host_(host), view_(view) {}
 
@@ -58,7 +58,7 @@ class TConfigPage : public TPage {
   void TextEdited(const std::string& text);
 
   // --- The settings panel ----------------------------------------------------------------
-  const TSettingsEdits& Edits() const { return edits_; }
+  const TSettingsEdits& Edits() const override { return edits_; }
   bool BandChoiceEnabled() const { return StandardAllowsBands(edits_.Standard()); }
   bool BandsEnabled() const { return edits_.BandChoice() > 0; }
   int Channels() const { return channels_; }
@@ -69,15 +69,14 @@ class TConfigPage : public TPage {
   std::string MaxTimeLabel() const;
   const std::string& CountedTwice() const { return countedTwice_; }
 
-  void SetStandard(int index);
-  // False, keeping the previous type, for a type that does not fit the standard.
-  bool SetAreaType(int areaType);
-  void BeginDecimal(TDecimalField field) { edits_.BeginDecimal(field); }
-  void EndDecimal(TDecimalField field, const std::string& text);
-  void CancelDecimal(TDecimalField field);
-  void SetBandChoice(int choice);
-  void SetBandMin(int band);
-  void SetBandMax(int band);
+  void SetStandard(int index) override;
+  bool SetAreaType(int areaType) override;
+  void BeginDecimal(TDecimalField field) override { edits_.BeginDecimal(field); }
+  void EndDecimal(TDecimalField field, const std::string& text) override;
+  void CancelDecimal(TDecimalField field) override;
+  void SetBandChoice(int choice) override;
+  void SetBandMin(int band) override;
+  void SetBandMax(int band) override;
   void SetTime(int seconds);
   void SetChannels(int value);
   void SetCycles(int value);
