@@ -30,6 +30,8 @@ class TQtFileDialogs : public TFileDialogs {
 
   // "Otwórz": false when cancelled.
   bool Open(const QString& folder, TOpenChoice& choice);
+  // One existing file, with the title, folder and filter of `choice`.
+  bool OpenOne(TSaveChoice& choice);
 
  private:
   bool AskPatternName(const QString& title, std::string& name);
