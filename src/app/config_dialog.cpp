@@ -9,8 +9,7 @@ namespace phonix {
 
 namespace fs = std::filesystem;
 
-const char* const kFolderCaptions[2] = {"Folder plików pomiarowych:",
-                                        "Folder kopii zapasowych:"};
+const char* const kFolderCaptions[2] = {"Folder plików pomiarowych:", "Folder kopii zapasowych:"};
 
 namespace {
 

@@ -255,9 +255,8 @@ TMeasSetPage::TPlan TMeasSetPage::MakePlan() const {
   plan.standard = plan.onRoot ? edits_.Standard() : e.Standard();
   plan.areaType = edits_.AreaType();
   // A field that still shows the element's value keeps the exact value.
-  const double shown[kDecimalFieldCount] = {
-      edits_.UsesRadius() ? e.SphereRadius() : e.Dim_X(), e.Dim_Y(), e.Dim_Z(),
-      e.DevMax()};
+  const double shown[kDecimalFieldCount] = {edits_.UsesRadius() ? e.SphereRadius() : e.Dim_X(),
+                                            e.Dim_Y(), e.Dim_Z(), e.DevMax()};
   for (int f = 0; f < kDecimalFieldCount; ++f) {
     const std::string unchanged = f == dfDevMax ? FormatDevMax(shown[f]) : FormatSize(shown[f]);
     const auto field = static_cast<TDecimalField>(f);

@@ -96,7 +96,9 @@ class TMeasSetPage : public TSettingsEditor {
 
   // --- States ------------------------------------------------------------------------------
   bool ObjectEditable() const { return objectEditable_; }
-  bool BandChoiceEnabled() const { return objectEditable_ && StandardAllowsBands(edits_.Standard()); }
+  bool BandChoiceEnabled() const {
+    return objectEditable_ && StandardAllowsBands(edits_.Standard());
+  }
   bool BandsEnabled() const { return objectEditable_ && edits_.BandChoice() > 0; }
   bool SeriesEditable() const { return seriesEditable_; }
   bool CyclesEnabled() const { return seriesEditable_ && !single_; }

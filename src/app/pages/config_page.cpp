@@ -15,8 +15,7 @@ namespace phonix {
 
 namespace fs = std::filesystem;
 
-const char* const kConfigCategoryNames[4] = {"Dane obiektu", "Dane stanowiska", "Obiekt",
-                                             "Raport"};
+const char* const kConfigCategoryNames[4] = {"Dane obiektu", "Dane stanowiska", "Obiekt", "Raport"};
 
 void TConfigPage::LoadFromCurrent() {
   LoadSettings();

@@ -1,8 +1,6 @@
 #include "ui/dialogs/config_form.h"
 
 #include <QCheckBox>
-#include <algorithm>
-#include <functional>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileSystemModel>
@@ -16,6 +14,8 @@
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "ui/dialogs/dialog_placement.h"
 #include "ui/dialogs/file_dialogs.h"
@@ -89,13 +89,15 @@ QWidget* TFormConfig::BuildMain() {
   ChBCreateBackup->setChecked(model_.createBackup);
   ChBAutoSave->setChecked(model_.autoSave);
   ChBRestoreOpen->setChecked(model_.restoreOpen);
-  connect(ChBCreateBackup, &QCheckBox::toggled, this, [this](bool on) { model_.createBackup = on; });
+  connect(ChBCreateBackup, &QCheckBox::toggled, this,
+          [this](bool on) { model_.createBackup = on; });
   connect(ChBAutoSave, &QCheckBox::toggled, this, [this](bool on) { model_.autoSave = on; });
   connect(ChBRestoreOpen, &QCheckBox::toggled, this, [this](bool on) { model_.restoreOpen = on; });
   layout->addWidget(saving);
   layout->addWidget(history);
   layout->addStretch(1);
-  layout->addWidget(OkCancel(this, [this] { AcceptMain(); }, [this] { reject(); }));
+  layout->addWidget(OkCancel(
+      this, [this] { AcceptMain(); }, [this] { reject(); }));
   return panel;
 }
 
@@ -120,7 +122,8 @@ QWidget* TFormConfig::BuildFolderPanel() {
   layout->addWidget(LabelFolderTitle);
   layout->addWidget(TreeFolders, 1);
   layout->addWidget(EditFolder);
-  layout->addWidget(OkCancel(this, [this] { FolderOk(); }, [this] { FolderCancel(); }));
+  layout->addWidget(OkCancel(
+      this, [this] { FolderOk(); }, [this] { FolderCancel(); }));
   return panel;
 }
 
@@ -132,8 +135,8 @@ void TFormConfig::resizeEvent(QResizeEvent* event) {
 void TFormConfig::ShowFolders() {
   for (int line = flData; line <= flCopy; ++line) {
     const QString folder = Q(model_.Folder(static_cast<TFolderLine>(line)));
-    LabelFolders[line]->setText(ShortenPath(LabelFolders[line], folder,
-                                            std::max(LabelFolders[line]->width() - 8, 40)));
+    LabelFolders[line]->setText(
+        ShortenPath(LabelFolders[line], folder, std::max(LabelFolders[line]->width() - 8, 40)));
     LabelFolders[line]->setToolTip(folder);
   }
 }

@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 
 #include "core/workspace.h"
+#include "measure/settings_rules.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/pages/memo_text.h"
-#include "measure/settings_rules.h"
 #include "ui/pages/settings_panel.h"
 #include "ui/widgets/int_edit2.h"
 
@@ -97,8 +97,7 @@ TFrConfig::TFrConfig(TWorkspace& workspace, TQtFileDialogs& dialogs,
   Memo->setObjectName(QStringLiteral("MemoDefault"));
   memoLayout->addWidget(LabelMemo);
   memoLayout->addWidget(Memo, 1);
-  connect(Memo, &QPlainTextEdit::textChanged, this,
-          [this] { page_.TextEdited(MemoText(Memo)); });
+  connect(Memo, &QPlainTextEdit::textChanged, this, [this] { page_.TextEdited(MemoText(Memo)); });
   pages_->addWidget(memoPage);
   pages_->addWidget(BuildSettings());
   layout->addWidget(pages_, 1);
@@ -115,12 +114,15 @@ QWidget* TFrConfig::BuildSettings() {
   box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* form = new QFormLayout(box);
   settings_ = new TSettingsPanel(page_, form, this);
-  IntEditTimeMeas = IntEdit(form, QStringLiteral("Czas pomiaru:"), [this](int v) { page_.SetTime(v); });
+  IntEditTimeMeas =
+      IntEdit(form, QStringLiteral("Czas pomiaru:"), [this](int v) { page_.SetTime(v); });
   LabelMaxTime = new QLabel;
   LabelMaxTime->setAccessibleName(QStringLiteral("Maksymalny czas pomiaru"));
   form->addRow(QString(), LabelMaxTime);
-  IntEditChannels = IntEdit(form, QStringLiteral("Ilość pozycji:"), [this](int v) { page_.SetChannels(v); });
-  IntEditCycleMeas = IntEdit(form, QStringLiteral("Ilość cykli:"), [this](int v) { page_.SetCycles(v); });
+  IntEditChannels =
+      IntEdit(form, QStringLiteral("Ilość pozycji:"), [this](int v) { page_.SetChannels(v); });
+  IntEditCycleMeas =
+      IntEdit(form, QStringLiteral("Ilość cykli:"), [this](int v) { page_.SetCycles(v); });
   EDoubleMic = new QLineEdit;
   EDoubleMic->setObjectName(QStringLiteral("EDoubleMic"));
   EDoubleMic->installEventFilter(this);

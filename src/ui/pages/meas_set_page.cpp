@@ -1,24 +1,15 @@
 #include "ui/pages/meas_set_page.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "app/measure_station.h"
-#include "core/surfaces.h"
-#include "measure/settings_rules.h"
 #include "ui/pages/settings_panel.h"
 #include "ui/widgets/int_edit2.h"
 

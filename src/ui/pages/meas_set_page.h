@@ -9,12 +9,9 @@
 #include "app/window/page.h"
 #include "measure/meas_set_page.h"
 
-class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace phonix {

@@ -38,10 +38,14 @@ class ConfigDialogTest : public ::testing::Test {
     settings.DataFolder = QString::fromStdString(base + "/dane");
     settings.CopyFolder = QString::fromStdString(base + "/kopie");
     // A fixed root, a removable pen drive and a CD-ROM, as the kernel reports them.
-    mounts = TMountTable::Parse("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                "2 1 8:17 / " + base + "/usb rw - vfat /dev/sdb1 rw\n"
-                                "3 1 11:0 / " + base + "/cd ro - iso9660 /dev/sr0 ro\n",
-                                [](const std::string& device) { return device == "8:17"; });
+    mounts = TMountTable::Parse(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "2 1 8:17 / " +
+            base +
+            "/usb rw - vfat /dev/sdb1 rw\n"
+            "3 1 11:0 / " +
+            base + "/cd ro - iso9660 /dev/sr0 ro\n",
+        [](const std::string& device) { return device == "8:17"; });
   }
 
   QTemporaryDir dir;
@@ -78,16 +82,28 @@ TEST_F(ConfigDialogTest, FolderPanelTakesRefusesAndWarns) {
   };
   const std::vector<TCase> cases = {
       {base + "/kopie", {}, true, ""},
-      {base + "/usb", {ansYes},  true,
-       "Dysk " + base + "/usb/\r\njest dyskiem wymiennym.\r\n"
-       "Nie zaleca się stosowania dysków wymiennych do zapisu danych."},
-      {base + "/cd/", {ansYes}, false,
-       "Dysk " + base + "/cd/\r\njest napędem CDROM.\r\n"
-       "Nie można dokonywać zapisu danych w tym typie napędu."},
-      {base + "/nowy", {ansNo}, false,
-       "Folder kopii zapasowych\r\n" + base + "/nowy/\r\nnie istnieje.\r\nCzy utworzyć ten folder?"},
-      {base + "/nowy", {ansYes}, true,
-       "Folder kopii zapasowych\r\n" + base + "/nowy/\r\nnie istnieje.\r\nCzy utworzyć ten folder?"},
+      {base + "/usb",
+       {ansYes},
+       true,
+       "Dysk " + base +
+           "/usb/\r\njest dyskiem wymiennym.\r\n"
+           "Nie zaleca się stosowania dysków wymiennych do zapisu danych."},
+      {base + "/cd/",
+       {ansYes},
+       false,
+       "Dysk " + base +
+           "/cd/\r\njest napędem CDROM.\r\n"
+           "Nie można dokonywać zapisu danych w tym typie napędu."},
+      {base + "/nowy",
+       {ansNo},
+       false,
+       "Folder kopii zapasowych\r\n" + base +
+           "/nowy/\r\nnie istnieje.\r\nCzy utworzyć ten folder?"},
+      {base + "/nowy",
+       {ansYes},
+       true,
+       "Folder kopii zapasowych\r\n" + base +
+           "/nowy/\r\nnie istnieje.\r\nCzy utworzyć ten folder?"},
   };
   for (const TCase& c : cases) {
     TConfigDialog dialog(settings, mounts);
@@ -97,9 +113,8 @@ TEST_F(ConfigDialogTest, FolderPanelTakesRefusesAndWarns) {
     EXPECT_EQ(dialog.Folder(flCopy), c.taken ? NormalisedFolder(c.path) : base + "/kopie/");
     EXPECT_EQ(script.Asked().empty() ? "" : script.Last().text, c.message) << c.path;
     if (!script.Asked().empty()) {
-      EXPECT_EQ(script.Last().caption, c.answers.empty() || c.message.starts_with("Dysk")
-                                           ? "UWAGA"
-                                           : "Utwórz folder");
+      EXPECT_EQ(script.Last().caption,
+                c.answers.empty() || c.message.starts_with("Dysk") ? "UWAGA" : "Utwórz folder");
     }
     // Nothing reaches the program settings before the dialog's "OK".
     EXPECT_EQ(settings.CopyFolder.toStdString(), base + "/kopie");
@@ -202,8 +217,7 @@ TEST_F(ConfigPageTest, EveryAcceptedChangeIsStoredAtOnce) {
       {"a contour refused with another standard",
        [](TConfigPage& p) { EXPECT_FALSE(p.SetAreaType(7)); },
        [](const TDefault& d) { return d.AreaType == 0; }},
-      {"radius typed with a comma",
-       [](TConfigPage& p) { p.EndDecimal(dfRadius, "2,50"); },
+      {"radius typed with a comma", [](TConfigPage& p) { p.EndDecimal(dfRadius, "2,50"); },
        [](const TDefault& d) { return d.SphereRadius == 2.5f && d.Dim_X == 4.0f; }},
       {"a zero radius restores the previous one",
        [](TConfigPage& p) { p.EndDecimal(dfRadius, "0"); },
@@ -222,7 +236,9 @@ TEST_F(ConfigPageTest, EveryAcceptedChangeIsStoredAtOnce) {
       {"DevMax", [](TConfigPage& p) { p.EndDecimal(dfDevMax, "1.25"); },
        [](const TDefault& d) { return d.DevMax == 1.2 || d.DevMax == 1.3; }},
       {"octaves 125 Hz..8 kHz", [](TConfigPage& p) { p.SetBandChoice(btOctave); },
-       [](const TDefault& d) { return d.BandType == btOctave && d.BandMin == -9 && d.BandCount == 7; }},
+       [](const TDefault& d) {
+         return d.BandType == btOctave && d.BandMin == -9 && d.BandCount == 7;
+       }},
       {"one-third octaves narrowed",
        [](TConfigPage& p) {
          p.SetBandChoice(btThirdOctave);
@@ -247,8 +263,7 @@ TEST_F(ConfigPageTest, EveryAcceptedChangeIsStoredAtOnce) {
        [](const TDefault& d) {
          return d.NeedMeasureTime == 45 && d.ChannelCount == 12 && d.Cycle == 3;
        }},
-      {"positions counted twice normalised",
-       [](TConfigPage& p) { p.EndCountedTwice("3;;07,x12"); },
+      {"positions counted twice normalised", [](TConfigPage& p) { p.EndCountedTwice("3;;07,x12"); },
        [](const TDefault& d) { return d.CountedTwice == "3, 7"; }},
       {"fewer positions drop the positions counted twice above them",
        [](TConfigPage& p) {

@@ -736,9 +736,9 @@ TEST(TDefaultTest, StandardMovesTheSurfaceAndTakesItsLimits) {
     TStandard standard;
     int expected;
   };
-  for (const TCase& c : {TCase{0, ts60076_2017, 6}, TCase{5, ts60076_2017, 6},
-                         TCase{7, ts60076_2017, 7}, TCase{6, ts3744_2011, 0},
-                         TCase{7, ts3746_2011, 0}, TCase{4, ts3744_1995, 4}}) {
+  for (const TCase& c :
+       {TCase{0, ts60076_2017, 6}, TCase{5, ts60076_2017, 6}, TCase{7, ts60076_2017, 7},
+        TCase{6, ts3744_2011, 0}, TCase{7, ts3746_2011, 0}, TCase{4, ts3744_1995, 4}}) {
     TDefault defaults;
     defaults.AreaType = c.areaType;
     defaults.SetStandard(c.standard);

@@ -26,14 +26,13 @@ TEST(MountTable, ParsesMountInfo) {
     const char* path;
     TDriveKind kind;
   };
-  for (const TCase& c : {TCase{"/home/lab/Dane pomiarowe", TDriveKind::Fixed},
-                         TCase{"/media/cdrom/pomiary", TDriveKind::CdRom},
-                         TCase{"/media/cdromy", TDriveKind::Fixed},
-                         TCase{"/mnt/dysk USB/a.apm", TDriveKind::Fixed},
-                         TCase{"/mnt/płyta", TDriveKind::CdRom},
-                         TCase{"/mnt/ro/x", TDriveKind::CdRom},
-                         TCase{"/mnt/dysk USB/głęboko/../../ro/x", TDriveKind::CdRom},
-                         TCase{"", TDriveKind::Missing}}) {
+  for (const TCase& c :
+       {TCase{"/home/lab/Dane pomiarowe", TDriveKind::Fixed},
+        TCase{"/media/cdrom/pomiary", TDriveKind::CdRom}, TCase{"/media/cdromy", TDriveKind::Fixed},
+        TCase{"/mnt/dysk USB/a.apm", TDriveKind::Fixed}, TCase{"/mnt/płyta", TDriveKind::CdRom},
+        TCase{"/mnt/ro/x", TDriveKind::CdRom},
+        TCase{"/mnt/dysk USB/głęboko/../../ro/x", TDriveKind::CdRom},
+        TCase{"", TDriveKind::Missing}}) {
     EXPECT_EQ(table.DriveKind(c.path), c.kind) << c.path;
   }
   EXPECT_EQ(TMountTable::Parse("").DriveKind("/home"), TDriveKind::Missing);
@@ -64,7 +63,8 @@ class FolderChecksTest : public ::testing::Test {
   // The scratch folder on a writable drive, with a CD-ROM mounted inside it.
   TMountTable mounts = TMountTable::Parse(
       "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-      "2 1 11:0 / " + (dir / "cdrom").string() + " ro - iso9660 /dev/sr0 ro\n");
+      "2 1 11:0 / " +
+      (dir / "cdrom").string() + " ro - iso9660 /dev/sr0 ro\n");
 };
 
 TEST_F(FolderChecksTest, TargetFolder) {
@@ -80,7 +80,8 @@ TEST_F(FolderChecksTest, TargetFolder) {
   EXPECT_FALSE(fs::exists(missing));
   script.Then(ansYes);
   EXPECT_TRUE(CheckTargetFolder(missing + "/", "", mounts));
-  EXPECT_EQ(script.Last().text, "Folder\r\n" + missing + "/\r\nnie istnieje.\r\nCzy utworzyć ten folder?");
+  EXPECT_EQ(script.Last().text,
+            "Folder\r\n" + missing + "/\r\nnie istnieje.\r\nCzy utworzyć ten folder?");
   EXPECT_TRUE(fs::is_directory(missing));
 
   const std::string cd = dir / "cdrom";
@@ -129,7 +130,8 @@ TEST_F(FolderChecksTest, Overwrite) {
   fs::permissions(hidden, fs::perms::owner_write, fs::perm_options::add);
   script.Then(ansYes);
   EXPECT_TRUE(CheckOverwrite(hidden, "Zapisz jako"));
-  EXPECT_EQ(script.Last().text, "Plik\r\n" + hidden + "\r\nposiada atrybut 'ukryty'\rZapisać mimo to?");
+  EXPECT_EQ(script.Last().text,
+            "Plik\r\n" + hidden + "\r\nposiada atrybut 'ukryty'\rZapisać mimo to?");
 }
 
 TEST_F(FolderChecksTest, FilesAndFolders) {
