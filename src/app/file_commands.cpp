@@ -81,9 +81,8 @@ std::string CountVerb(int n) {
 
 bool ReadElement(TData& element, const std::string& path, TOpenSource source,
                  std::uint64_t position, int index, int kind) {
-  const bool read = source == TOpenSource::Pattern
-                        ? LoadFromPattern(element, path, index, position)
-                        : LoadFromFile(element, path, index);
+  const bool read = source == TOpenSource::Pattern ? LoadFromPattern(element, path, index, position)
+                                                   : LoadFromFile(element, path, index);
   if (!read) return false;
   if (element.Kind() != kind) {
     // Records out of their tree order: the file is damaged.
@@ -114,7 +113,9 @@ TBackupPolicy TFilePlaces::Backup() const {
 }
 
 TFileCommands::TFileCommands(TWorkspace& workspace, TFileDialogs& dialogs, TFilePlaces places)
-    : workspace_(workspace), dialogs_(dialogs), places_(std::move(places)),
+    : workspace_(workspace),
+      dialogs_(dialogs),
+      places_(std::move(places)),
       dialogFolder_(places_.dataFolder) {
   workspace_.PatternNameUsedHook = [this](const std::string& name) {
     return PatternNameUsed(name);
@@ -172,9 +173,8 @@ void TFileCommands::ProcessParameters(const std::vector<std::string>& parameters
   }
   if (atStartUp && places_.restoreOpen) {
     const std::vector<std::string> recent = existing(history);
-    if (!recent.empty() &&
-        (files.empty() ||
-         AskYesNo("Otworzyć ostatnio używane pliki ?", kCaptionProgram, styleQuestion))) {
+    if (!recent.empty() && (files.empty() || AskYesNo("Otworzyć ostatnio używane pliki ?",
+                                                      kCaptionProgram, styleQuestion))) {
       files.insert(files.begin(), recent.begin(), recent.end());
     }
   }
@@ -230,9 +230,8 @@ TData* TFileCommands::Open(const std::string& path, TOpenSource source, std::uin
   if (!workspace_.ConfirmPendingEdits()) return nullptr;
   if (source == TOpenSource::DataFile) {
     const std::vector<TData*> roots = workspace_.Roots();
-    const bool open = std::any_of(roots.begin(), roots.end(), [&](TData* root) {
-      return SameFile(DataFileOf(*root), path);
-    });
+    const bool open = std::any_of(roots.begin(), roots.end(),
+                                  [&](TData* root) { return SameFile(DataFileOf(*root), path); });
     if (open && !AskYesNo("Plik '" + Shorten(path) + "'\r\n" + "jest już otwarty.\r\n" +
                               "Otworzyć go jako nowy?",
                           kCaptionWarning, styleQuestion)) {
@@ -267,6 +266,22 @@ void TFileCommands::ShowReadOnly(const TData& root) const {
               kCaptionProgram, styleExclamation);
 }
 
+bool ChooseSavePath(TFileDialogs& dialogs, TSaveChoice& choice, const std::string& extension,
+                    std::string& path) {
+  for (;;) {
+    if (!dialogs.SaveAs(choice)) return false;
+    path = choice.fileName;
+    if (choice.filterIndex == 1 && fs::path(path).extension().empty()) path += extension;
+    if (!fs::exists(path) ||
+        (AskYesNo("Plik\r\n" + path + "\r\n" + "już istnieje.\r\nCzy chcesz go zamienić?",
+                  choice.title, styleExclamation) &&
+         CheckOverwrite(path, choice.title))) {
+      return true;
+    }
+    choice.fileName = path;  // asked again, as a dialog does after "no"
+  }
+}
+
 bool TFileCommands::ChooseTarget(TData& root, std::string& path) {
   TSaveChoice choice;
   choice.folder = dialogFolder_;
@@ -275,18 +290,7 @@ bool TFileCommands::ChooseTarget(TData& root, std::string& path) {
       dataFile.empty() ? TWorkspace::NodeText(root) : fs::path(dataFile).filename().string();
   choice.filterIndex =
       root.Reference() || fs::path(choice.fileName).extension() == kDataExtension ? 1 : 2;
-  for (;;) {
-    if (!dialogs_.SaveAs(choice)) return false;
-    path = choice.fileName;
-    if (choice.filterIndex == 1 && fs::path(path).extension().empty()) path += kDataExtension;
-    if (!fs::exists(path) ||
-        (AskYesNo("Plik\r\n" + path + "\r\n" + "już istnieje.\r\nCzy chcesz go zamienić?",
-                  choice.title, styleExclamation) &&
-         CheckOverwrite(path, choice.title))) {
-      break;
-    }
-    choice.fileName = path;  // asked again, as a dialog does after "no"
-  }
+  if (!ChooseSavePath(dialogs_, choice, kDataExtension, path)) return false;
   dialogFolder_ = FolderOf(path);
   return true;
 }
@@ -427,8 +431,7 @@ bool TFileCommands::AskSaveBeforeClose(TData* element, TToAll& answers, bool sev
       }
       return SaveFile(root, false, true);
     case ansNo:
-    case ansNoAll:
-      return true;
+    case ansNoAll: return true;
     default:  // Cancel, and likewise Skip
       return false;
   }
@@ -446,10 +449,10 @@ bool TFileCommands::CloseSelected(bool ask) {
                 kCaptionWarning, styleExclamation);
     return false;
   }
-  if (ask && !AskYesNo("Czy na pewno chcesz " +
-                           std::string(cycle ? "usunąć cykl" : "zamknąć obiekt") + ": \r\n'" +
-                           name + "'?",
-                       cycle ? "Usuwanie cyklu z obiektu" : "Zamykanie obiektu", styleQuestion)) {
+  if (ask &&
+      !AskYesNo("Czy na pewno chcesz " + std::string(cycle ? "usunąć cykl" : "zamknąć obiekt") +
+                    ": \r\n'" + name + "'?",
+                cycle ? "Usuwanie cyklu z obiektu" : "Zamykanie obiektu", styleQuestion)) {
     return false;
   }
   if (!workspace_.ConfirmPendingEdits()) return false;
@@ -494,7 +497,8 @@ bool TFileCommands::DeleteCycle(TData* cycle, bool ask) {
     root->SetCycle(1);
   } else {
     // Later cycles move up a name; the last slot of the series goes.
-    for (auto it = cycles.end() - 1; it > deleted; --it) (*it)->SetDataName((*(it - 1))->DataName());
+    for (auto it = cycles.end() - 1; it > deleted; --it)
+      (*it)->SetDataName((*(it - 1))->DataName());
     workspace_.TakeElement(cycle);
     cycles.erase(deleted);
     series->SetCycle(static_cast<int>(cycles.size()));
@@ -574,7 +578,8 @@ bool TFileCommands::SaveAsPattern() {
     e->SetReference(true);
     e->SetLoadedFromFile(false);
     e->SetK2A(kUnsetValue);
-    for (int band = kBandIndexMin; band <= kBandIndexMax; ++band) e->SetCorrection(1, band, kUnsetValue);
+    for (int band = kBandIndexMin; band <= kBandIndexMax; ++band)
+      e->SetCorrection(1, band, kUnsetValue);
     e->SetCorrectionUsed(1, false);
   }
   root->SetDataName(patternName);

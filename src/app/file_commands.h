@@ -61,6 +61,13 @@ class TFileDialogs {
   virtual bool RenamePattern(const TData& root, std::string& name) = 0;
 };
 
+// The save dialog until a path is chosen that may be written: `extension` is
+// added to a name without one when the first filter is chosen, and an existing
+// file is replaced only after the question and the overwrite check. False
+// when cancelled.
+bool ChooseSavePath(TFileDialogs& dialogs, TSaveChoice& choice, const std::string& extension,
+                    std::string& path);
+
 // Remembered "to all" answer of one close sequence.
 enum class TToAll { None, YesToAll, NoToAll };
 

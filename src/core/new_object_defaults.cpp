@@ -21,6 +21,7 @@ const char* const kDefaultPlaceDescription =
 
 void TDefault::SetStandard(TStandard standard) {
   Standard = standard;
+  AreaType = AreaTypeForStandard(standard, AreaType);
   if (!StandardAllowsBands(standard)) {
     BandType = btLevelA;
     BandCount = 0;

@@ -18,6 +18,9 @@ constexpr std::array<const char*, kAreaTypeMax + 1> kNames = {
     "kontur (R>30m)",
 };
 
+constexpr int kContourNear = 6;
+constexpr int kContourFar = 7;
+
 bool IsAreaType(int areaType) {
   return areaType >= 0 && areaType <= kAreaTypeMax;
 }
@@ -30,6 +33,16 @@ std::string AreaTypeName(int areaType) {
 
 bool AreaTypeUsesRadius(int areaType) {
   return !IsAreaType(areaType) || areaType <= 2 || areaType == 7;
+}
+
+bool AreaTypeFitsStandard(TStandard standard, int areaType) {
+  const bool contour = areaType == kContourNear || areaType == kContourFar;
+  return contour == (standard == ts60076_2017);
+}
+
+int AreaTypeForStandard(TStandard standard, int areaType) {
+  if (AreaTypeFitsStandard(standard, areaType)) return areaType;
+  return standard == ts60076_2017 ? kContourNear : 0;
 }
 
 double SurfaceAreaOf(int areaType, double radius, double dimX, double dimY, double dimZ) {

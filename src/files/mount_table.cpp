@@ -40,9 +40,20 @@ bool Under(const std::string& path, const std::string& point) {
          (path.size() == point.size() || path[point.size()] == '/');
 }
 
+// The kernel marks the whole disk; a partition's own folder lies inside the disk's.
+bool SysfsRemovable(const std::string& device) {
+  const std::filesystem::path block = std::filesystem::path("/sys/dev/block") / device;
+  for (const auto& file : {block / "removable", block / ".." / "removable"}) {
+    std::ifstream in(file);
+    char flag = 0;
+    if (in >> flag) return flag == '1';
+  }
+  return false;
+}
+
 }  // namespace
 
-TMountTable TMountTable::Parse(std::string_view mountInfo) {
+TMountTable TMountTable::Parse(std::string_view mountInfo, const TRemovableQuery& removable) {
   TMountTable table;
   std::istringstream lines{std::string(mountInfo)};
   std::string line;
@@ -59,6 +70,7 @@ TMountTable TMountTable::Parse(std::string_view mountInfo) {
     std::string source, superOptions;
     fields >> source >> superOptions;
     mount.readOnly = HasOption(options, "ro") || HasOption(superOptions, "ro");
+    mount.removable = removable && removable(device);
     table.mounts_.push_back(std::move(mount));
   }
   return table;
@@ -68,7 +80,7 @@ TMountTable TMountTable::System() {
   std::ifstream in("/proc/self/mountinfo");
   std::stringstream text;
   text << in.rdbuf();
-  return Parse(text.str());
+  return Parse(text.str(), SysfsRemovable);
 }
 
 const TMount* TMountTable::Find(const std::string& path) const {
@@ -93,7 +105,7 @@ TDriveKind TMountTable::DriveKind(const std::string& path) const {
   if (mount->readOnly || mount->fsType == "iso9660" || mount->fsType == "udf") {
     return TDriveKind::CdRom;
   }
-  return TDriveKind::Fixed;
+  return mount->removable ? TDriveKind::Removable : TDriveKind::Fixed;
 }
 
 }  // namespace phonix

@@ -19,11 +19,6 @@ namespace phonix {
 
 namespace {
 
-std::string SizeCaptionOf(int areaType) {
-  if (AreaTypeUsesRadius(areaType)) return "Promień sfery:";
-  return areaType == 6 ? "h × x × lm [m]:" : "2a × 2b × c [m]:";
-}
-
 int LastBandOf(const TData& e) {
   return BandIndexOf(e.BandType(), e.BandMin(), e.BandCount() - 1);
 }
@@ -114,32 +109,12 @@ void TMeasSetPage::LoadCurrent() {
 
 void TMeasSetPage::LoadEdits() {
   const TData& e = *element_;
-  standard_ = e.Standard();
-  areaType_ = e.AreaType();
-  FillSizes(areaType_);
-  texts_[dfDevMax] = FormatDevMax(e.DevMax());
-  for (int f = 0; f < kDecimalFieldCount; ++f) remembered_[f] = texts_[f];
-  bandChoice_ = e.BandType();
-  if (bandChoice_ == btLevelA) {
-    const TBandRange range = DefaultBandRange(btLevelA);
-    bandMin_ = range.min;
-    bandMax_ = range.max;
-  } else {
-    bandMin_ = e.BandMin();
-    bandMax_ = LastBandOf(e);
-  }
+  edits_.Load(e.Standard(), e.AreaType(), {e.SphereRadius(), e.Dim_X(), e.Dim_Y(), e.Dim_Z()},
+              e.DevMax(), e.BandType(), e.BandMin(), LastBandOf(e));
   time_ = e.NeedMeasureTime();
   single_ = e.IsSingleChannelBackground();
   channels_ = single_ ? std::min(e.NumSingleChannel() + 1, e.ChannelCount()) : e.ChannelCount();
   cycles_ = single_ ? 1 : e.Cycle();
-}
-
-void TMeasSetPage::FillSizes(int areaType) {
-  if (!element_) return;
-  const TData& e = *element_;
-  texts_[dfRadius] = FormatSize(AreaTypeUsesRadius(areaType) ? e.SphereRadius() : e.Dim_X());
-  texts_[dfDimY] = FormatSize(e.Dim_Y());
-  texts_[dfDimZ] = FormatSize(e.Dim_Z());
 }
 
 void TMeasSetPage::RefreshStates() {
@@ -156,20 +131,6 @@ void TMeasSetPage::RefreshStates() {
 
 // --- What the widgets show -------------------------------------------------------------
 
-bool TMeasSetPage::UsesRadius() const {
-  return AreaTypeUsesRadius(areaType_);
-}
-
-std::string TMeasSetPage::SizeCaption() const {
-  return SizeCaptionOf(areaType_);
-}
-
-std::string TMeasSetPage::AreaText() const {
-  const auto value = [this](TDecimalField f) { return CleanDecimal(texts_[f], true).value_or(0); };
-  const double radius = value(dfRadius);
-  return FormatAreaText(SurfaceAreaOf(areaType_, radius, radius, value(dfDimY), value(dfDimZ)));
-}
-
 std::string TMeasSetPage::MaxTimeLabel() const {
   return MaxTimeText(timeMax_);
 }
@@ -183,7 +144,7 @@ std::string TMeasSetPage::ChannelsCaption() const {
 }
 
 int TMeasSetPage::CyclesMax() const {
-  return MaxCyclesFor(StorePositions(), NewBandCount(bandChoice_, bandMin_, bandMax_));
+  return MaxCyclesFor(StorePositions(), edits_.BandCount());
 }
 
 bool TMeasSetPage::SingleChannelVisible() const {
@@ -198,7 +159,7 @@ int TMeasSetPage::StorePositions() const {
 }
 
 void TMeasSetPage::UpdateLimits() {
-  timeMax_ = MaxTimeFor(StorePositions(), NewBandCount(bandChoice_, bandMin_, bandMax_));
+  timeMax_ = MaxTimeFor(StorePositions(), edits_.BandCount());
   time_ = std::clamp(time_, 1, timeMax_);
   cycles_ = std::clamp(cycles_, 1, CyclesMax());
 }
@@ -213,39 +174,25 @@ void TMeasSetPage::Changed() {
 // --- Edits -----------------------------------------------------------------------------
 
 void TMeasSetPage::SetStandard(int index) {
-  standard_ = StandardFromIndex(index);
-  if (!StandardAllowsBands(standard_)) bandChoice_ = btLevelA;
-  const int areaType = AreaTypeForStandard(standard_, areaType_);
-  if (areaType != areaType_) {
-    areaType_ = areaType;
-    FillSizes(areaType_);
-  }
+  edits_.SetStandard(index);
   Changed();
 }
 
 bool TMeasSetPage::SetAreaType(int areaType) {
-  if (areaType < 0 || areaType > kAreaTypeMax || !AreaTypeFitsStandard(standard_, areaType)) {
+  if (!edits_.AreaTypeAllowed(areaType)) {
     view_.ShowValues();
     return false;
   }
-  if (areaType == areaType_) return true;
-  areaType_ = areaType;
-  FillSizes(areaType_);
-  Changed();
+  if (edits_.SetAreaType(areaType)) Changed();
   return true;
 }
 
 void TMeasSetPage::BeginDecimal(TDecimalField field) {
-  remembered_[field] = texts_[field];
+  edits_.BeginDecimal(field);
 }
 
 void TMeasSetPage::EndDecimal(TDecimalField field, const std::string& text) {
-  const std::optional<double> value = CleanDecimal(text, field != dfDevMax);
-  texts_[field] = !value              ? remembered_[field]
-                  : field == dfDevMax ? FormatDevMax(*value)
-                                      : FormatSize(*value);
-  if (texts_[field] != remembered_[field]) {
-    remembered_[field] = texts_[field];
+  if (edits_.EndDecimal(field, text)) {
     Changed();
     return;
   }
@@ -253,32 +200,20 @@ void TMeasSetPage::EndDecimal(TDecimalField field, const std::string& text) {
 }
 
 void TMeasSetPage::CancelDecimal(TDecimalField field) {
-  texts_[field] = remembered_[field];
+  edits_.CancelDecimal(field);
   view_.ShowValues();
 }
 
 void TMeasSetPage::SetBandChoice(int choice) {
-  if (choice < btLevelA || choice > btThirdOctave || choice == bandChoice_) return;
-  if (choice != btLevelA && !StandardAllowsBands(standard_)) return;
-  bandChoice_ = choice;
-  const TBandRange range = DefaultBandRange(choice);
-  bandMin_ = range.min;
-  bandMax_ = range.max;
-  Changed();
+  if (edits_.SetBandChoice(choice)) Changed();
 }
 
 void TMeasSetPage::SetBandMin(int band) {
-  band = std::clamp(band, static_cast<int>(kBandIndexMin), bandMax_);
-  if (band == bandMin_) return;
-  bandMin_ = band;
-  Changed();
+  if (edits_.SetBandMin(band)) Changed();
 }
 
 void TMeasSetPage::SetBandMax(int band) {
-  band = std::clamp(band, bandMin_, static_cast<int>(kBandIndexMax));
-  if (band == bandMax_) return;
-  bandMax_ = band;
-  Changed();
+  if (edits_.SetBandMax(band)) Changed();
 }
 
 void TMeasSetPage::SetTime(int seconds) {
@@ -317,15 +252,15 @@ TMeasSetPage::TPlan TMeasSetPage::MakePlan() const {
   plan.element = element_;
   plan.root = workspace_.RootOf(element_);
   plan.onRoot = element_ == plan.root;
-  plan.standard = plan.onRoot ? standard_ : e.Standard();
-  plan.areaType = areaType_;
+  plan.standard = plan.onRoot ? edits_.Standard() : e.Standard();
+  plan.areaType = edits_.AreaType();
   // A field that still shows the element's value keeps the exact value.
-  const double shown[kDecimalFieldCount] = {
-      AreaTypeUsesRadius(areaType_) ? e.SphereRadius() : e.Dim_X(), e.Dim_Y(), e.Dim_Z(),
-      e.DevMax()};
+  const double shown[kDecimalFieldCount] = {edits_.UsesRadius() ? e.SphereRadius() : e.Dim_X(),
+                                            e.Dim_Y(), e.Dim_Z(), e.DevMax()};
   for (int f = 0; f < kDecimalFieldCount; ++f) {
     const std::string unchanged = f == dfDevMax ? FormatDevMax(shown[f]) : FormatSize(shown[f]);
-    if (texts_[f] != unchanged) plan.sizes[f] = CleanDecimal(texts_[f], f != dfDevMax);
+    const auto field = static_cast<TDecimalField>(f);
+    if (edits_.DecimalText(field) != unchanged) plan.sizes[f] = edits_.DecimalValue(field);
   }
 
   plan.single = e.Background() && single_;
@@ -336,9 +271,10 @@ TMeasSetPage::TPlan TMeasSetPage::MakePlan() const {
   plan.bandCount = e.BandCount();
   plan.channels = e.ChannelCount();
   if (plan.onRoot) {
-    plan.bandType = StandardAllowsBands(plan.standard) ? bandChoice_ : btLevelA;
-    plan.bandMin = plan.bandType == btOctave ? NearestOctave(bandMin_) : bandMin_;
-    plan.bandCount = NewBandCount(plan.bandType, bandMin_, bandMax_);
+    const int bandMin = edits_.BandMin();
+    plan.bandType = StandardAllowsBands(plan.standard) ? edits_.BandChoice() : btLevelA;
+    plan.bandMin = plan.bandType == btOctave ? NearestOctave(bandMin) : bandMin;
+    plan.bandCount = NewBandCount(plan.bandType, bandMin, edits_.BandMax());
     plan.channels = channels_;
     plan.layoutChanged = plan.bandType != e.BandType() || plan.channels != e.ChannelCount() ||
                          (plan.bandType != btLevelA &&

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/standards.h"
+#include "measure/settings_edits.h"
 
 namespace phonix {
 
@@ -43,9 +44,6 @@ class TMeasSetPageView {
   virtual void ShowStates() = 0;
 };
 
-// The decimal fields.
-enum TDecimalField { dfRadius, dfDimY, dfDimZ, dfDevMax, kDecimalFieldCount };
-
 // The left group: the settings in force.
 struct TMeasSetCurrent {
   std::string standard;
@@ -62,7 +60,7 @@ struct TMeasSetCurrent {
   std::string bands;
 };
 
-class TMeasSetPage {
+class TMeasSetPage : public TSettingsEditor {
  public:
   TMeasSetPage(TWorkspace& workspace, TLevelStatistics& statistics, TSoundPower& power,
                TMeasSetPageHost& host, TMeasSetPageView& view);
@@ -75,17 +73,15 @@ class TMeasSetPage {
 
   // --- What the widgets show ---------------------------------------------------------
   const TMeasSetCurrent& Current() const { return current_; }
-  int StandardIndex() const { return static_cast<int>(standard_); }
-  int AreaType() const { return areaType_; }
-  bool UsesRadius() const;
-  // "Promień sfery:", "2a × 2b × c [m]:" or "h × x × lm [m]:" for the edited type.
-  std::string SizeCaption() const;
-  const std::string& DecimalText(TDecimalField field) const { return texts_[field]; }
-  // The area of the edited surface.
-  std::string AreaText() const;
-  int BandChoice() const { return bandChoice_; }
-  int BandMin() const { return bandMin_; }
-  int BandMax() const { return bandMax_; }
+  int StandardIndex() const { return static_cast<int>(edits_.Standard()); }
+  int AreaType() const { return edits_.AreaType(); }
+  bool UsesRadius() const { return edits_.UsesRadius(); }
+  std::string SizeCaption() const { return edits_.SizeCaption(); }
+  const std::string& DecimalText(TDecimalField field) const { return edits_.DecimalText(field); }
+  std::string AreaText() const { return edits_.AreaText(); }
+  int BandChoice() const { return edits_.BandChoice(); }
+  int BandMin() const { return edits_.BandMin(); }
+  int BandMax() const { return edits_.BandMax(); }
   int Time() const { return time_; }
   int TimeMax() const { return timeMax_; }
   std::string MaxTimeLabel() const;
@@ -100,8 +96,10 @@ class TMeasSetPage {
 
   // --- States ------------------------------------------------------------------------------
   bool ObjectEditable() const { return objectEditable_; }
-  bool BandChoiceEnabled() const { return objectEditable_ && standard_ != ts3746_2011; }
-  bool BandsEnabled() const { return objectEditable_ && bandChoice_ > 0; }
+  bool BandChoiceEnabled() const {
+    return objectEditable_ && StandardAllowsBands(edits_.Standard());
+  }
+  bool BandsEnabled() const { return objectEditable_ && edits_.BandChoice() > 0; }
   bool SeriesEditable() const { return seriesEditable_; }
   bool CyclesEnabled() const { return seriesEditable_ && !single_; }
   bool ChannelsEnabled() const { return objectEditable_ || (channelsEditable_ && single_); }
@@ -110,17 +108,17 @@ class TMeasSetPage {
   bool RefreshEnabled() const { return ApplyEnabled(); }
 
   // --- Edits -------------------------------------------------------------------------------
-  void SetStandard(int index);
-  // False, keeping the previous type, for a type that does not fit the standard.
-  bool SetAreaType(int areaType);
-  void BeginDecimal(TDecimalField field);
+  const TSettingsEdits& Edits() const override { return edits_; }
+  void SetStandard(int index) override;
+  bool SetAreaType(int areaType) override;
+  void BeginDecimal(TDecimalField field) override;
   // Leaving the field or Enter: cleaned, checked, formatted.
-  void EndDecimal(TDecimalField field, const std::string& text);
+  void EndDecimal(TDecimalField field, const std::string& text) override;
   // Escape.
-  void CancelDecimal(TDecimalField field);
-  void SetBandChoice(int choice);
-  void SetBandMin(int band);
-  void SetBandMax(int band);
+  void CancelDecimal(TDecimalField field) override;
+  void SetBandChoice(int choice) override;
+  void SetBandMin(int band) override;
+  void SetBandMax(int band) override;
   void SetTime(int seconds);
   void SetChannels(int value);
   void SetCycles(int value);
@@ -135,7 +133,6 @@ class TMeasSetPage {
 
   void LoadCurrent();
   void LoadEdits();
-  void FillSizes(int areaType);
   void UpdateLimits();
   void Changed();
   int StorePositions() const;
@@ -155,13 +152,7 @@ class TMeasSetPage {
   TData* element_ = nullptr;
   TMeasSetCurrent current_;
 
-  TStandard standard_ = ts3744_2011;
-  int areaType_ = 0;
-  std::string texts_[kDecimalFieldCount];
-  std::string remembered_[kDecimalFieldCount];
-  int bandChoice_ = 0;
-  int bandMin_ = -9;
-  int bandMax_ = 9;
+  TSettingsEdits edits_;
   int time_ = 30;
   int timeMax_ = 1;
   int channels_ = 19;

@@ -4,28 +4,24 @@
 #include <charconv>
 
 #include "core/bands.h"
+#include "core/counted_twice.h"
 #include "core/number_format.h"
+#include "core/surfaces.h"
 #include "measure/measure_time.h"
 
 namespace phonix {
 
 namespace {
 constexpr int kContourNear = 6;
-constexpr int kContourFar = 7;
 }  // namespace
-
-bool AreaTypeFitsStandard(TStandard standard, int areaType) {
-  const bool contour = areaType == kContourNear || areaType == kContourFar;
-  return contour == (standard == ts60076_2017);
-}
-
-int AreaTypeForStandard(TStandard standard, int areaType) {
-  if (AreaTypeFitsStandard(standard, areaType)) return areaType;
-  return standard == ts60076_2017 ? kContourNear : 0;
-}
 
 TStandard StandardFromIndex(int index) {
   return StandardFromCode(index).value_or(ts3744_2011);
+}
+
+std::string SizeCaptionOf(int areaType) {
+  if (AreaTypeUsesRadius(areaType)) return "Promień sfery:";
+  return areaType == kContourNear ? "h × x × lm [m]:" : "2a × 2b × c [m]:";
 }
 
 TBandRange DefaultBandRange(int bandChoice) {
@@ -82,6 +78,14 @@ int MaxTimeFor(int positions, int bandCount) {
 
 int MaxCyclesFor(int positions, int bandCount) {
   return std::clamp(MaxMeasureTime(positions, bandCount), 1, kMaxCycles);
+}
+
+void FitDefaultsToStore(TDefault& defaults) {
+  TDefault& d = defaults;
+  d.ChannelCount = std::clamp(d.ChannelCount, 1, kMaxPositions);
+  d.NeedMeasureTime = std::clamp(d.NeedMeasureTime, 1, MaxTimeFor(d.ChannelCount, d.BandCount));
+  d.Cycle = std::clamp(d.Cycle, 1, MaxCyclesFor(d.ChannelCount, d.BandCount));
+  d.CountedTwice = NormaliseCountedTwice(d.CountedTwice, d.ChannelCount);
 }
 
 std::string MaxTimeText(int seconds) {

@@ -7,17 +7,17 @@
 #include <optional>
 #include <string>
 
+#include "core/new_object_defaults.h"
 #include "core/standards.h"
+#include "core/surfaces.h"
 
 namespace phonix {
 
-// Types 6 and 7 belong to ts60076_2017, types 0..5 to the other standards.
-bool AreaTypeFitsStandard(TStandard standard, int areaType);
-// The surface a standard change leaves: 6 for ts60076_2017 when the type does
-// not fit, 0 for the others when it does not; otherwise the type itself.
-int AreaTypeForStandard(TStandard standard, int areaType);
 // An index outside the list becomes ts3744_2011.
 TStandard StandardFromIndex(int index);
+
+// "Promień sfery:", "2a × 2b × c [m]:" or, for the near contour, "h × x × lm [m]:".
+std::string SizeCaptionOf(int areaType);
 
 // The band range a band choice starts with: 125 Hz..8 kHz, or 100 Hz..10 kHz
 // for one-third octaves.
@@ -48,6 +48,9 @@ int MaxTimeFor(int positions, int bandCount);
 int MaxCyclesFor(int positions, int bandCount);
 constexpr int kMaxCycles = 99;
 constexpr int kMaxPositions = 32;
+// Keeps the time, the cycles and the positions of new-object defaults within
+// what the stores hold, and the positions counted twice among the positions.
+void FitDefaultsToStore(TDefault& defaults);
 // "Maksymalny czas pomiaru: " + "1h 2min 3s", each part only when not 0.
 std::string MaxTimeText(int seconds);
 

@@ -12,6 +12,8 @@ TCommandStates CommandStates(const TWorkspace& workspace, bool measurementRunnin
   TCommandStates s;
   const TData* e = workspace.CurrentElement();
   s.results = category == catMeasure;
+  // The folders and switches stay as they are while a run saves into them.
+  s.config = !measurementRunning;
   s.saveAll = !measurementRunning &&
               std::any_of(workspace.OpenElements().begin(), workspace.OpenElements().end(),
                           [](const auto& element) { return !element->ReadOnly(); });

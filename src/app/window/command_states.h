@@ -21,6 +21,7 @@ struct TCommandStates {
   bool renamePattern = false;  // "RSS" → "Zmień nazwę"
   bool results = false;        // "Wyniki"
   bool renameElement = false;  // "Plik" → "Zmień nazwę"
+  bool config = false;         // BtnConfig, ActConfig "Konfiguracja"
   std::string eraseCaption = "Wyczyść dane";
   std::string closeCaption = "Zamknij";
 };

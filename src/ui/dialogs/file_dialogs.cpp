@@ -69,6 +69,15 @@ bool TQtFileDialogs::Open(const QString& folder, TOpenChoice& choice) {
   return !choice.files.isEmpty();
 }
 
+bool TQtFileDialogs::OpenOne(TSaveChoice& choice) {
+  std::unique_ptr<QFileDialog> dialog(
+      MakeDialog(owner_, Q(choice.title), Q(choice.folder), choice.filter.c_str()));
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return false;
+  choice.fileName = dialog->selectedFiles().first().toStdString();
+  return true;
+}
+
 bool TQtFileDialogs::ChoosePattern(std::uint64_t& position, bool& readOnly) {
   TFormChoiceCorr form(*this, cmOpenPattern, nullptr, owner_);
   if (!form.ChooseEntry()) return false;

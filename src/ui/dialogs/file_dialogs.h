@@ -49,6 +49,8 @@ class TQtFileDialogs : public TFileDialogs, public TChoiceCorrHost {
 
   // "Otwórz": false when cancelled.
   bool Open(const QString& folder, TOpenChoice& choice);
+  // One existing file, with the title, folder and filter of `choice`.
+  bool OpenOne(TSaveChoice& choice);
 
  private:
   QWidget* owner_;

@@ -1,25 +1,16 @@
 #include "ui/pages/meas_set_page.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "app/measure_station.h"
-#include "core/surfaces.h"
-#include "measure/settings_rules.h"
-#include "ui/widgets/band_acoustic.h"
+#include "ui/pages/settings_panel.h"
 #include "ui/widgets/int_edit2.h"
 
 namespace phonix::ui {
@@ -80,78 +71,10 @@ void TFrMeasSet::BuildCurrent(QGroupBox* box) {
   LabelBands->setWordWrap(true);
 }
 
-QLineEdit* TFrMeasSet::DecimalEdit(TDecimalField field, const QString& name) {
-  auto* edit = new QLineEdit;
-  edit->setAccessibleName(name);
-  edit->setMaximumWidth(60);
-  edit->installEventFilter(this);
-  decimals_[field] = edit;
-  return edit;
-}
-
 void TFrMeasSet::BuildEdits(QGroupBox* box) {
   auto* form = new QFormLayout(box);
 
-  CBStandard = new QComboBox;
-  CBStandard->setObjectName("CBStandard");
-  for (int i = 0; i <= static_cast<int>(ts60076_2017); ++i) {
-    CBStandard->addItem(Q(StandardName(StandardFromIndex(i))));
-  }
-  connect(CBStandard, &QComboBox::activated, this, [this](int i) { model_.SetStandard(i); });
-  // The short captions: the edit side is the narrower one.
-  form->addRow(new QLabel("Wymagania:"), CBStandard);
-
-  CBAreaType = new QComboBox;
-  CBAreaType->setObjectName("CBAreaType");
-  for (int i = 0; i <= kAreaTypeMax; ++i) CBAreaType->addItem(Q(AreaTypeName(i)));
-  connect(CBAreaType, &QComboBox::activated, this, [this](int i) { model_.SetAreaType(i); });
-  form->addRow(new QLabel("Powierzchnia:"), CBAreaType);
-
-  auto* sizes = new QWidget;
-  auto* sizeRow = new QHBoxLayout(sizes);
-  sizeRow->setContentsMargins(0, 0, 0, 0);
-  sizeRow->addWidget(DecimalEdit(dfRadius, "ESphereRadius"));
-  for (int i = 0; i < 2; ++i) {
-    times_[static_cast<std::size_t>(i)] = new QLabel("×");
-    sizeRow->addWidget(times_[static_cast<std::size_t>(i)]);
-    sizeRow->addWidget(DecimalEdit(i == 0 ? dfDimY : dfDimZ, i == 0 ? "Edit_Y" : "Edit_Z"));
-  }
-  LabelUnit = new QLabel("m");
-  sizeRow->addWidget(LabelUnit);
-  sizeRow->addStretch(1);
-  CaptionEditSize = new QLabel("Promień sfery:");
-  form->addRow(CaptionEditSize, sizes);
-  LabelEditArea = Named(new QLabel, "Pole nowej powierzchni");
-  form->addRow(QString(), LabelEditArea);
-  CaptionDevMax = new QLabel("σ<sub>omc max</sub> [dB]:");
-  form->addRow(CaptionDevMax, DecimalEdit(dfDevMax, "EDevMax"));
-
-  RGBandChoice = new QGroupBox("Zakres widmowy:");
-  auto* choices = new QVBoxLayout(RGBandChoice);
-  bandChoices_ = new QButtonGroup(this);
-  for (int i = btLevelA; i <= btThirdOctave; ++i) {
-    auto* button = new QRadioButton(Q(BandChoiceName(i)));
-    bandChoices_->addButton(button, i);
-    choices->addWidget(button);
-  }
-  connect(bandChoices_, &QButtonGroup::idClicked, this,
-          [this](int id) { model_.SetBandChoice(id); });
-  GroupBands = new QGroupBox("Pasma widmowe:");
-  auto* bands = new QFormLayout(GroupBands);
-  BandMin = new TBandAcoustic(nullptr, "f min");
-  BandMax = new TBandAcoustic(nullptr, "f max");
-  bands->addRow("f min", BandMin);
-  bands->addRow("f max", BandMax);
-  connect(BandMin, &TBandAcoustic::OnChange, this,
-          [this] { model_.SetBandMin(BandMin->BandRange()); });
-  connect(BandMax, &TBandAcoustic::OnChange, this,
-          [this] { model_.SetBandMax(BandMax->BandRange()); });
-  auto* spectrum = new QWidget;
-  auto* spectrumRow = new QVBoxLayout(spectrum);
-  spectrumRow->setContentsMargins(0, 0, 0, 0);
-  spectrumRow->addWidget(RGBandChoice);
-  spectrumRow->addWidget(GroupBands);
-  form->addRow(spectrum);
+  settings_ = new TSettingsPanel(model_, form, this);
 
   IntEditTimeMeas = new TIntEdit2(nullptr, "Czas pomiaru:");
   IntEditTimeMeas->SetMinVal(1);
@@ -198,37 +121,6 @@ void TFrMeasSet::BuildEdits(QGroupBox* box) {
   buttonRow->addStretch(1);
   for (QPushButton* button : {BtnApply, BtnRefresh, BtnReopen}) buttonRow->addWidget(button);
   form->addRow(buttons);
-
-  objectControls_ = {CBStandard, CBAreaType,    CaptionEditSize,
-                     LabelUnit,  LabelEditArea, CaptionDevMax};
-  for (QWidget* w : decimals_) objectControls_.push_back(w);
-  for (QWidget* w : times_) objectControls_.push_back(w);
-}
-
-bool TFrMeasSet::eventFilter(QObject* watched, QEvent* event) {
-  for (int f = 0; f < kDecimalFieldCount; ++f) {
-    QLineEdit* edit = decimals_[static_cast<std::size_t>(f)];
-    if (watched != edit) continue;
-    const auto field = static_cast<TDecimalField>(f);
-    if (event->type() == QEvent::FocusIn) {
-      model_.BeginDecimal(field);
-    } else if (event->type() == QEvent::FocusOut) {
-      model_.EndDecimal(field, edit->text().toStdString());
-    } else if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Escape) {
-        model_.CancelDecimal(field);
-        return true;
-      }
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        model_.EndDecimal(field, edit->text().toStdString());
-        model_.BeginDecimal(field);
-        edit->selectAll();
-        return true;
-      }
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void TFrMeasSet::LoadFromCurrent() {
@@ -267,43 +159,9 @@ void TFrMeasSet::ShowValues() {
   LabelDevMax->setText(Q(c.devMax));
   LabelBands->setText(Q(c.bands));
 
-  const QSignalBlocker b1(CBStandard), b2(CBAreaType), b3(BandMin), b4(BandMax),
-      b5(IntEditTimeMeas), b6(IntEditChannels), b7(IntEditCycleMeas), b8(ChBSingleChannel);
-  CBStandard->setCurrentIndex(model_.StandardIndex());
-  if (auto* items = qobject_cast<QStandardItemModel*>(CBAreaType->model())) {
-    const TStandard standard = StandardFromIndex(model_.StandardIndex());
-    for (int i = 0; i <= kAreaTypeMax; ++i) {
-      const bool fits = AreaTypeFitsStandard(standard, i);
-      items->item(i)->setForeground(fits ? palette().text() : palette().placeholderText());
-    }
-  }
-  CBAreaType->setCurrentIndex(model_.AreaType());
-  CaptionEditSize->setText(Q(model_.SizeCaption()));
-  for (int f = 0; f < kDecimalFieldCount; ++f) {
-    decimals_[static_cast<std::size_t>(f)]->setText(
-        Q(model_.DecimalText(static_cast<TDecimalField>(f))));
-  }
-  const bool radius = model_.UsesRadius();
-  for (QWidget* w :
-       {static_cast<QWidget*>(decimals_[dfDimY]), static_cast<QWidget*>(decimals_[dfDimZ]),
-        static_cast<QWidget*>(times_[0]), static_cast<QWidget*>(times_[1])}) {
-    w->setVisible(!radius);
-  }
-  LabelUnit->setVisible(radius);
-  LabelEditArea->setText(Q(model_.AreaText()));
-
-  if (QAbstractButton* button = bandChoices_->button(model_.BandChoice())) button->setChecked(true);
-  const int bandType = model_.BandChoice() == btThirdOctave ? btThirdOctave : btOctave;
-  for (TBandAcoustic* selector : {BandMin, BandMax}) {
-    selector->SetBandType(bandType);
-    selector->SetBandRangeMin(kBandIndexMin);
-    selector->SetBandRangeMax(kBandIndexMax);
-  }
-  BandMin->SetBandRange(model_.BandMin());
-  BandMax->SetBandRange(model_.BandMax());
-  BandMin->SetBandRangeMax(model_.BandMax());
-  BandMax->SetBandRangeMin(model_.BandMin());
-
+  const QSignalBlocker b5(IntEditTimeMeas), b6(IntEditChannels), b7(IntEditCycleMeas),
+      b8(ChBSingleChannel);
+  settings_->ShowValues();
   IntEditTimeMeas->SetMaxVal(model_.TimeMax());
   IntEditTimeMeas->SetValue(model_.Time());
   LabelMaxTime->setText(Q(model_.MaxTimeLabel()));
@@ -318,10 +176,7 @@ void TFrMeasSet::ShowValues() {
 }
 
 void TFrMeasSet::ShowStates() {
-  const bool object = model_.ObjectEditable();
-  for (QWidget* w : objectControls_) w->setEnabled(object);
-  RGBandChoice->setEnabled(model_.BandChoiceEnabled());
-  GroupBands->setEnabled(model_.BandsEnabled());
+  settings_->ShowStates(model_.ObjectEditable(), model_.BandChoiceEnabled(), model_.BandsEnabled());
   IntEditTimeMeas->setEnabled(model_.SeriesEditable());
   LabelMaxTime->setEnabled(model_.SeriesEditable());
   CaptionTimeMeas->setEnabled(model_.SeriesEditable());
@@ -330,7 +185,6 @@ void TFrMeasSet::ShowStates() {
   IntEditChannels->setEnabled(model_.ChannelsEnabled());
   CaptionChannels->setEnabled(model_.ChannelsEnabled());
   ChBSingleChannel->setEnabled(model_.SingleChannelEnabled());
-  decimals_[dfDevMax]->setEnabled(object);
   BtnApply->setEnabled(model_.ApplyEnabled());
   BtnRefresh->setEnabled(model_.RefreshEnabled());
 }

@@ -9,12 +9,9 @@
 #include "app/window/page.h"
 #include "measure/meas_set_page.h"
 
-class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace phonix {
@@ -23,8 +20,8 @@ class TMeasureStation;
 
 namespace phonix::ui {
 
-class TBandAcoustic;
 class TIntEdit2;
+class TSettingsPanel;
 
 class TFrMeasSet : public QWidget,
                    public TPage,
@@ -44,9 +41,6 @@ class TFrMeasSet : public QWidget,
   bool HasPendingEdits() const override { return model_.Modified(); }
   void DropEdits() override { model_.Load(); }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   // TMeasSetPageHost
   bool ContainsRun(const TData* element) override;
@@ -58,7 +52,6 @@ class TFrMeasSet : public QWidget,
 
   void BuildCurrent(QGroupBox* box);
   void BuildEdits(QGroupBox* box);
-  QLineEdit* DecimalEdit(TDecimalField field, const QString& name);
 
   TMeasureStation& station_;
   std::function<void()> applied_;
@@ -81,20 +74,8 @@ class TFrMeasSet : public QWidget,
 
   // "Parametry ustawiane:"
   QGroupBox* GroupEdits = nullptr;
-  QComboBox* CBStandard = nullptr;
-  QComboBox* CBAreaType = nullptr;
-  QLabel* CaptionEditSize = nullptr;
-  std::array<QLineEdit*, kDecimalFieldCount> decimals_{};
-  std::array<QLabel*, 2> times_{};  // the "×" between the dimensions
-  QLabel* LabelUnit = nullptr;
-  QLabel* LabelEditArea = nullptr;
-  QLabel* CaptionDevMax = nullptr;
+  TSettingsPanel* settings_ = nullptr;
   QLabel* CaptionTimeMeas = nullptr;
-  QGroupBox* RGBandChoice = nullptr;
-  QButtonGroup* bandChoices_ = nullptr;
-  QGroupBox* GroupBands = nullptr;
-  TBandAcoustic* BandMin = nullptr;
-  TBandAcoustic* BandMax = nullptr;
   TIntEdit2* IntEditTimeMeas = nullptr;
   QLabel* LabelMaxTime = nullptr;
   QLabel* CaptionChannels = nullptr;
@@ -105,7 +86,6 @@ class TFrMeasSet : public QWidget,
   QPushButton* BtnApply = nullptr;
   QPushButton* BtnRefresh = nullptr;
   QPushButton* BtnReopen = nullptr;
-  std::vector<QWidget*> objectControls_;
 };
 
 }  // namespace phonix::ui

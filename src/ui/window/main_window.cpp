@@ -39,9 +39,11 @@
 #include "report/build_report.h"
 #include "ui/dialogs/about_device.h"
 #include "ui/dialogs/about_program.h"
+#include "ui/dialogs/config_form.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/form_wait.h"
 #include "ui/dialogs/wait_device.h"
+#include "ui/pages/config_page.h"
 #include "ui/pages/device_page.h"
 #include "ui/pages/envir_page.h"
 #include "ui/pages/meas_set_page.h"
@@ -268,15 +270,20 @@ void TFormPHNX::BuildActions() {
 
   a = AddAction("ActDefaultSizes", "Domyślne rozmiary okna", &TFormPHNX::DefaultSizes);
 
-  // The configuration dialog comes with the configuration pages.
   a = AddAction("BtnConfig", "Konfiguracja", nullptr);
   hint(a, "Konfiguracja programu");
   icon(a, QStyle::SP_FileDialogDetailedView);
-  a->setEnabled(false);
   // The menu bar shows the same command as a plain title.
   QAction* menuConfig = AddAction("ActConfig", "Konfiguracja", nullptr);
-  menuConfig->setEnabled(false);
   connect(a, &QAction::triggered, menuConfig, &QAction::trigger);
+  connect(menuConfig, &QAction::triggered, this, [this] {
+    if (station_->sequencer.MeasurementRunning()) return;
+    if (!ShowConfigurationDialog(settings_, this)) return;
+    // The open and save dialogs start in the new data folder.
+    const TFilePlaces places = PlacesOf(settings_, Q(files_->Places().baseFolder));
+    files_->SetPlaces(places);
+    dialogs_->SetPlaces(places);
+  });
 
   a = AddAction("BtnHelp", "Spis treści", &TFormPHNX::ShowHelp);
   hint(a, "Otwórz plik pomocy");
@@ -569,6 +576,8 @@ void TFormPHNX::BuildPanels() {
   station_->sequencer.SaveObject = [this](TData& root) {
     if (root.LoadedFromFile()) files_->SaveFile(&root, false, false);
   };
+  auto* defaults = new TFrConfig(Workspace(), *dialogs_, [this] { return files_->Places(); });
+  SetPage(catConfig, defaults, &defaults->Page());
 
   // "Aparatura": the stored instrument choices are applied once the window is up.
   auto* device = new TFrDevice(station_->panel, station_->strip);
@@ -886,6 +895,8 @@ void TFormPHNX::UpdateCommands() {
   Action("ActRenamePattern")->setEnabled(c.renamePattern);
   MenuResults->menuAction()->setEnabled(c.results);
   Action("ActRename")->setEnabled(c.renameElement);
+  Action("BtnConfig")->setEnabled(c.config);
+  Action("ActConfig")->setEnabled(c.config);
 }
 
 void TFormPHNX::BuildSwitchMenu() {

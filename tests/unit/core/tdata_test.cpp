@@ -730,6 +730,24 @@ TEST_F(TDataTest, AOnlyStandardTakesNoBands) {
   EXPECT_EQ(defaults.BandCount, 0);
 }
 
+TEST(TDefaultTest, StandardMovesTheSurfaceAndTakesItsLimits) {
+  struct TCase {
+    int areaType;
+    TStandard standard;
+    int expected;
+  };
+  for (const TCase& c :
+       {TCase{0, ts60076_2017, 6}, TCase{5, ts60076_2017, 6}, TCase{7, ts60076_2017, 7},
+        TCase{6, ts3744_2011, 0}, TCase{7, ts3746_2011, 0}, TCase{4, ts3744_1995, 4}}) {
+    TDefault defaults;
+    defaults.AreaType = c.areaType;
+    defaults.SetStandard(c.standard);
+    EXPECT_EQ(defaults.AreaType, c.expected) << c.areaType << " " << static_cast<int>(c.standard);
+    EXPECT_EQ(defaults.dLbkgMin, StandardDefaults(c.standard).dLbkgMin);
+    EXPECT_EQ(defaults.CorK2Max, StandardDefaults(c.standard).CorK2Max);
+  }
+}
+
 TEST_F(TDataTest, ReadOnlyIgnoresChanges) {
   TData data(kindSeries);
   FillLevels(data, 1);

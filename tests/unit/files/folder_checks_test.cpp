@@ -26,18 +26,34 @@ TEST(MountTable, ParsesMountInfo) {
     const char* path;
     TDriveKind kind;
   };
-  for (const TCase& c : {TCase{"/home/lab/Dane pomiarowe", TDriveKind::Fixed},
-                         TCase{"/media/cdrom/pomiary", TDriveKind::CdRom},
-                         TCase{"/media/cdromy", TDriveKind::Fixed},
-                         TCase{"/mnt/dysk USB/a.apm", TDriveKind::Fixed},
-                         TCase{"/mnt/płyta", TDriveKind::CdRom},
-                         TCase{"/mnt/ro/x", TDriveKind::CdRom},
-                         TCase{"/mnt/dysk USB/głęboko/../../ro/x", TDriveKind::CdRom},
-                         TCase{"", TDriveKind::Missing}}) {
+  for (const TCase& c :
+       {TCase{"/home/lab/Dane pomiarowe", TDriveKind::Fixed},
+        TCase{"/media/cdrom/pomiary", TDriveKind::CdRom}, TCase{"/media/cdromy", TDriveKind::Fixed},
+        TCase{"/mnt/dysk USB/a.apm", TDriveKind::Fixed}, TCase{"/mnt/płyta", TDriveKind::CdRom},
+        TCase{"/mnt/ro/x", TDriveKind::CdRom},
+        TCase{"/mnt/dysk USB/głęboko/../../ro/x", TDriveKind::CdRom},
+        TCase{"", TDriveKind::Missing}}) {
     EXPECT_EQ(table.DriveKind(c.path), c.kind) << c.path;
   }
   EXPECT_EQ(TMountTable::Parse("").DriveKind("/home"), TDriveKind::Missing);
   EXPECT_NE(TMountTable::System().DriveKind("/"), TDriveKind::Missing);
+}
+
+TEST(MountTable, AsksTheDeviceWhetherItIsRemovable) {
+  std::vector<std::string> asked;
+  const TMountTable table = TMountTable::Parse(
+      "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+      "31 22 8:17 / /media/pendrive rw - vfat /dev/sdb1 rw\n"
+      "32 22 11:0 / /media/cdrom ro - iso9660 /dev/sr0 ro\n",
+      [&asked](const std::string& device) {
+        asked.push_back(device);
+        return device != "8:1";
+      });
+  EXPECT_EQ(asked, (std::vector<std::string>{"8:1", "8:17", "11:0"}));
+  EXPECT_EQ(table.DriveKind("/home"), TDriveKind::Fixed);
+  EXPECT_EQ(table.DriveKind("/media/pendrive/Dane"), TDriveKind::Removable);
+  // An optical disc stays a CD-ROM drive, removable or not.
+  EXPECT_EQ(table.DriveKind("/media/cdrom"), TDriveKind::CdRom);
 }
 
 class FolderChecksTest : public ::testing::Test {
@@ -47,7 +63,8 @@ class FolderChecksTest : public ::testing::Test {
   // The scratch folder on a writable drive, with a CD-ROM mounted inside it.
   TMountTable mounts = TMountTable::Parse(
       "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-      "2 1 11:0 / " + (dir / "cdrom").string() + " ro - iso9660 /dev/sr0 ro\n");
+      "2 1 11:0 / " +
+      (dir / "cdrom").string() + " ro - iso9660 /dev/sr0 ro\n");
 };
 
 TEST_F(FolderChecksTest, TargetFolder) {
@@ -63,7 +80,8 @@ TEST_F(FolderChecksTest, TargetFolder) {
   EXPECT_FALSE(fs::exists(missing));
   script.Then(ansYes);
   EXPECT_TRUE(CheckTargetFolder(missing + "/", "", mounts));
-  EXPECT_EQ(script.Last().text, "Folder\r\n" + missing + "/\r\nnie istnieje.\r\nCzy utworzyć ten folder?");
+  EXPECT_EQ(script.Last().text,
+            "Folder\r\n" + missing + "/\r\nnie istnieje.\r\nCzy utworzyć ten folder?");
   EXPECT_TRUE(fs::is_directory(missing));
 
   const std::string cd = dir / "cdrom";
@@ -112,7 +130,8 @@ TEST_F(FolderChecksTest, Overwrite) {
   fs::permissions(hidden, fs::perms::owner_write, fs::perm_options::add);
   script.Then(ansYes);
   EXPECT_TRUE(CheckOverwrite(hidden, "Zapisz jako"));
-  EXPECT_EQ(script.Last().text, "Plik\r\n" + hidden + "\r\nposiada atrybut 'ukryty'\rZapisać mimo to?");
+  EXPECT_EQ(script.Last().text,
+            "Plik\r\n" + hidden + "\r\nposiada atrybut 'ukryty'\rZapisać mimo to?");
 }
 
 TEST_F(FolderChecksTest, FilesAndFolders) {
