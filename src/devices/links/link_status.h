@@ -23,6 +23,10 @@ enum TLinkStatusCode : int {
 // unknown code.
 QString LinkStatusText(int code, int language);
 
+// The message for a port the system refuses to open for this user: serial
+// devices belong to a group (on Debian "dialout") the user must be a member of.
+QString AccessDeniedText(const QString& port, const QString& group, int language);
+
 // "żaden" or "none".
 QString NoPortName(int language);
 
