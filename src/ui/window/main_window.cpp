@@ -262,6 +262,8 @@ void TFormPHNX::BuildActions() {
   connect(a, &QAction::triggered, menuConfig, &QAction::trigger);
 
   a = AddAction("BtnHelp", "Spis treści", &TFormPHNX::ShowHelp);
+  a->setShortcut(QKeySequence::HelpContents);
+  a->setShortcutContext(Qt::ApplicationShortcut);
   hint(a, "Otwórz plik pomocy");
   icon(a, QStyle::SP_DialogHelpButton);
 
