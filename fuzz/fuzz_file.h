@@ -12,12 +12,31 @@
 
 namespace phonix::fuzz {
 
+// The process's folder, removed when the fuzzer ends.
+class TInputFolder {
+ public:
+  TInputFolder() {
+    const std::filesystem::path base = std::filesystem::exists("/dev/shm")
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    path_ = base / ("phonix-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TInputFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  TInputFolder(const TInputFolder&) = delete;
+  TInputFolder& operator=(const TInputFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 inline std::string InputFile(const char* name) {
-  const std::filesystem::path folder =
-      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  const std::filesystem::path own = folder / ("phonix-fuzz-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(own);
-  return (own / name).string();
+  static const TInputFolder folder;
+  return (folder.Path() / name).string();
 }
 
 inline void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size) {
