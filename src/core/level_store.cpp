@@ -1,13 +1,24 @@
 #include "core/level_store.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace phonix {
 
 std::size_t TLevelStore::BytesFor(int channelCount, int bandCount, int sampleCount) {
-  const std::size_t cells = static_cast<std::size_t>(std::max(channelCount + 1, 0)) *
-                            std::max(bandCount + 1, 0) * std::max(sampleCount + 2, 0);
-  return (cells * 3 + 1) / 2;
+  // Counts read from a damaged file may be anything: widened before the
+  // arithmetic, and a size beyond any store saturates instead of wrapping
+  // round to a small one that would pass the size checks.
+  const auto factor = [](int count, int extra) {
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(std::int64_t{count} + extra, 0));
+  };
+  const std::uint64_t area = factor(channelCount, 1) * factor(bandCount, 1);
+  const std::uint64_t samples = factor(sampleCount, 2);
+  constexpr std::uint64_t kLimit = std::numeric_limits<std::uint32_t>::max();
+  if (area > kLimit || samples > kLimit || area * samples > kLimit)
+    return std::numeric_limits<std::size_t>::max();
+  return static_cast<std::size_t>((area * samples * 3 + 1) / 2);
 }
 
 void TLevelStore::Reset(int channelCount, int bandCount) {

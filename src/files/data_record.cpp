@@ -33,16 +33,16 @@ void WriteFlags(TByteWriter& writer, std::span<const std::uint8_t> flags) {
 }
 
 bool ValidBands(int bandType, int bandCount, int bandMin) {
+  // A damaged count must not overflow the range checks below.
+  if (bandCount > kBandIndexCount) return false;
   switch (bandType) {
-    case btLevelA:
-      return bandCount == 0;
+    case btLevelA: return bandCount == 0;
     case btOctave:
       return bandCount >= 1 && bandMin % 3 == 0 && IsBandIndex(bandMin) &&
              bandMin + 3 * bandCount - 3 <= kBandIndexMax;
     case btThirdOctave:
       return bandCount >= 1 && IsBandIndex(bandMin) && bandMin + bandCount - 1 <= kBandIndexMax;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -54,8 +54,7 @@ TDataRecord::TDataRecord() {
   Corrections = TCorrectionTable().Block();
 }
 
-int ReadDataRecord(TByteReader& reader, TRecordForm form, TDataRecord& record,
-                   TReadDepth depth) {
+int ReadDataRecord(TByteReader& reader, TRecordForm form, TDataRecord& record, TReadDepth depth) {
   const bool measured = form == TRecordForm::Measured;
   TDataSettings& s = record.Settings;
   if (measured) {

@@ -4,8 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -14,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItemIterator>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 
@@ -365,4 +369,47 @@ TEST_F(MainWindow, ControlsCarryAccessibleNames) {
   EXPECT_EQ(window->ObjectTree()->accessibleName(), "Obiekty pomiarowe");
 }
 
+// Catches the files the window hands to the desktop instead of starting a browser.
+class TUrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  TUrlCatcher() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+  ~TUrlCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+  QList<QUrl> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(MainWindow, F1OpensTheHelpIndexBesideTheProgram) {
+  const QDir programFolder(QCoreApplication::applicationDirPath());
+  const QString help = programFolder.filePath("help/index.html");
+  ASSERT_FALSE(QFileInfo::exists(help));
+  TUrlCatcher catcher;
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+  // Without the help the message names the file looked for.
+  TScriptedConfirmation answers;
+  answers.Then(phonix::ansYes);
+  QTest::keyClick(window.get(), Qt::Key_F1);
+  ASSERT_EQ(answers.Asked().size(), 1u);
+  EXPECT_EQ(answers.Last().text, "Nie można otworzyć pliku pomocy:\r\n" + help.toStdString());
+
+  ASSERT_TRUE(programFolder.mkpath("help"));
+  QFile page(help);
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.close();
+  QTest::keyClick(window.get(), Qt::Key_F1);
+  page.remove();
+  programFolder.rmdir("help");
+
+  ASSERT_EQ(catcher.opened.size(), 1);
+  EXPECT_EQ(catcher.opened.front().toLocalFile(), help);
+  EXPECT_EQ(answers.Asked().size(), 1u);
+}
+
 }  // namespace
+
+#include "main_window_test.moc"

@@ -204,6 +204,7 @@ bool TComm32PX::OpenPort() {
       // A device we may use but cannot lock is held by someone else.
       const bool allowed = ::access(location.toLocal8Bit().constData(), R_OK | W_OK) == 0;
       ReportStatus(allowed ? lsBusy : lsAccessDenied);
+      if (!allowed) WarnAccessDenied(location);
     } else {
       ReportStatus(lsPortError);
     }
@@ -579,6 +580,14 @@ void TComm32PX::PortLost() {
 
 bool TComm32PX::HasStatusHandler() const {
   return isSignalConnected(QMetaMethod::fromSignal(&TComm32PX::OnCOMStatus));
+}
+
+void TComm32PX::WarnAccessDenied(const QString& location) {
+  if (!TakeAccessWarning(location)) return;
+  const std::string text =
+      AccessDeniedText(location, QFileInfo(location).group(), language_).toStdString();
+  QMetaObject::invokeMethod(
+      this, [text] { ShowMessage(text, "", styleExclamation); }, Qt::QueuedConnection);
 }
 
 void TComm32PX::ReportStatus(int code) {

@@ -193,6 +193,7 @@ class TComm32PX : public QObject {
   void PortError(QSerialPort::SerialPortError error);
   void PortLost();
   void WarnDuplicate();
+  void WarnAccessDenied(const QString& location);
   void Announce(const QString& port);
   void PortFree(const QString& port, const QString& sender);
   qint64 Now() const { return clock_.elapsed(); }

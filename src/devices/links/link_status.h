@@ -25,6 +25,10 @@ QString LinkStatusText(int code, int language);
 // The same for a USB link, whose code 9 names the USB port.
 QString UsbLinkStatusText(int code, int language);
 
+// The message for a port the system refuses to open for this user: serial
+// devices belong to a group (on Debian "dialout") the user must be a member of.
+QString AccessDeniedText(const QString& port, const QString& group, int language);
+
 // "żaden" or "none".
 QString NoPortName(int language);
 

@@ -21,6 +21,13 @@ QString AnnouncementFolder() {
 
 }  // namespace
 
+std::optional<TAnnouncement> ParseAnnouncement(const QByteArray& line) {
+  const QString text = QString::fromUtf8(line);
+  const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+  if (tab <= 0 || tab + 1 >= text.size()) return std::nullopt;
+  return TAnnouncement{text.left(tab), text.mid(tab + 1)};
+}
+
 TPortAnnouncer* TPortAnnouncer::Instance() {
   static QPointer<TPortAnnouncer> instance;
   if (!instance && QCoreApplication::instance()) {
@@ -32,7 +39,8 @@ TPortAnnouncer* TPortAnnouncer::Instance() {
 TPortAnnouncer::TPortAnnouncer(QObject* parent) : QObject(parent), folder_(AnnouncementFolder()) {
   QDir().mkpath(folder_);
   QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QString name = folder_ + QLatin1Char('/') + QString::number(QCoreApplication::applicationPid());
+  const QString name =
+      folder_ + QLatin1Char('/') + QString::number(QCoreApplication::applicationPid());
   QLocalServer::removeServer(name);
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   connect(&server_, &QLocalServer::newConnection, this, &TPortAnnouncer::Accept);
@@ -70,9 +78,8 @@ void TPortAnnouncer::ReadLine(QLocalSocket* socket) {
   while (socket->canReadLine()) {
     QByteArray raw = socket->readLine(kLongestLine + 1);
     if (raw.endsWith('\n')) raw.chop(1);
-    const QString line = QString::fromUtf8(raw);
-    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-    if (tab > 0 && tab + 1 < line.size()) emit PortFree(line.mid(tab + 1), line.left(tab));
+    if (const auto announcement = ParseAnnouncement(raw))
+      emit PortFree(announcement->port, announcement->sender);
   }
   if (socket->bytesAvailable() > kLongestLine) socket->abort();
 }

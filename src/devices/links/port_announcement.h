@@ -7,10 +7,19 @@
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QLocalSocket;
 
 namespace phonix {
+
+struct TAnnouncement {
+  QString sender;
+  QString port;
+};
+
+// One received line (without its "\n"); nothing when it has no sender or no port.
+std::optional<TAnnouncement> ParseAnnouncement(const QByteArray& line);
 
 class TPortAnnouncer : public QObject {
   Q_OBJECT

@@ -90,6 +90,13 @@ bool TakeDuplicateWarning(const QString& port) {
   return true;
 }
 
+bool TakeAccessWarning(const QString& location) {
+  static QSet<QString> warned;
+  if (warned.contains(location)) return false;
+  warned.insert(location);
+  return true;
+}
+
 QString PortLocation(const QString& port) {
   return port.startsWith(QLatin1Char('/')) ? port : QStringLiteral("/dev/") + port;
 }

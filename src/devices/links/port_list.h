@@ -24,6 +24,10 @@ QStringList ScanSerialPorts();
 // True exactly once per process for a port remembered as a duplicate.
 bool TakeDuplicateWarning(const QString& port);
 
+// True exactly once per process for a port refused for lack of rights: every
+// link and every reopening would otherwise repeat the same message.
+bool TakeAccessWarning(const QString& location);
+
 // Device path of a listed port ("ttyS0" -> "/dev/ttyS0").
 QString PortLocation(const QString& port);
 

@@ -1,6 +1,7 @@
 // Program entry of Phonix Station.
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
@@ -19,6 +20,9 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("VELARIS"));
   QApplication::setApplicationName(QStringLiteral("Phonix Station"));
+  // The installed desktop entry and icon: window managers match the window to them.
+  QGuiApplication::setDesktopFileName(QStringLiteral("pl.velaris.PhonixStation"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("phonix-station")));
   // The whole interface is Polish, so are its numbers: "94,0dB".
   QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
 

@@ -114,6 +114,9 @@ TFrDevice::TFrDevice(TDevicePanel& panel, TMplx& strip, QWidget* parent)
 }
 
 TFrDevice::~TFrDevice() {
+  // Closing the page moves the focus out of the calibrator field, whose
+  // "editing finished" would otherwise reach this half-destroyed page.
+  disconnect(EditCAL, nullptr, this, nullptr);
   if (!panelAlive_) return;
   panel_.SetView(nullptr);
   panel_.OnOpenCalibration = nullptr;

@@ -29,6 +29,7 @@
 #include <algorithm>
 
 #include "app/device_config.h"
+#include "app/help_file.h"
 #include "app/window/category_tree.h"
 #include "app/window/time_test.h"
 #include "core/confirmation.h"
@@ -286,6 +287,8 @@ void TFormPHNX::BuildActions() {
   });
 
   a = AddAction("BtnHelp", "Spis treści", &TFormPHNX::ShowHelp);
+  a->setShortcut(QKeySequence::HelpContents);
+  a->setShortcutContext(Qt::ApplicationShortcut);
   hint(a, "Otwórz plik pomocy");
   icon(a, QStyle::SP_DialogHelpButton);
 
@@ -923,7 +926,7 @@ void TFormPHNX::OpenDropped(const QStringList& paths) {
 }
 
 void TFormPHNX::ShowHelp() {
-  const QString help = QDir(QCoreApplication::applicationDirPath()).filePath("help/index.html");
+  const QString help = HelpIndex(QCoreApplication::applicationDirPath());
   if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
     ShowMessage("Nie można otworzyć pliku pomocy:\r\n" + help.toStdString(), kCaption,
                 styleExclamation);

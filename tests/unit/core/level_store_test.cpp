@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/flag_array.h"
 
 namespace phonix {
@@ -13,6 +15,20 @@ TEST(LevelStore, SizeIsOneAndAHalfBytesPerCellRoundedUp) {
   EXPECT_EQ(TLevelStore::BytesFor(2, 0, 1), 14u);   // 9 cells: 13.5 bytes
   EXPECT_EQ(TLevelStore::BytesFor(10, 30, 126), 65472u);
   EXPECT_EQ(TLevelStore::BytesFor(10, 30, 127), 65984u);
+}
+
+// Counts from a damaged file: no size may wrap round to one that fits.
+TEST(LevelStore, HugeCountsNeverGiveASizeThatFits) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const int cases[][3] = {
+      {kMax, 0, 0},          {0, kMax, 0},
+      {0, 0, kMax},          {kMax, kMax, kMax},
+      {65535, 65535, 65535}, {(1 << 21) - 1, (1 << 21) - 1, (1 << 22) - 2},  // 2^64 cells
+  };
+  for (const auto& c : cases) {
+    EXPECT_GT(TLevelStore::BytesFor(c[0], c[1], c[2]), TLevelStore::kMaxBytes)
+        << c[0] << " " << c[1] << " " << c[2];
+  }
 }
 
 TEST(LevelStore, CellFormula) {

@@ -1,9 +1,12 @@
 #include "devices/links/comm32px.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <vector>
@@ -289,6 +292,79 @@ TEST_F(Comm32PXTest, DuplicatePortIsWarnedOncePerProcess) {
                                     ".\r\nProgram może działać nieprawidłowo.");
   EXPECT_EQ(script.Last().caption, "");
   EXPECT_EQ(script.Last().style, styleExclamation);
+}
+
+// Opens the port with the rights of a user outside its group: the device
+// loses every permission and a root test process acts as "nobody" meanwhile
+// (real id too, for access()); the saved id brings root back.
+class TRefusedUser {
+ public:
+  explicit TRefusedUser(const QString& device) : device_(device.toLocal8Bit()) {
+    struct stat st {};
+    ::stat(device_.constData(), &st);
+    mode_ = st.st_mode & 07777;
+    ::chmod(device_.constData(), 0);
+    if (::geteuid() == 0) dropped_ = ::setresuid(65534, 65534, 0) == 0;
+  }
+  ~TRefusedUser() {
+    if (dropped_) {
+      EXPECT_EQ(::setresuid(0, 0, 0), 0);
+    }
+    ::chmod(device_.constData(), mode_);
+  }
+  TRefusedUser(const TRefusedUser&) = delete;
+  TRefusedUser& operator=(const TRefusedUser&) = delete;
+
+ private:
+  QByteArray device_;
+  mode_t mode_ = 0600;
+  bool dropped_ = false;
+};
+
+TEST_F(Comm32PXTest, RefusedPortNamesTheGroupOnceAndReportsAccessDenied) {
+  test::TScriptedConfirmation script;
+  script.Then(ansYes);
+  TComm32PX link;
+  const QString device = QFileInfo(far_.Path()).canonicalFilePath();
+  const QString group = QFileInfo(device).group();
+  {
+    TRefusedUser refused(device);
+    link.SetCOMPort(far_.Path());
+    link.SetCOMPort("0");
+    link.SetCOMPort(far_.Path());
+  }
+  EXPECT_FALSE(link.PortOpen());
+  EXPECT_EQ(link.LastStatus(), lsAccessDenied);
+  ASSERT_TRUE(test::WaitUntil([&] { return !script.Asked().empty(); }));
+  test::RunEvents(100);
+
+  ASSERT_EQ(script.Asked().size(), 1u);
+  EXPECT_EQ(script.Last().text, AccessDeniedText(far_.Path(), group, 0).toStdString());
+  EXPECT_EQ(script.Last().style, styleExclamation);
+}
+
+TEST(AccessDeniedTextTest, NamesPortGroupAndTheCommand) {
+  struct Case {
+    QString group;
+    int language;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"dialout", 0,
+       "Odmowa dostępu do portu /dev/ttyUSB0.\r\nUżytkownik musi należeć do grupy "
+       "„dialout”:\r\nsudo usermod -aG dialout $USER\r\na następnie wylogować się i "
+       "zalogować ponownie."},
+      {"uucp", 1,
+       "Access to the port /dev/ttyUSB0 was denied.\r\nThe user must be a member of the "
+       "group \"uucp\":\r\nsudo usermod -aG uucp $USER\r\nthen log out and log in again."},
+      {"", 0,
+       "Odmowa dostępu do portu /dev/ttyUSB0.\r\nUżytkownik musi należeć do grupy "
+       "„dialout”:\r\nsudo usermod -aG dialout $USER\r\na następnie wylogować się i "
+       "zalogować ponownie."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AccessDeniedText("/dev/ttyUSB0", c.group, c.language), c.expected) << c.language;
+  }
 }
 
 }  // namespace

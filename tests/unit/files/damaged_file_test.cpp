@@ -92,6 +92,26 @@ TEST_F(DamagedFileTest, CountsSetTooLarge) {
   }
 }
 
+// Counts whose range checks would overflow: 3 × 0x55555556 wraps round to 2.
+TEST_F(DamagedFileTest, BandAndChannelCountsBeyondAnyLayoutAreReadErrors) {
+  struct Case {
+    std::int32_t bandType, bandCount, channels;
+  };
+  const Case cases[] = {
+      {btOctave, 0x55555556, 2}, {btOctave, 0x7FFFFFFF, 2}, {btThirdOctave, 0x7FFFFFFF, 2},
+      {btOctave, 31, 2},         {btLevelA, 0, 0x7FFFFFFF}, {btThirdOctave, 3, 0x7FFFFFFF},
+  };
+  for (const Case& c : cases) {
+    THandRecord record;
+    record.bandType = c.bandType, record.bandCount = c.bandCount, record.channels = c.channels;
+    THandBytes damaged;
+    damaged.Raw(test::kDataHeader);
+    damaged.Append(record.Bytes());
+    EXPECT_EQ(Read(damaged.bytes, 0), rcReadError)
+        << c.bandType << " " << c.bandCount << " " << c.channels;
+  }
+}
+
 TEST_F(DamagedFileTest, GarbledBytesNeverCrash) {
   for (std::size_t at = 0; at < file.bytes.size(); ++at) {
     for (std::uint8_t value : {0x00, 0x7F, 0x80, 0xFF}) {

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Debian package into build-package/ (or $PHONIX_PACKAGE_DIR).
+# --check also installs it with apt-get, validates its desktop entry, file type
+# and metainfo, and starts the installed program offscreen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${PHONIX_PACKAGE_DIR:-build-package}"
+check=false
+[ "${1:-}" = "--check" ] && check=true
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+tools=(dpkg-dev file)
+$check && tools+=(desktop-file-utils appstream shared-mime-info)
+missing=()
+for p in "${tools[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+PHONIX_BUILD_DIR="$build" scripts/build.sh -DPHONIX_BUILD_TESTS=OFF
+rm -f "$build"/phonix-station_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/phonix-station_*.deb)
+echo "$deb"
+dpkg-deb --field "$deb" Depends
+$check || exit 0
+
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get install -y -q --reinstall "$PWD/$deb"
+desktop-file-validate /usr/share/applications/pl.velaris.PhonixStation.desktop
+appstreamcli validate --no-net /usr/share/metainfo/pl.velaris.PhonixStation.metainfo.xml
+# The file type reached the MIME database: a double click on ".apm" finds the program.
+grep -q 'application/x-phonix-apm:\*\.apm' /usr/share/mime/globs2
+grep -q 'application/x-phonix-apm=pl.velaris.PhonixStation.desktop' \
+  /usr/share/applications/mimeinfo.cache
+test -f /usr/share/phonix-station/help/index.html
+test -f /usr/share/icons/hicolor/48x48/apps/phonix-station.png
+home=$(mktemp -d)
+HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=offscreen \
+  /usr/bin/phonix-station --exit-after-start
+rm -rf "$home"
+echo "Package check passed: $deb"
