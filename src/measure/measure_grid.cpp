@@ -298,7 +298,7 @@ TGridCell TMeasureGrid::Cell(int row, int col) const {
   return cell;
 }
 
-TCellBackground TMeasureGrid::Background(int row, int col) const {
+TGridBackground TMeasureGrid::Background(int row, int col) const {
   if (row == row_ && col == col_) return bgCurrent;
   if (IsMeanRow(row) || IsMeanColumn(col)) return bgMean;
   const bool byColumn = showType_ == stPositions || showType_ == stBandPositions;

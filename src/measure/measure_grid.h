@@ -48,7 +48,7 @@ struct TGridCell {
   bool rightAligned = false;  // the mean and deviation columns (bands: the A column)
 };
 
-enum TCellBackground { bgGrid, bgLine, bgMean, bgCurrent };
+enum TGridBackground { bgGrid, bgLine, bgMean, bgCurrent };
 
 // The store cell behind a table cell.
 struct TCellAddress {
@@ -131,7 +131,7 @@ class TMeasureGrid {
 
   // --- Cells ----------------------------------------------------------------------------
   TGridCell Cell(int row, int col) const;
-  TCellBackground Background(int row, int col) const;
+  TGridBackground Background(int row, int col) const;
   // PExclamation: an included reading is overloaded.
   bool OverloadShown() const;
 

@@ -124,7 +124,7 @@ QRect TMeasureCellDelegate::CheckRect(const QRect& cell) {
                kCheckSize);
 }
 
-QColor TMeasureCellDelegate::BackgroundOf(TCellBackground background, bool grayBack,
+QColor TMeasureCellDelegate::BackgroundOf(TGridBackground background, bool grayBack,
                                           const QPalette& palette) {
   QColor color;
   switch (background) {
@@ -145,7 +145,7 @@ void TMeasureCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   const int row = index.row();
   const int col = index.column();
   const TGridCell cell = grid_.Cell(row, col);
-  const TCellBackground background = grid_.Background(row, col);
+  const TGridBackground background = grid_.Background(row, col);
   const bool current = background == bgCurrent;
   const QColor back = BackgroundOf(background, cell.grayBack, option.palette);
   painter->save();

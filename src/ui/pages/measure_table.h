@@ -56,7 +56,7 @@ class TMeasureCellDelegate : public QStyledItemDelegate {
   // The check picture's place in a cell.
   static QRect CheckRect(const QRect& cell);
   // The cell's background colour.
-  static QColor BackgroundOf(TCellBackground background, bool grayBack, const QPalette& palette);
+  static QColor BackgroundOf(TGridBackground background, bool grayBack, const QPalette& palette);
 
   // An arrow key left the editor: commit, move that way, edit there.
   std::function<void(int key)> OnArrowLeave;
