@@ -121,13 +121,16 @@ TEST_F(ObjectMenu, StartAsksTheDialogAndMeasuresTheChosenSeries) {
 TEST_F(ObjectMenu, StartKeepsUnappliedEditsWhenTheUserSaysNo) {
   Startable();
   window->CategoryTree()->Select(phonix::catSphere);
-  auto* list = window->findChild<QLineEdit*>("EDoubleMic");
+  auto* page = window->findChild<phonix::ui::TFrSphere*>();
+  ASSERT_TRUE(page);
+  // The defaults page has a field of the same name.
+  auto* list = page->findChild<QLineEdit*>("EDoubleMic");
   ASSERT_TRUE(list);
   list->setText("3");
   emit list->editingFinished();
-  ASSERT_TRUE(window->findChild<phonix::ui::TFrSphere*>()->HasPendingEdits());
+  ASSERT_TRUE(page->HasPendingEdits());
   ASSERT_TRUE(RightClick(root));
-  ASSERT_TRUE(window->findChild<phonix::ui::TFrSphere*>()->HasPendingEdits());
+  ASSERT_TRUE(page->HasPendingEdits());
   ASSERT_TRUE(window->ObjectTree()->currentItem());
   ASSERT_EQ(window->CurrentCategory(), phonix::catSphere);
   phonix::test::TScriptedConfirmation script;
