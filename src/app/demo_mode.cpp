@@ -16,9 +16,11 @@ const TDemoMeter kDemoMeters[] = {
     {"qlm9", mtQlm9, "qlm9"},
     {"qlm5", mtQlm5Serial, "qlm5"},
     {"svan", mtSvan, "svan"},
+    {"qlm5-usb", mtQlm5Usb, "qlm5", true},
 };
 
 constexpr const char* kPortsVariable = "PHONIX_SERIAL_PORTS";
+constexpr const char* kSysfsVariable = "PHONIX_SYSFS_ROOT";
 
 }  // namespace
 
@@ -63,8 +65,12 @@ TDemoSimulator::~TDemoSimulator() {
 
 bool TDemoSimulator::Start(const QString& folder, QString& error) {
   process_.setProgram(QDir(folder).filePath(QStringLiteral("phonix-sim")));
-  process_.setArguments({"--meter", request_.meter.simMeter, "--gain-error", "1", "--calibrator",
-                         QString::number(kCalibratorChannel), "--seed", "1"});
+  QStringList arguments = {"--meter",      request_.meter.simMeter,
+                           "--gain-error", "1",
+                           "--calibrator", QString::number(kCalibratorChannel),
+                           "--seed",       "1"};
+  if (request_.meter.usb) arguments << "--usb-sysfs" << usbRoot_.path();
+  process_.setArguments(arguments);
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process_.start();
   const QDeadlineTimer deadline(kStartPatienceMs);
@@ -84,7 +90,12 @@ bool TDemoSimulator::Start(const QString& folder, QString& error) {
 
 void TDemoSimulator::PublishPorts() const {
   QStringList ports = qEnvironmentVariable(kPortsVariable).split(':', Qt::SkipEmptyParts);
-  ports << mplxPort_ << meterPort_;
+  ports << mplxPort_;
+  // A USB meter is found in the simulator's sysfs tree, not among the serial ports.
+  if (request_.meter.usb)
+    qputenv(kSysfsVariable, usbRoot_.path().toLocal8Bit());
+  else
+    ports << meterPort_;
   qputenv(kPortsVariable, ports.join(':').toLocal8Bit());
 }
 
@@ -92,6 +103,8 @@ void TDemoSimulator::ApplyTo(TProgramSettings& settings) const {
   settings.MeterType = request_.meter.meterType;
   settings.MplxCOM = mplxPort_;
   switch (request_.meter.meterType) {
+    // The first USB meter found is taken: the simulator's is the only one.
+    case mtQlm5Usb: settings.Qlm5USBDev.clear(); break;
     case mtQlm9: settings.Qlm9COMPort = meterPort_; break;
     case mtSvan: settings.SvanCOMPort = meterPort_; break;
     default: settings.Qlm5COMPort = meterPort_; break;

@@ -1,5 +1,5 @@
 #pragma once
-// Demo mode ("--demo [qlm5|qlm9|svan]"): the instrument simulator phonix-sim,
+// Demo mode ("--demo [qlm5|qlm5-usb|qlm9|svan]"): the instrument simulator phonix-sim,
 // the program beside this one, runs as a child process with the multiplexer
 // and the chosen meter; their terminals join the port lists and become the
 // device choices. The demo keeps its own settings, so the user's chosen
@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,7 @@ struct TDemoMeter {
   const char* argument;  // the word after --demo
   int meterType;         // MeterType of the device panel
   const char* simMeter;  // phonix-sim's --meter
+  bool usb = false;      // the meter shows as a USB device in a sysfs tree of its own
 };
 
 struct TDemoRequest {
@@ -61,6 +63,7 @@ class TDemoSimulator {
  private:
   TDemoRequest request_;
   QProcess process_;
+  QTemporaryDir usbRoot_;
   QString mplxPort_;
   QString meterPort_;
 };

@@ -81,13 +81,15 @@ class DemoMode : public ::testing::Test {
 // The picture of the device page is taken once a live reading shows: the
 // demo has connected on its own.
 TEST_F(DemoMode, ConnectsAndEndsItsSimulator) {
-  const QString picture = home.filePath("device.png");
-  program.setArguments({"--demo", "svan", "--grab", picture});
-  program.start();
-  ASSERT_TRUE(program.waitForFinished(kPatienceMs));
-  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-  EXPECT_TRUE(QFile::exists(picture));
-  EXPECT_TRUE(WaitFor([&] { return MarkedSimulators() == 0; }));
+  for (const QString meter : {"svan", "qlm5-usb"}) {
+    const QString picture = home.filePath(meter + ".png");
+    program.setArguments({"--demo", meter, "--grab", picture});
+    program.start();
+    ASSERT_TRUE(program.waitForFinished(kPatienceMs)) << meter.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(picture)) << meter.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return MarkedSimulators() == 0; })) << meter.toStdString();
+  }
 }
 
 TEST_F(DemoMode, KilledProgramTakesItsSimulatorAlong) {

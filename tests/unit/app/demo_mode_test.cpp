@@ -22,6 +22,7 @@ TEST(DemoRequest, MeterWordIsTakenFromTheParameters) {
       {{"--demo"}, true, mtQlm9, {}, false},
       {{"--demo", "svan", "a.apm"}, true, mtSvan, {"a.apm"}, false},
       {{"a.apm", "--demo", "qlm5"}, true, mtQlm5Serial, {"a.apm"}, false},
+      {{"--demo", "qlm5-usb"}, true, mtQlm5Usb, {}, false},
       // A file after --demo is a file, not a meter.
       {{"--demo", "b.apm"}, true, mtQlm9, {"b.apm"}, false},
       {{"--demo", "--page", "Aparatura"}, true, mtQlm9, {"--page", "Aparatura"}, false},
