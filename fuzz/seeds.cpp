@@ -13,6 +13,7 @@
 #include "core/tdata.h"
 #include "devices/bus/bus_frame.h"
 #include "devices/kmx20/mplx_commands.h"
+#include "devices/monitor/buf_file.h"
 #include "devices/qlm5/qlm5_commands.h"
 #include "devices/qlm9/qlm9_commands.h"
 #include "devices/svan/svan_commands.h"
@@ -153,6 +154,10 @@ void Frames(const fs::path& root) {
   Write(Folder(root, "single_instance") / "files", TBytes(handed.begin(), handed.end()));
   const std::string line = "4711/94558737760\t/dev/ttyUSB0";
   Write(Folder(root, "port_announcement") / "line", TBytes(line.begin(), line.end()));
+  const QByteArray buffer = BufFileBytes({{2, QByteArray("\x68\x02\x00\x16", 4)},
+                                          {0, QByteArray("\x68\x05", 2)},
+                                          {1, QByteArray("frame")}});
+  Write(Folder(root, "monitor_buffer") / "records", TBytes(buffer.begin(), buffer.end()));
 }
 
 }  // namespace
