@@ -32,10 +32,12 @@ bool FailRead(const QString& path) {
 TSpyCom::TSpyCom(bool polish, QObject* parent) : QObject(parent), polish_(polish) {}
 
 QString TSpyCom::Title(int buffer) const {
-  static const char* const kPolish[] = {
-      "Bufor odbiorczy:", "Bufor poprawnych ramek:", "Bufor nadawczy:"};
-  static const char* const kOther[] = {"Receive buffer:", "Frames OK:", "Send buffer:"};
-  return QString::fromUtf8((polish_ ? kPolish : kOther)[buffer]);
+  switch (buffer) {
+    case 0: return polish_ ? QStringLiteral("Bufor odbiorczy:") : QStringLiteral("Receive buffer:");
+    case 1:
+      return polish_ ? QStringLiteral("Bufor poprawnych ramek:") : QStringLiteral("Frames OK:");
+    default: return polish_ ? QStringLiteral("Bufor nadawczy:") : QStringLiteral("Send buffer:");
+  }
 }
 
 // ---- adding ----
