@@ -1,8 +1,6 @@
 #include "devices/monitor/spy_com.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +10,7 @@
 #include "devices/bus/bus_frame.h"
 #include "devices/bus/crc16.h"
 #include "devices/links/link_bytes.h"
+#include "file_size_limit.h"
 #include "link_test_support.h"
 #include "scripted_confirmation.h"
 
@@ -324,25 +323,7 @@ TEST_F(SpyComTest, VersionsAndDamagedFiles) {
   EXPECT_EQ(NormalizeBufVersion("ver 1.3b "), "1.3");
 }
 
-// Writes beyond `bytes` fail, for root too, as on a full disk.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, handler_);
-  }
-
- private:
-  rlimit previous_{};
-  sighandler_t handler_;
-};
+using test::TFileSizeLimit;
 
 TEST_F(SpyComTest, FailedSaveLeavesTheOldFile) {
   const QString path = Write("keep.buf", "SpyCOM 1.3 ");

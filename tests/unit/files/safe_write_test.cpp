@@ -2,10 +2,9 @@
 // failure here is made in a way that stops root as well: a folder that is a
 // file, a path under /proc, and a file size limit standing in for a full disk.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "file_size_limit.h"
 #include "file_test_support.h"
 #include "files/correction_library.h"
 #include "files/defaults_file.h"
@@ -18,25 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes beyond `bytes` fail with EFBIG for as long as it lives.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  sighandler_t previousHandler_;
-};
+using test::TFileSizeLimit;
 
 class SafeWriteTest : public ::testing::Test {
  protected:
