@@ -133,7 +133,7 @@ void Frames(const fs::path& root) {
   const fs::path svan = Folder(root, "svan_replies");
   Write(svan / "level", level);
   Write(svan / "last_level", EncodeSvanLevel(1880, true));
-  Write(svan / "spectrum", spectrum);
+  Write(svan / "band_levels", spectrum);
   Write(svan / "settings", settings);
   Write(svan / "setup", SvanBytes(SvanApplySetupText(kSvanAnalyserSetup)));
 
