@@ -411,16 +411,18 @@ bool TEnvirPage::ChoosePattern(TData& pattern) {
   return LoadPatternRoot(pattern, file.Path(), *position);
 }
 
+bool TEnvirPage::ChooseFittingPattern(TData& pattern) {
+  if (!ChoosePattern(pattern)) return false;
+  const TSourceGeometry geometry = GeometryOf(pattern);
+  return ConfirmCorrectionSource(
+      CorrectionFinding(*object_, column_, TSourceKind::Pattern, &geometry, false),
+      TSourceKind::Pattern);
+}
+
 void TEnvirPage::GetK2AFromPattern() {
   if (!editable_ || !K2AVisible()) return;
   TData pattern(kindObject);
-  if (!ChoosePattern(pattern)) return;
-  const TSourceGeometry geometry = GeometryOf(pattern);
-  if (!ConfirmCorrectionSource(
-          CorrectionFinding(*object_, column_, TSourceKind::Pattern, &geometry, false),
-          TSourceKind::Pattern)) {
-    return;
-  }
+  if (!ChooseFittingPattern(pattern)) return;
   previous_ = fields_[efEnvir];
   EditExit(efEnvir, pattern.HasRssDiffA() ? FormatFixed(pattern.GetRssDiffA(), 1) : "");
   view_.FocusK2A();
@@ -446,13 +448,7 @@ void TEnvirPage::PutColumn(const std::array<std::int32_t, kRows>& values) {
 void TEnvirPage::OpenFromPattern() {
   if (column_ != 2 || !BoxEnabled(column_)) return;
   TData pattern(kindObject);
-  if (!ChoosePattern(pattern)) return;
-  const TSourceGeometry geometry = GeometryOf(pattern);
-  if (!ConfirmCorrectionSource(
-          CorrectionFinding(*object_, column_, TSourceKind::Pattern, &geometry, false),
-          TSourceKind::Pattern)) {
-    return;
-  }
+  if (!ChooseFittingPattern(pattern)) return;
   std::array<std::int32_t, kRows> values;
   for (int row = 0; row < kRows; ++row)
     values[row] = pattern.Corrections().Tenths(-3, BandOfRow(row));

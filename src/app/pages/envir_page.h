@@ -163,6 +163,8 @@ class TEnvirPage : public TPage {
   bool ColumnHasText(int column) const;
   bool BackgroundMarginLow(int row) const;
   bool ChoosePattern(TData& pattern);
+  // A pattern chosen by the user whose geometry the user accepts for this object.
+  bool ChooseFittingPattern(TData& pattern);
   void PutColumn(const std::array<std::int32_t, kRows>& values);
   void SetPending() { pending_ = true; }
 
