@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package into build-package/ (or $PHONIX_PACKAGE_DIR).
+# Builds the Debian package into build-package/ (or $PHONIX_PACKAGE_DIR; an
+# existing build tree there is reused as it is configured, tests and all, since
+# only the program, the tools and their data are installed).
 # --check also installs it with apt-get, validates its desktop entry, file type
 # and metainfo, and starts the installed program offscreen.
 set -euo pipefail
@@ -22,7 +24,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-PHONIX_BUILD_DIR="$build" scripts/build.sh -DPHONIX_BUILD_TESTS=OFF
+fresh=()
+[ -f "$build/CMakeCache.txt" ] || fresh=(-DPHONIX_BUILD_TESTS=OFF)
+PHONIX_BUILD_DIR="$build" scripts/build.sh "${fresh[@]}"
 rm -f "$build"/phonix-station_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/phonix-station_*.deb)
