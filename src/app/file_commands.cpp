@@ -15,6 +15,7 @@
 #include "files/folder_checks.h"
 #include "files/pattern_file.h"
 #include "files/record_file.h"
+#include "files/safe_file.h"
 #include "files/tdata_file.h"
 
 namespace phonix {
@@ -266,20 +267,34 @@ void TFileCommands::ShowReadOnly(const TData& root) const {
               kCaptionProgram, styleExclamation);
 }
 
-bool ChooseSavePath(TFileDialogs& dialogs, TSaveChoice& choice, const std::string& extension,
-                    std::string& path) {
+bool ChooseSaveTarget(const std::function<bool(TSaveChoice&)>& ask, TSaveChoice& choice,
+                      const std::function<std::string(const TSaveChoice&)>& fileOf,
+                      std::string& path,
+                      const std::function<bool(const std::string&)>& mayReplace) {
   for (;;) {
-    if (!dialogs.SaveAs(choice)) return false;
-    path = choice.fileName;
-    if (choice.filterIndex == 1 && fs::path(path).extension().empty()) path += extension;
-    if (!fs::exists(path) ||
+    if (!ask(choice)) return false;
+    path = fileOf(choice);
+    std::error_code error;
+    if (!fs::exists(path, error) ||
         (AskYesNo("Plik\r\n" + path + "\r\n" + "już istnieje.\r\nCzy chcesz go zamienić?",
                   choice.title, styleExclamation) &&
-         CheckOverwrite(path, choice.title))) {
+         (!mayReplace || mayReplace(path)))) {
       return true;
     }
     choice.fileName = path;  // asked again, as a dialog does after "no"
   }
+}
+
+bool ChooseSavePath(TFileDialogs& dialogs, TSaveChoice& choice, const std::string& extension,
+                    std::string& path) {
+  return ChooseSaveTarget(
+      [&dialogs](TSaveChoice& c) { return dialogs.SaveAs(c); }, choice,
+      [&extension](const TSaveChoice& c) {
+        return c.filterIndex == 1 && fs::path(c.fileName).extension().empty()
+                   ? c.fileName + extension
+                   : c.fileName;
+      },
+      path, [&choice](const std::string& p) { return CheckOverwrite(p, choice.title); });
 }
 
 bool TFileCommands::ChooseTarget(TData& root, std::string& path) {
@@ -359,7 +374,7 @@ bool TFileCommands::SaveFile(TData* element, bool saveAs, bool report) {
 
   const std::vector<TData*> elements = workspace_.FileElements(root);
   if (!WriteFile(elements, path, asPattern)) {
-    ShowMessage("Wystąpił błąd podczas zapisu pliku \r\n" + path, "Błąd", styleExclamation);
+    ShowSaveError(path);
     return false;
   }
   if (root->Reference() && !asPattern) {

@@ -61,10 +61,18 @@ class TFileDialogs {
   virtual bool RenamePattern(const TData& root, std::string& name) = 0;
 };
 
-// The save dialog until a path is chosen that may be written: `extension` is
-// added to a name without one when the first filter is chosen, and an existing
-// file is replaced only after the question and the overwrite check. False
-// when cancelled.
+// The save dialog (`ask`) until a path is chosen that may be written: `fileOf`
+// gives the path a choice writes (its extension settled first, so the question
+// names that file), and an existing file is replaced only after the question
+// and, when given, `mayReplace`. False when cancelled.
+bool ChooseSaveTarget(const std::function<bool(TSaveChoice&)>& ask, TSaveChoice& choice,
+                      const std::function<std::string(const TSaveChoice&)>& fileOf,
+                      std::string& path,
+                      const std::function<bool(const std::string&)>& mayReplace = {});
+
+// ChooseSaveTarget for the program's own files: `extension` is added to a name
+// without one when the first filter is chosen, and an existing file passes the
+// overwrite check.
 bool ChooseSavePath(TFileDialogs& dialogs, TSaveChoice& choice, const std::string& extension,
                     std::string& path);
 

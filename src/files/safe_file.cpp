@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string>
 
+#include "core/confirmation.h"
+
 namespace phonix {
 
 namespace {
@@ -61,8 +63,8 @@ bool TSafeFile::Open() {
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     // Hidden, short (the target's name may be as long as a name can be) and
     // unlike any name the program gives its files.
-    temp_ = folder / (".phonix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                      ".tmp");
+    temp_ = folder /
+            (".phonix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }
@@ -144,6 +146,16 @@ void TSafeFile::Discard() {
 bool ReplaceFileContent(const std::filesystem::path& target, const TBytes& bytes) {
   TSafeFile file(target);
   return file.Open() && file.Write(bytes) && file.Commit();
+}
+
+void ShowSaveError(const std::string& path) {
+  ShowMessage("Wystąpił błąd podczas zapisu pliku \r\n" + path, "Błąd", styleExclamation);
+}
+
+bool WriteFileShown(const std::string& path, const TBytes& bytes) {
+  if (!bytes.empty() && ReplaceFileContent(path, bytes)) return true;
+  ShowSaveError(path);
+  return false;
 }
 
 }  // namespace phonix

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <string>
 #include <vector>
 
 #include "files/byte_io.h"
@@ -47,5 +48,10 @@ class TSafeFile {
 
 // Writes `bytes` as the whole new content of `target`.
 bool ReplaceFileContent(const std::filesystem::path& target, const TBytes& bytes);
+
+// The program's message of a failed write (caption "Błąd").
+void ShowSaveError(const std::string& path);
+// ReplaceFileContent with a failure shown; nothing to write is a failure too.
+bool WriteFileShown(const std::string& path, const TBytes& bytes);
 
 }  // namespace phonix

@@ -9,6 +9,7 @@
 #include "core/surfaces.h"
 #include "files/defaults_file.h"
 #include "files/record_file.h"
+#include "files/safe_file.h"
 #include "measure/settings_rules.h"
 
 namespace phonix {
@@ -182,7 +183,7 @@ bool TConfigPage::Take(const std::string& path) {
 
 bool TConfigPage::Write(const std::string& path) {
   if (WriteDefaults(path, host_.Defaults(), host_.Places().Backup())) return true;
-  ShowMessage("Wystąpił błąd podczas zapisu pliku \r\n" + path, "Błąd", styleExclamation);
+  ShowSaveError(path);
   return false;
 }
 

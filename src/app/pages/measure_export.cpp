@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/confirmation.h"
 #include "core/text_case.h"
 #include "files/safe_file.h"
 
@@ -48,27 +47,17 @@ bool TMeasureExport::Save(bool chart, const std::string& proposedName,
   }
   std::string path;
   int kind = 0;
-  for (;;) {
-    if (!dialogs_.SaveAs(choice)) return false;
-    kind = std::clamp(choice.filterIndex - 1, 0, static_cast<int>(kinds.size()) - 1);
-    // The extension first: the question names the file that is written.
-    path = ExportFileName(choice.fileName, kinds, kind);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) ||
-        AskYesNo("Plik\r\n" + path + "\r\n" + "już istnieje.\r\nCzy chcesz go zamienić?",
-                 choice.title, styleExclamation)) {
-      break;
-    }
-    choice.fileName = path;
+  const auto fileOf = [&kinds, &kind](const TSaveChoice& c) {
+    kind = std::clamp(c.filterIndex - 1, 0, static_cast<int>(kinds.size()) - 1);
+    return ExportFileName(c.fileName, kinds, kind);
+  };
+  if (!ChooseSaveTarget([this](TSaveChoice& c) { return dialogs_.SaveAs(c); }, choice, fileOf,
+                        path)) {
+    return false;
   }
   remembered = kind;
   folder_ = std::filesystem::path(path).parent_path().string();
-  const TBytes bytes = content(kind);
-  if (bytes.empty() || !ReplaceFileContent(path, bytes)) {
-    ShowMessage("Wystąpił błąd podczas zapisu pliku \r\n" + path, "Błąd", styleExclamation);
-    return false;
-  }
-  return true;
+  return WriteFileShown(path, content(kind));
 }
 
 }  // namespace phonix

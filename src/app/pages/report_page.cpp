@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "core/confirmation.h"
 #include "core/workspace.h"
 #include "files/safe_file.h"
 #include "report/report_document.h"
@@ -79,25 +78,13 @@ bool TReportPage::SaveReport() {
   choice.fileName = ProposedReportName(*object_);
   choice.filter = kReportFilter;
   std::string path;
-  for (;;) {
-    if (!host_.ChooseReportFile(choice)) return false;
-    // The extension first: the question names the file that is written.
-    path = ReportFileName(choice.fileName);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) ||
-        AskYesNo("Plik\r\n" + path + "\r\n" + "już istnieje.\r\nCzy chcesz go zamienić?",
-                 choice.title, styleExclamation)) {
-      break;
-    }
-    choice.fileName = path;
+  if (!ChooseSaveTarget([this](TSaveChoice& c) { return host_.ChooseReportFile(c); }, choice,
+                        [](const TSaveChoice& c) { return ReportFileName(c.fileName); }, path)) {
+    return false;
   }
   folder_ = std::filesystem::path(path).parent_path().string();
   const std::string content = ReportFileContent(*object_);
-  if (!ReplaceFileContent(path, TBytes(content.begin(), content.end()))) {
-    ShowMessage("Wystąpił błąd podczas zapisu pliku \r\n" + path, "Błąd", styleExclamation);
-    return false;
-  }
-  return true;
+  return WriteFileShown(path, TBytes(content.begin(), content.end()));
 }
 
 void TReportPage::CopyReport() {

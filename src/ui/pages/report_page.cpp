@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "core/confirmation.h"
+#include "files/safe_file.h"
 #include "print/report_font.h"
 #include "print/report_print.h"
 #include "ui/pages/memo_text.h"
@@ -39,7 +40,6 @@ QPlainTextEdit* Memo(const QString& name, const QString& accessible, bool bold) 
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   return memo;
 }
-
 
 }  // namespace
 
@@ -229,8 +229,7 @@ void TFrReport::Print() {
   const std::string name = object->GetDisplayName();
   if (printer_.outputFormat() == QPrinter::PdfFormat) {
     const std::string path = printer_.outputFileName().toStdString();
-    if (!WriteReportPdf(*object, path, ReportLogo()))
-      ShowMessage("Wystąpił błąd podczas zapisu pliku \r\n" + path, "Błąd", styleExclamation);
+    if (!WriteReportPdf(*object, path, ReportLogo())) ShowSaveError(path);
     return;
   }
   printer_.setDocName(QStringLiteral("Phonix Station - ") + QString::fromStdString(name));
