@@ -88,6 +88,29 @@ TEST_F(EnvirPageWidget, TypedCellIsAppliedToTheObject) {
   EXPECT_FALSE(page->findChild<QAbstractButton*>("ChB3")->isChecked());
 }
 
+// Every "użyj tej poprawki" box stands whole over its own column, also where
+// the five columns share little room.
+TEST_F(EnvirPageWidget, BoxesStandWholeOverTheirColumns) {
+  QWidget* page = Open(phonix::btThirdOctave);
+  auto* grid = page->findChild<QTableWidget*>("SGCorr");
+  // The table as wide as in the default window, and wider.
+  for (const int tableWidth : {614, 900}) {
+    SCOPED_TRACE(tableWidth);
+    grid->setFixedWidth(tableWidth);
+    QCoreApplication::processEvents();
+    for (int column = 1; column < grid->columnCount(); ++column) {
+      auto* box = page->findChild<QAbstractButton*>(QStringLiteral("ChB%1").arg(column));
+      ASSERT_TRUE(box->isVisible()) << column;
+      EXPECT_LE(box->sizeHint().width(), box->width()) << column;
+      const int left =
+          grid->viewport()->mapTo(page, QPoint(grid->columnViewportPosition(column), 0)).x();
+      const int centre = box->mapTo(page, box->rect().center()).x();
+      EXPECT_GT(centre, left) << column;
+      EXPECT_LT(centre, left + grid->columnWidth(column)) << column;
+    }
+  }
+}
+
 TEST_F(EnvirPageWidget, K2AFieldRefusesAHugeValueAndKeepsARoundedOne) {
   QWidget* page = Open(phonix::btLevelA);
   auto* k2a = FindByName<QLineEdit>(page, "K2A");

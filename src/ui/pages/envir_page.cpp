@@ -128,9 +128,7 @@ TFrEnvir::TFrEnvir(TWorkspace& workspace, TSoundPower& power, TQtFileDialogs& di
   PanelBoxes->setFixedHeight(22);
   for (int column = 1; column < TEnvirPage::kColumns; ++column) {
     auto* box = new QCheckBox(QStringLiteral("użyj tej poprawki"), PanelBoxes);
-    QFont small = box->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    box->setFont(small);
+    baseCaptionSize_ = box->font().pointSizeF() * 0.85;
     box->setObjectName(QStringLiteral("ChB%1").arg(column));
     box->setAccessibleName(QStringLiteral("użyj tej poprawki: ") +
                            Q(TEnvirPage::ColumnHeader(column, nullptr)));
@@ -148,14 +146,15 @@ TFrEnvir::TFrEnvir(TWorkspace& workspace, TSoundPower& power, TQtFileDialogs& di
   SGCorr->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
   SGCorr->setItemDelegate(new TCellDelegate(page_, SGCorr));
-  // Five equal correction columns fill the width; each stays wide enough for its box.
+  // The widths are set here (FitColumns), not stretched by the header, so the
+  // boxes above always match the columns as they are shown.
   QHeaderView* header = SGCorr->horizontalHeader();
-  header->setMinimumSectionSize(70);
-  header->setSectionResizeMode(QHeaderView::Stretch);
-  header->setSectionResizeMode(0, QHeaderView::Fixed);
+  header->setMinimumSectionSize(kMinColumnWidth);
+  header->setSectionResizeMode(QHeaderView::Fixed);
   header->setFixedHeight(3 * header->fontMetrics().height() + 8);
-  SGCorr->setColumnWidth(0, 70);
+  SGCorr->setColumnWidth(0, kMinColumnWidth);
   SGCorr->installEventFilter(this);
+  SGCorr->viewport()->installEventFilter(this);
   for (int row = 0; row < TEnvirPage::kRows; ++row) {
     for (int column = 0; column < TEnvirPage::kColumns; ++column) {
       auto* item = new QTableWidgetItem;
@@ -349,6 +348,28 @@ void TFrEnvir::ShowPage() {
   showing_ = false;
 }
 
+// Five equal correction columns fill the width down to their least width;
+// below it the table scrolls.
+void TFrEnvir::FitColumns() {
+  constexpr int kCorrections = TEnvirPage::kColumns - 1;
+  const int room = SGCorr->viewport()->width() - SGCorr->columnWidth(0);
+  const int each = std::max(kMinColumnWidth, room / kCorrections);
+  const int spare = each * kCorrections <= room ? room - each * kCorrections : 0;
+  for (int column = 1; column < TEnvirPage::kColumns; ++column)
+    SGCorr->setColumnWidth(column, each + (column <= spare ? 1 : 0));
+  PlaceBoxes();
+}
+
+// A caption shrinks to its column rather than lose letters.
+void TFrEnvir::FitCaption(QCheckBox* box, int width) {
+  QFont font = box->font();
+  for (qreal size = baseCaptionSize_; size >= baseCaptionSize_ * 0.7; size -= 0.25) {
+    font.setPointSizeF(size);
+    box->setFont(font);
+    if (box->sizeHint().width() <= width) return;
+  }
+}
+
 // Each box stands above its column and moves with horizontal scrolling.
 void TFrEnvir::PlaceBoxes() {
   const int offset = SGCorr->geometry().x() - PanelBoxes->geometry().x() + SGCorr->frameWidth();
@@ -357,6 +378,7 @@ void TFrEnvir::PlaceBoxes() {
     const int width = SGCorr->columnWidth(column);
     QCheckBox* box = boxes_[column];
     box->setGeometry(offset + x + 2, 0, width - 4, PanelBoxes->height());
+    FitCaption(box, width - 4);
     box->setVisible(x >= 0 && x + width <= SGCorr->viewport()->width() + 1);
   }
 }
@@ -367,6 +389,10 @@ void TFrEnvir::resizeEvent(QResizeEvent* event) {
 }
 
 bool TFrEnvir::eventFilter(QObject* watched, QEvent* event) {
+  if (SGCorr && watched == SGCorr->viewport()) {
+    if (event->type() == QEvent::Resize) FitColumns();
+    return QWidget::eventFilter(watched, event);
+  }
   if (watched == SGCorr) {
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && !page_.CellEditing()) {

@@ -45,6 +45,8 @@ class TFrEnvir : public QWidget, public TEnvirPageView, private TEnvirPageHost {
   void ObjectApplied(TData*) override { applied_(); }
 
   QLineEdit* Field(TEnvirField field) const { return fields_[field]; }
+  void FitColumns();
+  void FitCaption(QCheckBox* box, int width);
   void PlaceBoxes();
   void ShowOpenMenu();
   void ShowSaveMenu();
@@ -55,6 +57,8 @@ class TFrEnvir : public QWidget, public TEnvirPageView, private TEnvirPageHost {
   std::function<void()> applied_;
   TEnvirPage page_;
   bool showing_ = false;
+
+  static constexpr int kMinColumnWidth = 70;
 
   std::array<QLineEdit*, kEnvirFieldCount> fields_{};
   QWidget* PanelLevel = nullptr;
@@ -67,6 +71,7 @@ class TFrEnvir : public QWidget, public TEnvirPageView, private TEnvirPageHost {
   QGroupBox* GroupCorr = nullptr;
   QWidget* PanelBoxes = nullptr;
   std::array<QCheckBox*, TEnvirPage::kColumns> boxes_{};
+  qreal baseCaptionSize_ = 0;
   QTableWidget* SGCorr = nullptr;
   QLabel* LabelHint = nullptr;
   QPushButton* BtnCorrErase = nullptr;
