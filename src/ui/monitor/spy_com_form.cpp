@@ -46,7 +46,7 @@ struct TSingleShowFormat {
 
 }  // namespace
 
-TFormSpyCOM::TFormSpyCOM(QWidget* owner)
+TFormSpyCOM::TFormSpyCOM(QWidget* owner, bool testBlocks)
     : QMainWindow(owner, Qt::Window), spy_(QLocale::system().language() == QLocale::Polish) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("TFormSpyCOM");
@@ -69,6 +69,10 @@ TFormSpyCOM::TFormSpyCOM(QWidget* owner)
   valueLabel_->setObjectName("LabelValue");
   countLabel_->setObjectName("LabelCount");
   statusBar()->addWidget(status, 1);
+  if (testBlocks) {
+    testBlocks_.emplace();
+    statusBar()->addPermanentWidget(BuildTestButtons());
+  }
   statusBar()->setSizeGripEnabled(true);
 
   BuildMenus();
@@ -120,6 +124,30 @@ void TFormSpyCOM::BuildPane(int buffer) {
     focused_ = buffer;
     RefreshCursor();
   });
+}
+
+QWidget* TFormSpyCOM::BuildTestButtons() {
+  auto* box = new QWidget;
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(1);
+  const std::pair<const char*, const char*> buttons[] = {
+      {"O", "Blok testowy do bufora odbiorczego"},
+      {"R", "Blok testowy do bufora poprawnych ramek"},
+      {"N", "Blok testowy do bufora nadawczego"}};
+  for (int b = 0; b < kBufferCount; ++b) {
+    auto* button = new QToolButton;
+    button->setText(buttons[b].first);
+    button->setToolTip(buttons[b].second);
+    button->setAccessibleName(button->toolTip());
+    row->addWidget(button);
+    connect(button, &QToolButton::clicked, this, [this, b] {
+      const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
+      testBlocks_->Click(spy_, b, keys.testFlag(Qt::ControlModifier),
+                         keys.testFlag(Qt::ShiftModifier));
+    });
+  }
+  return box;
 }
 
 void TFormSpyCOM::BuildMenus() {
