@@ -59,20 +59,27 @@ TFormSpyCOM::TFormSpyCOM(QWidget* owner, bool testBlocks)
   grid->setContentsMargins(4, 2, 4, 2);
   grid->setSpacing(1);
   const QFont fixed = View(bkReceive)->font();
+  auto* cursorRow = new QHBoxLayout;
+  grid->addLayout(cursorRow);
   for (QLabel** label : {&cursorLabel_, &valueHeader_, &valueLabel_, &countLabel_}) {
     *label = new QLabel;
     (*label)->setFont(fixed);
     (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(*label);
+    if (label == &cursorLabel_) {
+      cursorRow->addWidget(*label, 1);
+    } else {
+      grid->addWidget(*label);
+    }
   }
   cursorLabel_->setObjectName("LabelCursor");
   valueLabel_->setObjectName("LabelValue");
   countLabel_->setObjectName("LabelCount");
-  statusBar()->addWidget(status, 1);
+  // On the short cursor row, which leaves the long value rows their width.
   if (testBlocks) {
     testBlocks_.emplace();
-    statusBar()->addPermanentWidget(BuildTestButtons());
+    cursorRow->addWidget(BuildTestButtons());
   }
+  statusBar()->addWidget(status, 1);
   statusBar()->setSizeGripEnabled(true);
 
   BuildMenus();
@@ -131,6 +138,7 @@ QWidget* TFormSpyCOM::BuildTestButtons() {
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(1);
+  const int side = cursorLabel_->fontMetrics().height() + 2;
   const std::pair<const char*, const char*> buttons[] = {
       {"O", "Blok testowy do bufora odbiorczego"},
       {"R", "Blok testowy do bufora poprawnych ramek"},
@@ -138,6 +146,7 @@ QWidget* TFormSpyCOM::BuildTestButtons() {
   for (int b = 0; b < kBufferCount; ++b) {
     auto* button = new QToolButton;
     button->setText(buttons[b].first);
+    button->setFixedSize(2 * side, side);
     button->setToolTip(buttons[b].second);
     button->setAccessibleName(button->toolTip());
     row->addWidget(button);
