@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QToolButton>
 
 #include "devices/wait/event_wait.h"
 #include "sim_process.h"
 #include "ui/monitor/buf_view.h"
+#include "ui_app.h"
 #include "window_fixture.h"
 
 namespace phonix {
@@ -89,6 +91,48 @@ TEST_F(SpyComFormTest, RecordsTheMetersTrafficAndShowsItsFrames) {
   EXPECT_EQ(Monitor(), nullptr);
   EXPECT_FALSE(button->isChecked());
   EXPECT_EQ(window->Station().panel.MeterMonitor(), nullptr);
+}
+
+// The test block buttons "O", "R", "N" of a monitor, those that exist.
+QList<QToolButton*> TestButtons(const ui::TFormSpyCOM& monitor) {
+  QList<QToolButton*> found;
+  for (const char* letter : {"O", "R", "N"}) {
+    for (QToolButton* b : monitor.findChildren<QToolButton*>()) {
+      if (b->text() == letter) found.append(b);
+    }
+  }
+  return found;
+}
+
+TEST(SpyComTestBlocks, ButtonsOnlyWhenCtrlWasHeldAndAClickShowsItsBlock) {
+  test::App();
+  ui::TFormSpyCOM plain;
+  EXPECT_TRUE(TestButtons(plain).isEmpty());
+
+  ui::TFormSpyCOM monitor(nullptr, true);
+  monitor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+  const QList<QToolButton*> buttons = TestButtons(monitor);
+  ASSERT_EQ(buttons.size(), 3);
+  for (QToolButton* b : buttons) EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+  const TSpyCom& spy = monitor.Spy();
+
+  QTest::mouseClick(buttons[bkFrames], Qt::LeftButton);
+  EXPECT_EQ(spy.Buffer(bkReceive).Count(), 0);
+  ASSERT_EQ(spy.Buffer(bkFrames).Count(), 1);
+  const QStringList rows = monitor.View(bkFrames)->RowTexts();
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_TRUE(rows.front().startsWith("00 01 02 03 04")) << rows.front().toStdString();
+  EXPECT_TRUE(monitor.StatusText().startsWith("  (0)  0 B  |  (1)  "))
+      << monitor.StatusText().toStdString();
+
+  // With Ctrl one more block goes to each buffer, the counter running on.
+  const int sent = spy.Buffer(bkFrames).Entry(0).size;
+  QTest::mouseClick(buttons[bkSend], Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(spy.Buffer(bkReceive).Count(), 1);
+  EXPECT_EQ(spy.Buffer(bkFrames).Count(), 2);
+  EXPECT_EQ(spy.Buffer(bkSend).Count(), 1);
+  EXPECT_EQ(static_cast<quint8>(spy.Buffer(bkReceive).Block(0).front()), sent % 256);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ struct TSingleShowFormat {
 
 }  // namespace
 
-TFormSpyCOM::TFormSpyCOM(QWidget* owner)
+TFormSpyCOM::TFormSpyCOM(QWidget* owner, bool testBlocks)
     : QMainWindow(owner, Qt::Window), spy_(QLocale::system().language() == QLocale::Polish) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("TFormSpyCOM");
@@ -59,15 +59,26 @@ TFormSpyCOM::TFormSpyCOM(QWidget* owner)
   grid->setContentsMargins(4, 2, 4, 2);
   grid->setSpacing(1);
   const QFont fixed = View(bkReceive)->font();
+  auto* cursorRow = new QHBoxLayout;
+  grid->addLayout(cursorRow);
   for (QLabel** label : {&cursorLabel_, &valueHeader_, &valueLabel_, &countLabel_}) {
     *label = new QLabel;
     (*label)->setFont(fixed);
     (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(*label);
+    if (label == &cursorLabel_) {
+      cursorRow->addWidget(*label, 1);
+    } else {
+      grid->addWidget(*label);
+    }
   }
   cursorLabel_->setObjectName("LabelCursor");
   valueLabel_->setObjectName("LabelValue");
   countLabel_->setObjectName("LabelCount");
+  // On the short cursor row, which leaves the long value rows their width.
+  if (testBlocks) {
+    testBlocks_.emplace();
+    cursorRow->addWidget(BuildTestButtons());
+  }
   statusBar()->addWidget(status, 1);
   statusBar()->setSizeGripEnabled(true);
 
@@ -120,6 +131,32 @@ void TFormSpyCOM::BuildPane(int buffer) {
     focused_ = buffer;
     RefreshCursor();
   });
+}
+
+QWidget* TFormSpyCOM::BuildTestButtons() {
+  auto* box = new QWidget;
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(1);
+  const int side = cursorLabel_->fontMetrics().height() + 2;
+  const std::pair<const char*, const char*> buttons[] = {
+      {"O", "Blok testowy do bufora odbiorczego"},
+      {"R", "Blok testowy do bufora poprawnych ramek"},
+      {"N", "Blok testowy do bufora nadawczego"}};
+  for (int b = 0; b < kBufferCount; ++b) {
+    auto* button = new QToolButton;
+    button->setText(buttons[b].first);
+    button->setFixedSize(2 * side, side);
+    button->setToolTip(buttons[b].second);
+    button->setAccessibleName(button->toolTip());
+    row->addWidget(button);
+    connect(button, &QToolButton::clicked, this, [this, b] {
+      const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
+      testBlocks_->Click(spy_, b, keys.testFlag(Qt::ControlModifier),
+                         keys.testFlag(Qt::ShiftModifier));
+    });
+  }
+  return box;
 }
 
 void TFormSpyCOM::BuildMenus() {

@@ -7,8 +7,10 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "devices/monitor/spy_com.h"
+#include "devices/monitor/test_blocks.h"
 
 class QAction;
 class QLabel;
@@ -23,7 +25,9 @@ class TFormSpyCOM : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TFormSpyCOM(QWidget* owner = nullptr);
+  // `testBlocks`: Ctrl was held as the window was made, which offers the
+  // buttons that add test blocks.
+  explicit TFormSpyCOM(QWidget* owner = nullptr, bool testBlocks = false);
   ~TFormSpyCOM() override;
 
   TSpyCom& Spy() { return spy_; }
@@ -56,6 +60,7 @@ class TFormSpyCOM : public QMainWindow {
   };
   void BuildPane(int buffer);
   void BuildMenus();
+  QWidget* BuildTestButtons();
   void Place();
   void Refresh();
   void RefreshCursor();
@@ -68,6 +73,7 @@ class TFormSpyCOM : public QMainWindow {
   void Save();
 
   TSpyCom spy_;
+  std::optional<TTestBlocks> testBlocks_;
   std::array<TPane, kBufferCount> panes_{};
   QSplitter* splitter_ = nullptr;
   QLabel* cursorLabel_ = nullptr;

@@ -993,7 +993,8 @@ void TFormPHNX::ToggleMonitor(int which, bool on) {
     return;
   }
   if (!monitor) {
-    monitor = new TFormSpyCOM(this);
+    monitor = new TFormSpyCOM(
+        this, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
     TSpyCom& spy = monitor->Spy();
     spy.SetViewModes(3, 3, 3);
     if (which == 0) {

@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "devices/bus/bus_frame.h"
 #include "devices/bus/crc16.h"
 #include "devices/links/link_bytes.h"
+#include "devices/monitor/test_blocks.h"
 #include "file_size_limit.h"
 #include "link_test_support.h"
 #include "scripted_confirmation.h"
@@ -321,6 +323,88 @@ TEST_F(SpyComTest, VersionsAndDamagedFiles) {
   EXPECT_NEAR(NormalizeBufVersion("v13").toDouble(), 13, 0);
   EXPECT_EQ(NormalizeBufVersion("x"), "0.0");
   EXPECT_EQ(NormalizeBufVersion("ver 1.3b "), "1.3");
+}
+
+// The bytes of all blocks in the order of arrival, over the three buffers.
+QByteArray AllBytes(const TSpyCom& spy) {
+  QByteArray bytes;
+  for (const TBufRecord& r : spy.Records()) bytes += r.bytes;
+  return bytes;
+}
+
+bool Counting(const QByteArray& bytes) {
+  for (int i = 0; i < bytes.size(); ++i) {
+    if (static_cast<quint8>(bytes[i]) != i % 256) return false;
+  }
+  return true;
+}
+
+TEST(MonitorTestBlocks, LengthsSpanFiveTo255AndTheCounterRunsOnAndWraps) {
+  QList<quint32> bounds;
+  const quint32 draws[] = {0, 250, 100};
+  int draw = 0;
+  TTestBlocks blocks([&](quint32 bound) {
+    bounds.append(bound);
+    return draws[draw++];
+  });
+  const QByteArray first = blocks.Next(), second = blocks.Next(), third = blocks.Next();
+  EXPECT_EQ(bounds, QList<quint32>({251, 251, 251}));
+  EXPECT_EQ(first, Hex("0001020304"));
+  ASSERT_EQ(second.size(), 255);
+  EXPECT_EQ(second.front(), 5);
+  EXPECT_EQ(second.back(), 3);  // 259 modulo 256
+  EXPECT_EQ(third.size(), 105);
+  EXPECT_TRUE(Counting(first + second + third));
+
+  TTestBlocks random;
+  for (int i = 0; i < 1000; ++i) {
+    const qsizetype size = random.Next().size();
+    ASSERT_GE(size, TTestBlocks::kMinLength);
+    ASSERT_LE(size, TTestBlocks::kMaxLength);
+  }
+}
+
+TEST(MonitorTestBlocks, ModifiersChooseTheBuffersAndRounds) {
+  test::EnsureCoreApplication();
+  struct TCase {
+    int button;
+    bool ctrl, shift;
+    std::array<int, kBufferCount> blocks;
+  };
+  const TCase cases[] = {
+      {bkReceive, false, false, {1, 0, 0}}, {bkFrames, false, false, {0, 1, 0}},
+      {bkSend, false, false, {0, 0, 1}},    {bkSend, false, true, {0, 0, 1}},
+      {bkSend, true, false, {1, 1, 1}},     {bkFrames, true, true, {100, 100, 100}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.button << " ctrl " << c.ctrl << " shift " << c.shift);
+    TSpyCom spy;
+    TTestBlocks blocks([](quint32) { return 0u; });
+    // Arrived by the time the click returns: the events ran after each round.
+    blocks.Click(spy, c.button, c.ctrl, c.shift);
+    for (int b = 0; b < kBufferCount; ++b) EXPECT_EQ(spy.Buffer(b).Count(), c.blocks[b]) << b;
+    EXPECT_TRUE(Counting(AllBytes(spy)));
+    if (c.ctrl) {
+      const QList<TBufRecord> records = spy.Records();
+      EXPECT_EQ(records[0].kind, bkReceive);
+      EXPECT_EQ(records[1].kind, bkFrames);
+      EXPECT_EQ(records[2].kind, bkSend);
+    }
+  }
+}
+
+TEST_F(SpyComTest, SavingOverAFolderIsRefused) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("taken.buf"));
+  Arrive({{bkReceive, "r1"}});
+  test::TScriptedConfirmation answers;
+  answers.Then(ansYes);
+  EXPECT_FALSE(spy.SaveToFile(dir.filePath("taken.buf")));
+  ASSERT_EQ(answers.Asked().size(), 1u);
+  EXPECT_NE(answers.Last().text.find("nie może zostać utworzony,\r\nponieważ już istnieje folder o "
+                                     "tej nazwie."),
+            std::string::npos)
+      << answers.Last().text;
+  EXPECT_TRUE(QFileInfo(dir.filePath("taken.buf")).isDir());
 }
 
 using test::TFileSizeLimit;
