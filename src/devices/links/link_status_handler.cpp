@@ -1,16 +1,18 @@
 #include "devices/links/link_status_handler.h"
 
-#include "devices/panel/device_panel.h"
-#include "devices/wait/device_wait.h"
 #include "devices/links/link_status.h"
+#include "devices/panel/device_panel.h"
 #include "devices/panel/run_control.h"
+#include "devices/wait/device_wait.h"
 
 namespace phonix {
 namespace {
 
 constexpr int kErrorsToStop = 2;  // a run stops when the count goes above this
 
-bool IsError(int code) { return code != lsConnected && code != lsDisconnected; }
+bool IsError(int code) {
+  return code != lsConnected && code != lsDisconnected;
+}
 
 }  // namespace
 
@@ -84,6 +86,8 @@ void TLinkStatusHandler::HandleMeter(TComm32PX* link, int code, const QString& t
     meter.configured = false;
     meter.filterRead = false;
     meter.measuring = false;
+    meter.startUnconfirmed = false;
+    meter.startUnsent = false;
     panel_.SvanQueue().Clear();
     panel_.EnableMeterInfo(false);
     panel_.RefreshModeButtons();

@@ -37,10 +37,10 @@ struct TMeterState {
   int svanParamE = 3;
   bool identified = false;
   bool configured = false;
-  bool filterRead = false;  // QLM-9
-  bool rangeRead = false;   // QLM-9
-  int filter = 0;           // QLM-9
-  uint32_t time = 0;        // QLM-9
+  bool filterRead = false;    // QLM-9
+  bool rangeRead = false;     // QLM-9
+  int filter = 0;             // QLM-9
+  uint32_t time = 0;          // QLM-9
   int64_t lastReplyTick = 0;  // QLM-9, 0 = no reply yet
   std::string infoText;
   bool optionsRead = false;
@@ -48,12 +48,16 @@ struct TMeterState {
   uint32_t versionNumber = 0;  // 2.2.0018 -> 220018
   std::string versionText;
   TSvanSetup svanSetup;
-  int requestedByUser = 0;  // 0 level mode, 1 or 2 analyser band type
+  int requestedByUser = 0;            // 0 level mode, 1 or 2 analyser band type
   std::array<int, 3> dynamicRange{};  // dB of level, octave, one-third-octave results
-  int lowestBand = 0;   // one-third-octave index relative to 1 kHz
+  int lowestBand = 0;                 // one-third-octave index relative to 1 kHz
   int highestBand = 0;
   bool forcing = false;        // settings are being brought to the requested ones
   bool shouldMeasure = false;  // a start was requested and not taken back
+  // QLM-5: a start was given and the meter has not answered it yet; its
+  // "idle" statuses until then were sent before it got the start.
+  bool startUnconfirmed = false;
+  bool startUnsent = false;  // the link was busy when the start was given (QLM-5)
   // Requested settings. QLM-5: mode, parameter 3 (range), 4, 5, a zero byte,
   // parameter 7; QLM-9: mode, range, filter, time.
   int requestedMode = 0;

@@ -224,7 +224,10 @@ bool TDevicePanel::MeterWriteRange(int range) {
 
 bool TDevicePanel::MeterStartStop(bool run, bool remember) {
   if (remember) meterState_.shouldMeasure = run;
-  return phonix::MeterStartStop(meterSink_, meterType_, run);
+  const bool sent = phonix::MeterStartStop(meterSink_, meterType_, run);
+  meterState_.startUnsent = run && !sent;
+  meterState_.startUnconfirmed = run;
+  return sent;
 }
 
 void TDevicePanel::SvanSetBandMode(int bandMode) {

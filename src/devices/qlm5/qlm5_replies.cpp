@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "core/confirmation.h"
-#include "devices/meter/band_words.h"
-#include "devices/links/comm_monitor.h"
 #include "devices/bus/device_model.h"
-#include "devices/panel/device_panel.h"
-#include "devices/wait/device_wait.h"
-#include "devices/links/link_bytes.h"
-#include "devices/meter/meter_commands.h"
-#include "devices/panel/run_control.h"
 #include "devices/bus/text_lines.h"
+#include "devices/links/comm_monitor.h"
+#include "devices/links/link_bytes.h"
+#include "devices/meter/band_words.h"
+#include "devices/meter/meter_commands.h"
+#include "devices/panel/device_panel.h"
+#include "devices/panel/run_control.h"
+#include "devices/wait/device_wait.h"
 
 namespace phonix {
 namespace {
@@ -25,20 +25,26 @@ bool PollsAfter(uint8_t reply) {
 
 bool ModeFits(int requested, int reported) {
   if (requested == mmLevel) return reported == mmLevel;
-  if (requested == mmOctave || requested == mmThirdOctave) return reported == mmOctave || reported == mmThirdOctave;
+  if (requested == mmOctave || requested == mmThirdOctave)
+    return reported == mmOctave || reported == mmThirdOctave;
   return reported == requested;
 }
 
-bool LevelLike(int mode) { return mode == mmLevel || mode == kMeterModeOther; }
+bool LevelLike(int mode) {
+  return mode == mmLevel || mode == kMeterModeOther;
+}
 
 }  // namespace
 
 QString TQlm5Replies::VersionWarning(const std::string& versionText, bool waitShowing) {
-  QString text = QStringLiteral("UWAGA\r\nOprogramowanie dołączonego miernika QLM-5 ma numer wersji: ") +
-                 QString::fromStdString(versionText) +
-                 QStringLiteral("\r\nWymagana jest wersja co najmniej: 2.2.0018\r\n");
-  if (!waitShowing) text += QStringLiteral("Nie będzie mozliwe automatyczne przeprowadzenie pomiarów.\r\n");
-  return text + QStringLiteral("Skontaktuj się z producentem w celu uaktualnienia programu miernika.");
+  QString text =
+      QStringLiteral("UWAGA\r\nOprogramowanie dołączonego miernika QLM-5 ma numer wersji: ") +
+      QString::fromStdString(versionText) +
+      QStringLiteral("\r\nWymagana jest wersja co najmniej: 2.2.0018\r\n");
+  if (!waitShowing)
+    text += QStringLiteral("Nie będzie mozliwe automatyczne przeprowadzenie pomiarów.\r\n");
+  return text +
+         QStringLiteral("Skontaktuj się z producentem w celu uaktualnienia programu miernika.");
 }
 
 void TQlm5Replies::Handle(const TReceive& frame) {
@@ -51,9 +57,7 @@ void TQlm5Replies::Handle(const TReceive& frame) {
   const bool wasTooOld = panel_.VersionTooOld();
   TBytes correction;
   switch (bytes[3]) {
-    case qlm5Info:
-      Identification(bytes);
-      break;
+    case qlm5Info: Identification(bytes); break;
     case qlm5Config:
       if (const auto options = DecodeQlm5Config(bytes)) {
         state.optionsRead = true;
@@ -63,13 +67,15 @@ void TQlm5Replies::Handle(const TReceive& frame) {
       break;
     case qlm5Error:
       if (DecodeQlm5Error(bytes) == kQlm5Refused) state.refused = true;
+      state.startUnconfirmed = false;
       break;
+    case qlm5CmdStartStop | kBusReplyBit: state.startUnconfirmed = false; break;
     case qlm5Status:
       state.refused = false;
-      if (const auto status = DecodeQlm5Status(bytes); status && state.identified) correction = Status(*status, bytes);
+      if (const auto status = DecodeQlm5Status(bytes); status && state.identified)
+        correction = Status(*status, bytes);
       break;
-    default:
-      break;
+    default: break;
   }
   NextRequest(bytes[3], correction);
   const bool waitShowing = panel_.WaitShowing();
@@ -78,7 +84,8 @@ void TQlm5Replies::Handle(const TReceive& frame) {
     warned_ = true;
     const std::string text = VersionWarning(state.versionText, waitShowing).toStdString();
     QMetaObject::invokeMethod(
-        &panel_, [text] { ShowMessage(text, "Phonix Station", styleExclamation); }, Qt::QueuedConnection);
+        &panel_, [text] { ShowMessage(text, "Phonix Station", styleExclamation); },
+        Qt::QueuedConnection);
   }
   panel_.CountReplyOut();
 }
@@ -125,6 +132,9 @@ TBytes TQlm5Replies::Status(const TQlm5Status& status, std::span<const uint8_t> 
   const bool match = wanted == reported;
   if (state.mode != mmThirdOctave) state.requestedParam5 = status.parameter5;
   const bool measuring = status.state == 1;
+  // "Idle" sent before the meter got the start does not take the start back.
+  if (status.state == 1) state.startUnconfirmed = false;
+  const bool oldIdle = status.state == 0 && state.startUnconfirmed;
   ready_ = match && (!runOrCalibration || measuring);
 
   if (ready_) {
@@ -140,7 +150,8 @@ TBytes TQlm5Replies::Status(const TQlm5Status& status, std::span<const uint8_t> 
     } else if (status.mode != state.requestedMode) {
       correction = Qlm5SetModeFrame(state.requestedMode);
     } else if (status.range != state.requestedRange) {
-      correction = Qlm5SetParameterFrame(qlm5ParamRange, static_cast<uint8_t>(state.requestedRange));
+      correction =
+          Qlm5SetParameterFrame(qlm5ParamRange, static_cast<uint8_t>(state.requestedRange));
     } else if (status.parameter4 != state.requestedParam4) {
       correction = Qlm5SetParameterFrame(4, state.requestedParam4);
     } else if (state.requestedMode == mmThirdOctave && status.parameter5 != state.requestedParam5) {
@@ -157,14 +168,15 @@ TBytes TQlm5Replies::Status(const TQlm5Status& status, std::span<const uint8_t> 
     if (!match) panel_.ShowBusy();
   } else {
     if (ready_) panel_.HideBusy();
-    if (status.state == 0 && panel_.MeasurementRunning() && state.synchronised && !state.shouldMeasure) {
+    if (status.state == 0 && panel_.MeasurementRunning() && state.synchronised &&
+        !state.shouldMeasure) {
       panel_.StopRun();
     }
-    if (panel_.Running() != measuring) panel_.RefreshStartStop(measuring);
+    if (panel_.Running() != measuring && !oldIdle) panel_.RefreshStartStop(measuring);
   }
   if (panel_.Wait() == nullptr && match) {
     if (!runOrCalibration) state.forcing = false;
-    if (status.state == 0) state.shouldMeasure = false;
+    if (status.state == 0 && !oldIdle) state.shouldMeasure = false;
   }
   return correction;
 }
@@ -175,7 +187,9 @@ void TQlm5Replies::ShowResult(const TQlm5Status& status, std::span<const uint8_t
   const bool analyser = state.mode == mmOctave || state.mode == mmThirdOctave;
   const bool calibrationWord =
       !analyser && (panel_.CalibrationRunning() || panel_.MplxState().calibrationMode != 0);
-  const uint16_t word = analyser ? status.total : calibrationWord ? status.calibrationLevel : status.level;
+  const uint16_t word = analyser          ? status.total
+                        : calibrationWord ? status.calibrationLevel
+                                          : status.level;
   const double level = BandWordLevel(type, word);
   panel_.ShowLevel(status.overload, status.batteryLow, level);
   std::span<const uint8_t> bands;
@@ -211,6 +225,8 @@ void TQlm5Replies::NextRequest(uint8_t reply, const TBytes& correction) {
     MeterReadConfig(panel_.MeterSink(), panel_.MeterType());
   } else if (!correction.empty()) {
     panel_.MeterSink().SendRequest(correction);
+  } else if (state.startUnsent && state.shouldMeasure) {
+    panel_.MeterStartStop(true, false);
   } else if (!state.configured || PollsAfter(reply)) {
     panel_.MeterPoll();
   } else if (panel_.ActiveModeConfigured()) {

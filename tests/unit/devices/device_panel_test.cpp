@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
+#include "devices/bus/device_model.h"
 #include "devices/links/link_bytes.h"
 #include "devices/links/link_status.h"
 #include "devices/meter/band_words.h"
@@ -352,6 +352,65 @@ TEST_F(DevicePanelTest, Qlm5ReportingAnotherModeIsSetBackOrStoppedFirst) {
   next(Qlm5StartStopFrame(false));
   EXPECT_TRUE(view.Last().busy);
 }
+
+// The meter sends its status every second: one it sent before it got the
+// user's start still says "idle" and must not take the start back; a start
+// the busy link could not take goes out with the next status. Once the meter
+// has answered the start, "idle" (stopped at the meter) does stop.
+class Qlm5StartTest : public DevicePanelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Qlm5StartTest, IdleSentBeforeTheStartDoesNotUndoIt) {
+  const bool linkBusy = GetParam();
+  const auto next = [this](const TBytes& expected) {
+    EXPECT_EQ(far_.ReadAtLeast(static_cast<qsizetype>(expected.size())), ToByteArray(expected));
+  };
+  const auto meterSends = [this](const TBytes& frame) { far_.Write(ToByteArray(frame)); };
+  TQlm5Status status;
+  status.range = 2;
+  status.parameter4 = 1;
+  status.timeBlock = {59, 59, 99};
+  const auto statusWith = [&](int state) {
+    status.state = static_cast<uint8_t>(state);
+    return EncodeQlm5Status(status);
+  };
+  panel->SelectMeterType(mtQlm5Serial);
+  panel->SelectMeterPort(far_.Path());
+  ASSERT_TRUE(panel->MeterLinkOpen());
+  next(Qlm5SetModeFrame(mmLevel));
+  meterSends(EncodeQlm5Info({"QLM-5", "V 2.3.0020"}));
+  next(Qlm5ReadConfigFrame());
+  meterSends(EncodeQlm5Config({true, true}));
+  next(Qlm5PollFrame());
+  meterSends(statusWith(0));
+  ASSERT_TRUE(test::WaitUntil([this] { return panel->MeterState().configured; }));
+  TBytes queued;
+  if (linkBusy) {
+    // Requests until one waits its turn: the start then finds the link busy.
+    while (panel->MeterSink().SendRequest(Qlm5PollFrame())) {
+      const TBytes poll = Qlm5PollFrame();
+      queued.insert(queued.end(), poll.begin(), poll.end());
+    }
+  }
+  panel->BtnSTART(true);
+  if (linkBusy) {
+    next(queued);
+    meterSends(statusWith(0));
+  }
+  next(Qlm5StartStopFrame(true));
+
+  // Idle from before the start, then the meter's answer to the start.
+  meterSends(statusWith(0));
+  meterSends(BuildBusFrame(qlm5CmdStartStop | kBusReplyBit, devQlm5, TBytes{1}));
+  next(Qlm5PollFrame());
+  EXPECT_TRUE(panel->Running());
+  EXPECT_TRUE(panel->MeterState().shouldMeasure);
+  meterSends(statusWith(1));
+  meterSends(statusWith(0));
+  EXPECT_TRUE(test::WaitUntil([this] { return !panel->Running(); }));
+  EXPECT_FALSE(panel->MeterState().shouldMeasure);
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkBusy, Qlm5StartTest, ::testing::Bool());
 
 TEST_F(DevicePanelTest, HeldArrowStepsEveryHalfSecondAfterTheFirstHalfSecond) {
   for (int c = 0; c < strip.Count(); ++c) strip.SetUsed(c, true);
