@@ -255,6 +255,24 @@ TEST_F(MainWindow, PendingEditsAskOnceAndNoKeepsPageAndSelection) {
   EXPECT_FALSE(page.pending);  // dropped
 }
 
+// Dropped files open as a batch: a "no" to the first keeps the edits and is
+// not asked again for the others.
+TEST_F(MainWindow, PendingEditsAskOnceForABatchOfDroppedFiles) {
+  const std::string a = SavedFile("a.apm");
+  const std::string b = SavedFile("b.apm");
+  TEditPage page;
+  window->SetPage(phonix::catEnvir, new QWidget, &page);
+  window->CategoryTree()->Select(phonix::catEnvir);
+  const std::size_t roots = window->Workspace().Roots().size();
+  page.pending = true;
+  TScriptedConfirmation answers;
+  answers.Then(phonix::ansNo);
+  window->ObjectTree()->OnFilesDropped({QString::fromStdString(a), QString::fromStdString(b)});
+  EXPECT_EQ(answers.Asked().size(), 1u);
+  EXPECT_EQ(window->Workspace().Roots().size(), roots);
+  EXPECT_TRUE(page.pending);
+}
+
 TEST_F(MainWindow, OpensFilesDroppedAndHandedOverAndReportsADamagedOne) {
   const std::string good = SavedFile("a.apm");
   window->Files().CloseSelected(false);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -18,7 +19,6 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QGuiApplication>
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
@@ -44,6 +44,7 @@
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/form_wait.h"
 #include "ui/dialogs/wait_device.h"
+#include "ui/monitor/spy_com_form.h"
 #include "ui/pages/config_page.h"
 #include "ui/pages/device_page.h"
 #include "ui/pages/envir_page.h"
@@ -52,7 +53,6 @@
 #include "ui/pages/object_page.h"
 #include "ui/pages/page_services.h"
 #include "ui/pages/place_page.h"
-#include "ui/monitor/spy_com_form.h"
 #include "ui/pages/report_page.h"
 #include "ui/pages/sphere_page.h"
 #include "ui/widgets/titled_panel.h"
@@ -137,8 +137,11 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
   BuildPanels();
   BuildStatusBar();
   WireWorkspace();
-  connect(&station_->panel, &TDevicePanel::MeterTypeChanged, this, &TFormPHNX::ConfigureMeterMonitor);
-  station_->panel.ProgramActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+  connect(&station_->panel, &TDevicePanel::MeterTypeChanged, this,
+          &TFormPHNX::ConfigureMeterMonitor);
+  station_->panel.ProgramActive = [] {
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+  };
   connect(&station_->panel, &TDevicePanel::ReplyIn, this, [this] { Count(cntIn); });
   connect(&station_->panel, &TDevicePanel::ReplyOut, this, [this] { Count(cntOut); });
   qApp->installEventFilter(this);
@@ -865,7 +868,7 @@ bool TFormPHNX::ConfirmPendingEdits() {
       (category_ == catObject && rootPattern && PagePending(catObject)) ||
       ((category_ == catMeasSet || category_ == catEnvir || category_ == catSphere) &&
        PagePending(category_));
-  const bool ok = pendingGuard_.Confirm(EditContext(), pending, false,
+  const bool ok = pendingGuard_.Confirm(EditContext(), pending, batchPastFirst_,
                                         [this] { return AskDiscardPendingEdits(closing_); });
   if (ok && pending) {
     for (int category : {catObject, catMeasSet, catEnvir, catSphere})
@@ -913,16 +916,24 @@ void TFormPHNX::BuildSwitchMenu() {
 void TFormPHNX::OpenFiles() {
   TOpenChoice choice;
   if (!dialogs_->Open(Q(files_->DialogFolder()), choice)) return;
-  choice.files.sort();
-  for (const QString& file : choice.files) files_->OpenFile(file.toStdString(), choice.readOnly);
+  OpenBatch(choice.files, choice.readOnly);
 }
 
 void TFormPHNX::OpenDropped(const QStringList& paths) {
-  QStringList sorted = paths;
-  sorted.sort();
   raise();
   activateWindow();
-  for (const QString& path : sorted) files_->OpenFile(path.toStdString());
+  OpenBatch(paths, false);
+}
+
+// Past the batch's first file the answer about unapplied edits is not asked
+// again while nothing changed (a "no" holds for the rest).
+void TFormPHNX::OpenBatch(QStringList paths, bool readOnly) {
+  paths.sort();
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    batchPastFirst_ = i > 0;
+    files_->OpenFile(paths[i].toStdString(), readOnly);
+  }
+  batchPastFirst_ = false;
 }
 
 void TFormPHNX::ShowHelp() {

@@ -103,6 +103,7 @@ class TFormPHNX : public QMainWindow {
   void RunFromPopup(bool start);
   void OpenFiles();
   void OpenDropped(const QStringList& paths);
+  void OpenBatch(QStringList paths, bool readOnly);
   void ShowHelp();
   void Export(bool chart, bool toFile);
   void RecordDesignSizes();
@@ -127,6 +128,7 @@ class TFormPHNX : public QMainWindow {
   bool destroying_ = false;
   bool closing_ = false;
   bool changingCategory_ = false;
+  bool batchPastFirst_ = false;  // opening a batch of files, past its first
   bool serviceMode_ = false;
   bool devicesApplied_ = false;
   int filesAdded_ = 0;
