@@ -6,6 +6,11 @@ namespace phonix {
 
 void TFlagArray::Resize(int length, int positions) {
   bytes_.resize(std::clamp(length, 0, kMaxLength), 0);
+  // Nothing set stays nothing set: an object being loaded or set up skips the scan.
+  if (count_ == 0) {
+    perPosition_.assign(std::max(positions, 1), 0);
+    return;
+  }
   Recount(positions);
 }
 
