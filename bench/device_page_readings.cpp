@@ -49,7 +49,10 @@ class TSimulator {
   TSimulator() {
     process_.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath("../phonix-sim"));
     process_.setArguments(
-        {"--meter", "qlm9", "--channels", "4", "--time-scale", QString::number(kTimeScale)});
+        // A large fluctuation changes the shown level with nearly every reading,
+        // so counting the changes counts the readings.
+        {"--meter", "qlm9", "--channels", "4", "--fluctuation", "3", "--time-scale",
+         QString::number(kTimeScale)});
     process_.start();
     const QDeadlineTimer deadline(kPatienceMs);
     while ((mplx.isEmpty() || meter.isEmpty()) && !deadline.hasExpired() &&
