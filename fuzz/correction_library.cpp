@@ -1,4 +1,5 @@
-// The spectral correction library: its list, then every listed table.
+// The spectral correction library: its list, then the first listed tables
+// (each read opens the file anew, as the program does for the one it needs).
 
 #include "files/correction_library.h"
 
@@ -10,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const phonix::TCorrectionLibrary library(path, phonix::TBackupPolicy{});
   std::vector<phonix::TCorrectionEntry> list;
   library.ListCorrectionTables(list);
-  for (const phonix::TCorrectionEntry& entry : list) {
+  for (std::size_t i = 0; i < list.size() && i < 8; ++i) {
     phonix::TCorrectionValues values{};
-    library.ReadCorrectionTable(entry.Position, values);
+    library.ReadCorrectionTable(list[i].Position, values);
   }
   return 0;
 }
