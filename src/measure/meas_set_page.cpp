@@ -358,7 +358,7 @@ void TMeasSetPage::Apply() {
   if (!e.IsSingleChannelBackground() && host_.EnabledChannelCount() < e.ChannelCount()) {
     ShowMessage(
         "Użyto więcej pozycji mikrofonu niż\r\njest dostępnych kanałów multipleksera.\r\n"
-        "Program nie zakończy automatycznie pomiarów.",
+        "Uruchomienie pomiaru nie będzie możliwe.",
         "UWAGA", styleInformation);
   }
 }

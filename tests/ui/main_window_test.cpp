@@ -47,6 +47,7 @@ class TEditPage : public phonix::TPage {
   void Refresh() override {}
   bool HasPendingEdits() const override { return pending; }
   void DropEdits() override { pending = false; }
+  bool Holds(const phonix::TData*) const override { return false; }
   bool pending = false;
   int loads = 0;
 };

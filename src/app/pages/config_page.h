@@ -49,6 +49,7 @@ class TConfigPage : public TPage, public TSettingsEditor {
   void Refresh() override { view_.ShowValues(); }
   bool HasPendingEdits() const override { return false; }
   void DropEdits() override {}
+  bool Holds(const TData*) const override { return false; }
 
   int Category() const { return category_; }
   void SetCategory(int category);

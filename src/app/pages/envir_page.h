@@ -83,6 +83,7 @@ class TEnvirPage : public TPage {
   void Refresh() override;
   bool HasPendingEdits() const override { return pending_; }
   void DropEdits() override { LoadFromCurrent(); }
+  bool Holds(const TData* element) const override { return object_ == element; }
 
   void LoadFromObject();
   void UpdateControls();

@@ -27,6 +27,7 @@ class TPlacePage : public TPage {
   // Every change goes into the object at once: nothing waits for "Zastosuj".
   bool HasPendingEdits() const override { return false; }
   void DropEdits() override {}
+  bool Holds(const TData* element) const override { return object_ == element; }
 
   const std::string& Text() const;
   // The selected entry is read-only or is a series or cycle of the object.

@@ -42,6 +42,7 @@ class TReportPage : public TPage {
   void Refresh() override;
   bool HasPendingEdits() const override { return false; }
   void DropEdits() override {}
+  bool Holds(const TData* element) const override { return object_ == element; }
 
   TData* Object() const { return object_; }
   const std::string& Header() const;

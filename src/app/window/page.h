@@ -3,6 +3,8 @@
 
 namespace phonix {
 
+class TData;
+
 class TPage {
  public:
   virtual ~TPage() = default;
@@ -14,6 +16,9 @@ class TPage {
   virtual bool HasPendingEdits() const = 0;
   // Drops those edits (the page shows its element again).
   virtual void DropEdits() = 0;
+  // The page keeps this element (to show, edit or refresh it): asked before
+  // the element leaves the workspace, so the page can let go of it in time.
+  virtual bool Holds(const TData* element) const = 0;
 };
 
 }  // namespace phonix

@@ -40,6 +40,7 @@ class TFrMeasSet : public QWidget,
   void Refresh() override { model_.RefreshStates(); }
   bool HasPendingEdits() const override { return model_.Modified(); }
   void DropEdits() override { model_.Load(); }
+  bool Holds(const TData* element) const override { return model_.Element() == element; }
 
  private:
   // TMeasSetPageHost

@@ -65,6 +65,7 @@ class TFrMeasure : public QWidget, public TPage, public TMeasureView, private TM
   void Refresh() override;
   bool HasPendingEdits() const override { return false; }
   void DropEdits() override {}
+  bool Holds(const TData* element) const override { return grid_.Element() == element; }
 
   // TMeasureView
   void ShowRunning(bool running) override;

@@ -33,6 +33,7 @@ class TFrObject : public QWidget, public TPage, private TObjectPageHost, private
   void Refresh() override { model_.RefreshStates(); }
   bool HasPendingEdits() const override { return model_.Modified(); }
   void DropEdits() override { model_.Load(); }
+  bool Holds(const TData* element) const override { return model_.Object() == element; }
 
  private:
   // TObjectPageHost

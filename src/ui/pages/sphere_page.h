@@ -39,6 +39,7 @@ class TFrSphere : public QWidget, public TPage, private TSpherePageHost, private
   void Refresh() override;
   bool HasPendingEdits() const override { return model_.Modified(); }
   void DropEdits() override { model_.Load(); }
+  bool Holds(const TData* element) const override { return model_.Element() == element; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -165,6 +165,7 @@ TFormPHNX::~TFormPHNX() {
   // The workspace's events point here; the files go before the window does.
   TWorkspace& w = Workspace();
   w.OnTreeChanged = nullptr;
+  w.OnElementRemoved = nullptr;
   w.OnNodeStateChanged = nullptr;
   w.OnCurrentChanged = nullptr;
   w.OnCurrentRefresh = nullptr;
@@ -664,6 +665,7 @@ void TFormPHNX::ApplyDesignSplits() {
 void TFormPHNX::WireWorkspace() {
   TWorkspace& w = Workspace();
   w.OnTreeChanged = [this] { TreeChanged(); };
+  w.OnElementRemoved = [this](TData* element, int) { ElementLeaving(element); };
   w.OnNodeStateChanged = [this](TData* element) { TVOpen->RefreshNode(element); };
   w.OnCurrentChanged = [this](TData*, TData*) {
     TVOpen->Rebuild();
@@ -752,6 +754,14 @@ void TFormPHNX::TreeChanged() {
   RefreshDataStatus();
   BuildSwitchMenu();
   UpdateCommands();
+}
+
+// The element is out of the list but not yet freed: the tree and the pages
+// let go of it now, whatever structure change took it.
+void TFormPHNX::ElementLeaving(const TData* element) {
+  TVOpen->RemoveNode(element);
+  for (const TPageSlot& slot : pages_)
+    if (slot.page && slot.page->Holds(element)) slot.page->LoadFromCurrent();
 }
 
 bool TFormPHNX::SelectionChanging(TData* target) {

@@ -62,6 +62,7 @@ class TFormPHNX : public QMainWindow {
   // optional when the list is to stay as it is.
   const std::optional<QStringList>& History() const { return history_; }
 
+  TPage* Page(int category) const { return pages_[category].page; }
   // Puts a page in for a category (the window owns the widget).
   void SetPage(int category, QWidget* widget, TPage* page);
 
@@ -95,6 +96,7 @@ class TFormPHNX : public QMainWindow {
   void ShowDeviceStatus(const TPanelDisplay& display);
   void WireWorkspace();
   void TreeChanged();
+  void ElementLeaving(const TData* element);
   void SelectionChanged();
   bool SelectionChanging(TData* target);
   void RefreshDataStatus();

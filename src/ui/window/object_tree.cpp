@@ -126,6 +126,15 @@ void TObjectTree::ShowState(QTreeWidgetItem* item, const TData& element) {
   updating_ = updating;
 }
 
+void TObjectTree::RemoveNode(const TData* element) {
+  QTreeWidgetItem* item = ItemOf(element);
+  if (!item) return;
+  // The selection moving off the node is no user's choice.
+  const bool updating = std::exchange(updating_, true);
+  delete item;
+  updating_ = updating;
+}
+
 QTreeWidgetItem* TObjectTree::ItemOf(const TData* element) const {
   for (QTreeWidgetItemIterator it(const_cast<TObjectTree*>(this)); *it; ++it)
     if (ElementOf(*it) == element) return *it;

@@ -34,6 +34,8 @@ class TObjectTree : public QTreeWidget {
   void RefreshNodes();
   // The image of one node after its state may have changed.
   void RefreshNode(const TData* element);
+  // The element leaves the workspace: its node (and those below) go at once.
+  void RemoveNode(const TData* element);
   QTreeWidgetItem* ItemOf(const TData* element) const;
   TData* ElementOf(const QTreeWidgetItem* item) const;
   // Selects the element as a click would (asked first); false when refused.
