@@ -182,13 +182,21 @@ void TFileCommands::ProcessParameters(const std::vector<std::string>& parameters
   std::sort(files.begin(), files.end(), AlphabeticallyBefore);
   // A file both named and in the history opens once.
   files.erase(std::unique(files.begin(), files.end()), files.end());
-  for (const std::string& file : files) OpenFile(file);
+  OpenBatch(files);
 }
 
 // --- Opening ---------------------------------------------------------------------------
 
 TData* TFileCommands::OpenFile(const std::string& path, bool readOnly) {
   return Open(path, TOpenSource::DataFile, 0, readOnly);
+}
+
+void TFileCommands::OpenBatch(const std::vector<std::string>& paths, bool readOnly) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    batchPastFirst_ = i > 0;
+    OpenFile(paths[i], readOnly);
+  }
+  batchPastFirst_ = false;
 }
 
 TData* TFileCommands::OpenPatternAt(std::uint64_t position, bool readOnly) {
@@ -245,7 +253,7 @@ TData* TFileCommands::Open(const std::string& path, TOpenSource source, std::uin
   std::vector<std::unique_ptr<TData>> elements = ReadFileTree(path, source, position);
   if (elements.empty()) return nullptr;
   TData* added = workspace_.AddFile(std::move(elements));
-  workspace_.SetCurrentElement(added);
+  if (workspace_.Selectable(added)) workspace_.SetCurrentElement(added);
   if (added->ReadOnly() || readOnly) workspace_.SetFileReadOnly(added, true);
   if (source == TOpenSource::Pattern) {
     patternPositions_[added] = position;

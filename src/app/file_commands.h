@@ -119,6 +119,11 @@ class TFileCommands {
   // Opens a data file, or the pattern at byte `position` of the pattern file;
   // the root, or null. `readOnly`: the open dialog's box.
   TData* OpenFile(const std::string& path, bool readOnly = false);
+  // Opens the files in the order given as one batch: past its first file the
+  // answer about unapplied edits is not asked again while nothing changed.
+  void OpenBatch(const std::vector<std::string>& paths, bool readOnly = false);
+  // Inside OpenBatch, past its first file.
+  bool BatchPastFirst() const { return batchPastFirst_; }
   TData* OpenPatternAt(std::uint64_t position, bool readOnly = false);
   bool SaveFile(TData* element, bool saveAs, bool report);
   bool SaveAll();
@@ -149,6 +154,7 @@ class TFileCommands {
   TFileDialogs& dialogs_;
   TFilePlaces places_;
   std::string dialogFolder_;
+  bool batchPastFirst_ = false;
   // Where the open patterns came from in the pattern file.
   std::map<const TData*, std::uint64_t> patternPositions_;
   // Where the open patterns kept in data files live.

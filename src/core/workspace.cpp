@@ -198,6 +198,10 @@ bool TWorkspace::IsBeingMeasured(const TData* element) const {
   return measured_ && IsInSubtree(measured_, element);
 }
 
+bool TWorkspace::Selectable(const TData* element) const {
+  return !measured_ || RootOf(element) == RootOf(measured_);
+}
+
 TNodeState TWorkspace::NodeStateOf(const TData* element) const {
   return element ? NodeState(*element, IsBeingMeasured(element)) : nsPlain;
 }
@@ -239,8 +243,10 @@ TData* TWorkspace::NewObject() {
   root->SetDataName(FirstFreeName(kNewObjectName,
                                   [this](const std::string& name) { return NodeTextUsed(name); }));
   TData* added = AddFile(BuildFileTree(std::move(root)));
-  SetCurrentElement(added);
-  if (OnSelectObjectCategory) OnSelectObjectCategory();
+  if (Selectable(added)) {
+    SetCurrentElement(added);
+    if (OnSelectObjectCategory) OnSelectObjectCategory();
+  }
   return added;
 }
 

@@ -113,6 +113,8 @@ class TWorkspace {
   void SetMeasuredElement(TData* element);
   // The element or one of its descendants is being measured.
   bool IsBeingMeasured(const TData* element) const;
+  // While a run goes on the selection stays in the measured file.
+  bool Selectable(const TData* element) const;
   TNodeState NodeStateOf(const TData* element) const;
 
   // --- New-object defaults ---------------------------------------------------------

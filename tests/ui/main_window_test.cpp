@@ -19,6 +19,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "app/window/category_tree.h"
@@ -256,22 +257,52 @@ TEST_F(MainWindow, PendingEditsAskOnceAndNoKeepsPageAndSelection) {
   EXPECT_FALSE(page.pending);  // dropped
 }
 
+// Read-only takes the page's edits away: asked first, "no" keeps both as they are.
+TEST_F(MainWindow, ReadOnlyAsksAboutUnappliedEditsFirst) {
+  TEditPage page;
+  window->SetPage(phonix::catEnvir, new QWidget, &page);
+  TData* root = NewObject();
+  window->CategoryTree()->Select(phonix::catEnvir);
+  QAction* readOnly = window->Action("BtnReadOnly");
+  for (const int answer : {phonix::ansNo, phonix::ansYes}) {
+    page.pending = true;
+    TScriptedConfirmation answers;
+    answers.Then(answer);
+    readOnly->trigger();
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    const bool dropped = answer == phonix::ansYes;
+    EXPECT_EQ(root->ReadOnly(), dropped);
+    EXPECT_EQ(readOnly->isChecked(), dropped);
+    EXPECT_EQ(page.pending, !dropped);
+  }
+}
+
 // Dropped files open as a batch: a "no" to the first keeps the edits and is
 // not asked again for the others.
-TEST_F(MainWindow, PendingEditsAskOnceForABatchOfDroppedFiles) {
+// So do the files named on the command line and those a second start hands over.
+TEST_F(MainWindow, PendingEditsAskOnceForABatchOfFiles) {
   const std::string a = SavedFile("a.apm");
   const std::string b = SavedFile("b.apm");
   TEditPage page;
   window->SetPage(phonix::catEnvir, new QWidget, &page);
   window->CategoryTree()->Select(phonix::catEnvir);
   const std::size_t roots = window->Workspace().Roots().size();
-  page.pending = true;
-  TScriptedConfirmation answers;
-  answers.Then(phonix::ansNo);
-  window->ObjectTree()->OnFilesDropped({QString::fromStdString(a), QString::fromStdString(b)});
-  EXPECT_EQ(answers.Asked().size(), 1u);
-  EXPECT_EQ(window->Workspace().Roots().size(), roots);
-  EXPECT_TRUE(page.pending);
+  const QStringList files{QString::fromStdString(a), QString::fromStdString(b)};
+  const std::vector<std::pair<const char*, std::function<void()>>> ways{
+      {"dropped", [&] { window->ObjectTree()->OnFilesDropped(files); }},
+      {"handed over", [&] { window->ProcessHandOff(files); }},
+      {"named at start", [&] { window->StartUp(files, {}); }},
+  };
+  for (const auto& [way, open] : ways) {
+    SCOPED_TRACE(way);
+    page.pending = true;
+    TScriptedConfirmation answers;
+    answers.Then(phonix::ansNo);
+    open();
+    EXPECT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(window->Workspace().Roots().size(), roots);
+    EXPECT_TRUE(page.pending);
+  }
 }
 
 TEST_F(MainWindow, OpensFilesDroppedAndHandedOverAndReportsADamagedOne) {

@@ -150,6 +150,9 @@ TEST_F(ObjectMenu, StartKeepsUnappliedEditsWhenTheUserSaysNo) {
 // the menu, and then with its stop enabled and its start disabled.
 TEST_F(ObjectMenu, DuringARunOnlyTheMeasuredElementOffersTheStop) {
   constexpr int kPatienceMs = 120000;  // generous: CI runs on two loaded cores
+  const std::string saved = folder.filePath("zapisany.apm").toStdString();
+  root->SetDataName(saved);
+  ASSERT_TRUE(window->Files().SaveFile(root, false, false));
   phonix::test::TSimProcess sim({"--meter", "qlm9", "--channels", "4", "--time-scale", "10"});
   ASSERT_TRUE(sim.Ready());
   qputenv("PHONIX_SERIAL_PORTS", sim.Ports().toLocal8Bit());
@@ -189,6 +192,18 @@ TEST_F(ObjectMenu, DuringARunOnlyTheMeasuredElementOffersTheStop) {
   EXPECT_TRUE(RightClick(series[0]));
   EXPECT_FALSE(StartEnabled());
   EXPECT_TRUE(StopEnabled());
+
+  // Files created or opened while the run goes on leave the selection where it is.
+  window->Action("BtnNew")->trigger();
+  EXPECT_EQ(window->Workspace().CurrentElement(), series[0]);
+  {
+    phonix::test::TScriptedConfirmation script;
+    script.Then(phonix::ansYes);  // open the saved file again, as a new one
+    ASSERT_NE(window->Files().OpenFile(saved), nullptr);
+  }
+  EXPECT_EQ(window->Workspace().CurrentElement(), series[0]);
+  EXPECT_EQ(window->ObjectTree()->ElementOf(window->ObjectTree()->currentItem()), series[0]);
+
   window->Action("PopupStop")->trigger();
   EXPECT_FALSE(window->Station().sequencer.MeasurementRunning());
   EXPECT_TRUE(RightClick(series[0]));

@@ -245,7 +245,8 @@ void TFormPHNX::BuildActions() {
   a->setCheckable(true);
   icon(a, QStyle::SP_MessageBoxWarning);
   connect(a, &QAction::triggered, this, [this] {
-    Workspace().ToggleReadOnly();
+    // Read-only pages cannot keep edits: they are asked about first.
+    if (ConfirmPendingEdits()) Workspace().ToggleReadOnly();
     UpdateCommands();
   });
 
@@ -695,6 +696,8 @@ void TFormPHNX::WireWorkspace() {
 
 void TFormPHNX::StartUp(const QStringList& parameters, const QStringList& history) {
   files_->LoadDefaults();
+  // The defaults page was filled before the file was read.
+  if (TPage* defaults = pages_[catConfig].page) defaults->LoadFromCurrent();
   files_->ProcessParameters(Std(parameters), true, Std(history));
 }
 
@@ -766,11 +769,7 @@ void TFormPHNX::ElementLeaving(const TData* element) {
 
 bool TFormPHNX::SelectionChanging(TData* target) {
   if (destroying_) return false;
-  const TWorkspace& w = Workspace();
-  // While a run goes on, the selection stays in the measured file.
-  if (station_->sequencer.MeasurementRunning() && w.MeasuredElement() &&
-      w.RootOf(target) != w.RootOf(w.MeasuredElement()))
-    return false;
+  if (!Workspace().Selectable(target)) return false;
   return ConfirmPendingEdits();
 }
 
@@ -842,7 +841,9 @@ bool TFormPHNX::ShowCategory(int position) {
 }
 
 void TFormPHNX::ReloadCategoryPage(int position) {
-  if (position < 0 || !Workspace().CurrentElement() || TVOpen->isHidden()) return;
+  if (position < 0) return;
+  // The settings pages show what is in memory, with or without open files.
+  if (CategoryNeedsFile(position) && (!Workspace().CurrentElement() || TVOpen->isHidden())) return;
   if (TPage* page = pages_[position].page) {
     page->LoadFromCurrent();
     page->Refresh();
@@ -878,7 +879,7 @@ bool TFormPHNX::ConfirmPendingEdits() {
       (category_ == catObject && rootPattern && PagePending(catObject)) ||
       ((category_ == catMeasSet || category_ == catEnvir || category_ == catSphere) &&
        PagePending(category_));
-  const bool ok = pendingGuard_.Confirm(EditContext(), pending, batchPastFirst_,
+  const bool ok = pendingGuard_.Confirm(EditContext(), pending, files_->BatchPastFirst(),
                                         [this] { return AskDiscardPendingEdits(closing_); });
   if (ok && pending) {
     for (int category : {catObject, catMeasSet, catEnvir, catSphere})
@@ -935,15 +936,9 @@ void TFormPHNX::OpenDropped(const QStringList& paths) {
   OpenBatch(paths, false);
 }
 
-// Past the batch's first file the answer about unapplied edits is not asked
-// again while nothing changed (a "no" holds for the rest).
 void TFormPHNX::OpenBatch(QStringList paths, bool readOnly) {
   paths.sort();
-  for (qsizetype i = 0; i < paths.size(); ++i) {
-    batchPastFirst_ = i > 0;
-    files_->OpenFile(paths[i].toStdString(), readOnly);
-  }
-  batchPastFirst_ = false;
+  files_->OpenBatch(Std(paths), readOnly);
 }
 
 void TFormPHNX::ShowHelp() {

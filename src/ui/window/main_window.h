@@ -130,7 +130,6 @@ class TFormPHNX : public QMainWindow {
   bool destroying_ = false;
   bool closing_ = false;
   bool changingCategory_ = false;
-  bool batchPastFirst_ = false;  // opening a batch of files, past its first
   bool serviceMode_ = false;
   bool devicesApplied_ = false;
   int filesAdded_ = 0;
