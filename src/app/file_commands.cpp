@@ -311,8 +311,12 @@ bool TFileCommands::ChooseTarget(TData& root, std::string& path) {
   const std::string dataFile = DataFileOf(root);
   choice.fileName =
       dataFile.empty() ? TWorkspace::NodeText(root) : fs::path(dataFile).filename().string();
-  choice.filterIndex =
-      root.Reference() || fs::path(choice.fileName).extension() == kDataExtension ? 1 : 2;
+  // A file never saved becomes a data file; one saved under another
+  // extension keeps "*.*".
+  choice.filterIndex = root.Reference() || dataFile.empty() ||
+                               fs::path(choice.fileName).extension() == kDataExtension
+                           ? 1
+                           : 2;
   if (!ChooseSavePath(dialogs_, choice, kDataExtension, path)) return false;
   dialogFolder_ = FolderOf(path);
   return true;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -19,8 +20,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "app/window/category_tree.h"
 #include "core/element_kind.h"
@@ -255,6 +256,46 @@ TEST_F(MainWindow, PendingEditsAskOnceAndNoKeepsPageAndSelection) {
   window->CategoryTree()->Select(phonix::catReport);
   EXPECT_EQ(window->CurrentCategory(), phonix::catReport);
   EXPECT_FALSE(page.pending);  // dropped
+}
+
+// "Wyniki": "Tabela" and "Wykres" as the measurement page has rows and chart
+// content; an export shows that page first.
+TEST_F(MainWindow, ResultsExportsFollowTheMeasurementPage) {
+  QMenu* results = nullptr;
+  for (QMenu* m : window->findChildren<QMenu*>())
+    if (m->title() == "Wyniki") results = m;
+  ASSERT_TRUE(results);
+  const auto submenu = [results](const char* title) -> QMenu* {
+    for (QAction* a : results->actions())
+      if (a->menu() && a->text() == title) return a->menu();
+    return nullptr;
+  };
+  const auto open = [results] {
+    emit results->aboutToShow();
+    results->hide();
+  };
+  TData* series = window->Workspace().SeriesOf(NewObject())[0];
+  ASSERT_TRUE(window->ObjectTree()->Select(series));
+  window->CategoryTree()->Select(phonix::catEnvir);
+  open();
+  EXPECT_FALSE(submenu("Tabela")->isEnabled());  // nothing measured
+  EXPECT_FALSE(submenu("Wykres")->isEnabled());
+
+  // One reading, excluded: a table row, but nothing for the chart.
+  series->PutLevel(0, -1, 70, 0);
+  series->SetIncluded(0, -1, false, 0);
+  open();
+  EXPECT_TRUE(submenu("Tabela")->isEnabled());
+  EXPECT_FALSE(submenu("Wykres")->isEnabled());
+  series->SetIncluded(0, -1, true, 0);
+  open();
+  EXPECT_TRUE(submenu("Wykres")->isEnabled());
+
+  QApplication::clipboard()->clear();
+  window->Action("ActTableCopy")->trigger();
+  EXPECT_EQ(window->CurrentCategory(), phonix::catMeasure);
+  EXPECT_TRUE(QApplication::clipboard()->text().contains("70,0"))
+      << QApplication::clipboard()->text().toStdString();
 }
 
 // Read-only takes the page's edits away: asked first, "no" keeps both as they are.

@@ -43,9 +43,9 @@ class StructureChange : public phonix::test::TWindowTest {
     d.Cycle = cycles;
     TData* root = window->Workspace().NewObject();
     for (TData* e : window->Workspace().FileElements(root)) {
-      const bool store = e->Kind() == phonix::kindCycle ||
-                         (e->Kind() == phonix::kindSeries &&
-                          window->Workspace().CyclesOf(e).empty());
+      const bool store =
+          e->Kind() == phonix::kindCycle ||
+          (e->Kind() == phonix::kindSeries && window->Workspace().CyclesOf(e).empty());
       if (!store) continue;
       for (int p = 0; p < e->ChannelCount(); ++p)
         for (int s = 0; s < e->NeedMeasureTime(); ++s) e->PutLevel(p, -1, 60 + p, s);
@@ -199,9 +199,9 @@ TEST_F(StructureChange, PositionsAndStandardThatRebuildSeriesReachTreeAndPages) 
       window->findChild<phonix::ui::TFrMeasSet*>()->findChild<QComboBox*>("CBStandard");
   emit standard->activated(static_cast<int>(phonix::ts3744_2011));
   script.Then(phonix::ansYes);
-  QTest::mouseClick(FindByName<QPushButton>(window->findChild<phonix::ui::TFrMeasSet*>(),
-                                            "Zastosuj"),
-                    Qt::LeftButton);
+  QTest::mouseClick(
+      FindByName<QPushButton>(window->findChild<phonix::ui::TFrMeasSet*>(), "Zastosuj"),
+      Qt::LeftButton);
   EXPECT_EQ(window->Workspace().SeriesOf(transformer).size(), 2u);
   EXPECT_EQ(Gone(before).size(), 1u);
   ExpectEverythingLive(Gone(before));

@@ -372,12 +372,11 @@ void TFormPHNX::BuildMenus() {
   table->addAction(Action("ActTableSave"));
   table->addAction(Action("ActSwapCoordinates"));
   connect(MenuResults, &QMenu::aboutToShow, this, [this, chart, table] {
-    // Exports come with the measurement page: until then nothing to export.
-    const bool exportable = pages_[catMeasure].page != nullptr && Workspace().CurrentElement() &&
-                            Workspace().CurrentElement()->HasData() &&
-                            Workspace().CurrentElement() != Workspace().MeasuredElement();
-    chart->setEnabled(exportable);
-    table->setEnabled(exportable);
+    // The measurement page decides, on the element it would show.
+    const TData* e = Workspace().CurrentElement();
+    if (measurePage_ && e && !measurePage_->Holds(e)) measurePage_->LoadFromCurrent();
+    chart->setEnabled(e && measurePage_ && measurePage_->Exportable(true));
+    table->setEnabled(e && measurePage_ && measurePage_->Exportable(false));
   });
 
   QMenu* view = bar->addMenu("Widok");
@@ -949,7 +948,8 @@ void TFormPHNX::ShowHelp() {
 }
 
 void TFormPHNX::Export(bool chart, bool toFile) {
-  if (measurePage_) measurePage_->Export(chart, toFile);
+  // An export shows the page it exports from.
+  if (measurePage_ && ShowCategory(catMeasure)) measurePage_->Export(chart, toFile);
 }
 
 void TFormPHNX::DefaultSizes() {

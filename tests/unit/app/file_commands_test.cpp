@@ -38,8 +38,7 @@ class TScriptedDialogs : public TFileDialogs {
       ADD_FAILURE() << "unexpected save dialog for " << choice.fileName;
       return false;
     }
-    choice.fileName = saveAs.front();
-    choice.filterIndex = 1;  // the user keeps to data files
+    choice.fileName = saveAs.front();  // typed over the proposal, the filter kept
     saveAs.pop_front();
     return !choice.fileName.empty();
   }
@@ -150,7 +149,7 @@ TEST_F(FileCommandsTest, SavedFileOpensAsTheSameTree) {
   EXPECT_EQ(root->DataName(), Data("transformator.apm"));
   EXPECT_EQ(dialogs.saveRequests.back().title, "Zapisz jako");
   EXPECT_EQ(dialogs.saveRequests.back().fileName, "Nowy obiekt 1");
-  EXPECT_EQ(dialogs.saveRequests.back().filterIndex, 2);
+  EXPECT_EQ(dialogs.saveRequests.back().filterIndex, 1);  // a new object is a data file
   for (TData* e : workspace.FileElements(root)) EXPECT_FALSE(e->Modified());
 
   script.Then(ansNo);

@@ -527,8 +527,7 @@ TEST_F(MeasSetPageTest, RenormalisesPositionsCountedTwiceAndWarnsAboutChannels) 
   page.Apply();
   for (TData* e : ws.FileElements(root)) EXPECT_EQ(e->CountedTwice(), "3");
   ASSERT_EQ(script.Asked().size(), 1u);
-  EXPECT_NE(script.Last().text.find("Uruchomienie pomiaru nie będzie możliwe."),
-            std::string::npos);
+  EXPECT_NE(script.Last().text.find("Uruchomienie pomiaru nie będzie możliwe."), std::string::npos);
   EXPECT_EQ(applied, 1);
 }
 
