@@ -1,6 +1,9 @@
 # Shared compile settings and the per-layer library helper.
 
-set(PHONIX_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+set(PHONIX_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(PHONIX_WERROR)
+  list(APPEND PHONIX_WARNINGS -Werror)
+endif()
 if(PHONIX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

@@ -22,7 +22,8 @@ fi
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
+cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPHONIX_WERROR=ON "${launcher[@]}" \
+  >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 if [ "$seconds" = "--seeds" ]; then

@@ -42,6 +42,21 @@ appstreamcli validate --no-net /usr/share/metainfo/pl.velaris.PhonixStation.meta
 grep -q 'application/x-phonix-apm:\*\.apm' /usr/share/mime/globs2
 grep -q 'application/x-phonix-apm=pl.velaris.PhonixStation.desktop' \
   /usr/share/applications/mimeinfo.cache
+# The installed programs carry Debian's hardening: position-independent,
+# read-only relocations bound at start, stack protector, fortified calls.
+hardened() {
+  local program=$1 symbols
+  symbols=$(readelf -sW --dyn-syms "$program")
+  readelf -hW "$program" | grep -q 'Type: *DYN' || { echo "$program: not PIE"; return 1; }
+  readelf -lW "$program" | grep -q GNU_RELRO || { echo "$program: no RELRO"; return 1; }
+  readelf -dW "$program" | grep -Eq '\(BIND_NOW\)|\(FLAGS(_1)?\).* NOW' ||
+    { echo "$program: no BIND_NOW"; return 1; }
+  grep -q '__stack_chk_fail' <<<"$symbols" || { echo "$program: no stack protector"; return 1; }
+  grep -Eq '__[a-z0-9_]+_chk@' <<<"$symbols" || { echo "$program: no fortified calls"; return 1; }
+}
+for program in /usr/bin/phonix-station /usr/bin/phonix-tool /usr/bin/phonix-sim; do
+  hardened "$program"
+done
 test -f /usr/share/phonix-station/help/index.html
 test -f /usr/share/icons/hicolor/48x48/apps/phonix-station.png
 home=$(mktemp -d)

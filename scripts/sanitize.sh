@@ -9,7 +9,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # Light optimisation and line tables only: readable reports at a fraction of the
 # build time and disk that full debug information costs.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-  -DPHONIX_SANITIZE=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
+  -DPHONIX_SANITIZE=ON -DPHONIX_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target \
   unit_core unit_files unit_report unit_devices unit_measure unit_app ui_tests phonix-station phonix-sim
 
@@ -18,5 +18,5 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 for dir in tests/unit tests/ui; do
-  ctest --test-dir "$build/$dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+  scripts/run-ctest.sh "$build/$dir"
 done

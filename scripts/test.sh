@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${PHONIX_BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" --timeout 600
+scripts/run-ctest.sh "${PHONIX_BUILD_DIR:-build}"

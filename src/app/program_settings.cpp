@@ -77,7 +77,9 @@ bool ValidQlm9Record(const QByteArray& r) {
   return baudOk && b(1) <= 4 && b(2) <= 4 && b(3) <= 2;
 }
 
-QString PortForStore(const QString& port) { return IsNoPort(port) ? QString() : port; }
+QString PortForStore(const QString& port) {
+  return IsNoPort(port) ? QString() : port;
+}
 
 }  // namespace
 
@@ -85,7 +87,8 @@ QByteArray TWinPos::ToBytes() const {
   QByteArray bytes;
   QDataStream out(&bytes, QIODevice::WriteOnly);
   out.setByteOrder(QDataStream::LittleEndian);
-  out << qint32(width) << qint32(height) << qint32(left) << qint32(top) << qint32(maximized ? 1 : 0);
+  out << qint32(width) << qint32(height) << qint32(left) << qint32(top)
+      << qint32(maximized ? 1 : 0);
   return bytes;
 }
 
@@ -103,8 +106,10 @@ std::optional<TWinPos> FitWinPos(const TWinPos& pos, const QRect& workArea) {
   TWinPos fitted = pos;
   fitted.width = std::min(pos.width, workArea.width());
   fitted.height = std::min(pos.height, workArea.height());
-  fitted.left = std::clamp(pos.left, workArea.left(), workArea.left() + workArea.width() - fitted.width);
-  fitted.top = std::clamp(pos.top, workArea.top(), workArea.top() + workArea.height() - fitted.height);
+  fitted.left =
+      std::clamp(pos.left, workArea.left(), workArea.left() + workArea.width() - fitted.width);
+  fitted.top =
+      std::clamp(pos.top, workArea.top(), workArea.top() + workArea.height() - fitted.height);
   return fitted;
 }
 
@@ -153,7 +158,7 @@ bool ReadConfiguration(QSettings& store, TProgramSettings& s) {
   QByteArray record;
   if (!r.Bytes("Qlm9PortParam", record)) return false;
   if (ValidQlm9Record(record))
-    std::copy(record.begin(), record.end(), s.Qlm9PortParam.begin());
+    std::copy_n(record.begin(), s.Qlm9PortParam.size(), s.Qlm9PortParam.begin());
 
   if (!r.Text("SvanCOMPort", s.SvanCOMPort)) return false;
   qint64 baud = 0;
@@ -170,8 +175,7 @@ bool ReadConfiguration(QSettings& store, TProgramSettings& s) {
   if (!folder.isEmpty()) s.CopyFolder = folder;
 
   if (!r.Switch("AutoSave", s.AutoSave) || !r.Switch("CreateBackup", s.CreateBackup) ||
-      !r.Switch("RestoreOpen", s.RestoreOpen) ||
-      !r.Real("CalibrateNominal", s.CalibrateNominal) ||
+      !r.Switch("RestoreOpen", s.RestoreOpen) || !r.Real("CalibrateNominal", s.CalibrateNominal) ||
       !r.Real("CalibrateCorrection", s.CalibrateCorrection))
     return false;
 

@@ -29,8 +29,8 @@ TVersionParts Split(std::string_view text) {
       point = true;
     }
   }
-  if (parts.major.empty()) parts.major = "0";
-  if (parts.minor.empty()) parts.minor = "0";
+  if (parts.major.empty()) parts.major.assign(1, '0');
+  if (parts.minor.empty()) parts.minor.assign(1, '0');
   return parts;
 }
 

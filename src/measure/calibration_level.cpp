@@ -48,7 +48,8 @@ double LimitCorrection(double correction) {
 
 std::string CorrectionText(double correction) {
   const auto hundredths = static_cast<long long>(std::round(correction * 100.0));
-  return (hundredths > 0 ? "+" : "") + FormatScaled(hundredths, 2) + "dB";
+  std::string text(hundredths > 0 ? 1 : 0, '+');
+  return text.append(FormatScaled(hundredths, 2)).append("dB");
 }
 
 double RoundNominal(double nominal) {

@@ -61,8 +61,8 @@ std::optional<double> NominalValue(const std::string& text) {
 std::string GridBandLabel(int band) {
   std::string label = BandLabel(band);
   const std::size_t unit = label.find(label.find("kHz") != std::string::npos ? "kHz" : "Hz");
-  if (unit != std::string::npos) label.insert(unit, " ");
-  return label;
+  if (unit == std::string::npos) return label;
+  return label.substr(0, unit).append(1, ' ').append(label, unit);
 }
 
 TObjectPage::TObjectPage(TWorkspace& workspace, TSoundPower& power, TObjectPageHost& host,

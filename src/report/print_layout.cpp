@@ -147,11 +147,11 @@ class TLayout {
   }
 
   void Header() {
-    const std::vector<std::string_view> all = SplitLines(content_.header);
-    const auto first = std::find_if(all.begin(), all.end(), [](auto l) { return !l.empty(); });
-    const auto last = std::find_if(all.rbegin(), all.rend(), [](auto l) { return !l.empty(); });
-    std::vector<std::string_view> lines;
-    if (first != all.end()) lines.assign(first, last.base());
+    // Blank lines around the header text are not printed.
+    std::vector<std::string_view> lines = SplitLines(content_.header);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    lines.erase(lines.begin(),
+                std::find_if(lines.begin(), lines.end(), [](auto l) { return !l.empty(); }));
     const bool logo = content_.logoWidth > 0 && content_.logoHeight > 0;
     if (lines.empty() && !logo) return;
 

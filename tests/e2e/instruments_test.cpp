@@ -3,20 +3,20 @@
 // type in each mode, running and stopping, the multiplexer channel rules,
 // lost communication, the port search and the device wait.
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
 
 #include "devices/links/comm_monitor.h"
+#include "devices/links/link_bytes.h"
+#include "devices/meter/meter_commands.h"
 #include "devices/panel/device_panel.h"
 #include "devices/wait/device_wait.h"
 #include "devices/wait/event_wait.h"
-#include "devices/links/link_bytes.h"
-#include "devices/meter/meter_commands.h"
 #include "instrument_fakes.h"
 #include "scripted_confirmation.h"
 #include "sim_process.h"
@@ -26,7 +26,9 @@ namespace {
 
 constexpr int kPatienceMs = 30000;  // generous: CI runs on two loaded cores
 
-bool WaitFor(const std::function<bool()>& condition, int ms = kPatienceMs) { return EventWait(ms, condition); }
+bool WaitFor(const std::function<bool()>& condition, int ms = kPatienceMs) {
+  return EventWait(ms, condition);
+}
 
 // A run that also checks, for every reading, that the multiplexer showed the
 // run's channel, and notes the meter's elapsed counter.
@@ -82,9 +84,10 @@ class InstrumentsTest : public ::testing::Test {
   }
 
   void Start(const QString& meter, const QStringList& extra = {}, const QString& timeScale = "10") {
-    sim = std::make_unique<test::TSimProcess>(QStringList{"--meter", meter, "--time-scale", timeScale,
-                                                          "--fluctuation", "0", "--lwa", "95"} +
-                                              extra);
+    sim =
+        std::make_unique<test::TSimProcess>(QStringList{"--meter", meter, "--time-scale", timeScale,
+                                                        "--fluctuation", "0", "--lwa", "95"} +
+                                            extra);
     ASSERT_TRUE(sim->Ready());
     qputenv("PHONIX_SERIAL_PORTS", sim->Ports().toLocal8Bit());
     MakePanel();
@@ -106,7 +109,8 @@ class InstrumentsTest : public ::testing::Test {
   }
   bool Configured(int bandType) {
     const TModeIndicators& i = panel->Display().indicators;
-    const bool indicators = bandType == 0 ? i.levelActive && i.levelConfigOK : i.analyserActive && i.analyserConfigOK;
+    const bool indicators =
+        bandType == 0 ? i.levelActive && i.levelConfigOK : i.analyserActive && i.analyserConfigOK;
     return indicators && panel->MeterState().configured && panel->SvanQueue().JobCount() == 0;
   }
   void SetMode(int bandType) {
@@ -158,17 +162,21 @@ class InstrumentsTest : public ::testing::Test {
   std::unique_ptr<TDevicePanel> panel;
 };
 
-double Level(std::span<const uint8_t> words, std::size_t i) { return (words[2 * i] | (words[2 * i + 1] << 8)) / 10.0; }
+double Level(std::span<const uint8_t> words, std::size_t i) {
+  return (words[2 * i] | (words[2 * i + 1] << 8)) / 10.0;
+}
 
 TEST_F(InstrumentsTest, Qlm5ThroughLevelOctaveAndThirdOctaveModes) {
   Start("qlm5");
   Connect(mtQlm5Serial);
-  ASSERT_TRUE(WaitFor([&] { return panel->MeterState().identified && panel->MplxState().infoReceived; }));
-  EXPECT_EQ(panel->Display().meterStatus.toStdString(), " " + sim->meter.toStdString() + ": Połączony");
+  ASSERT_TRUE(
+      WaitFor([&] { return panel->MeterState().identified && panel->MplxState().infoReceived; }));
+  EXPECT_EQ(panel->Display().meterStatus, " " + sim->meter + QString::fromUtf8(": Połączony"));
   SetMode(0);
   Measure(2, 3);
   ASSERT_GE(run.levels.size(), 3u);
-  EXPECT_NEAR(run.levels.back().level, 95 - 10 * std::log10(2 * std::numbers::pi * 4), 6);  // 2 m from the source
+  EXPECT_NEAR(run.levels.back().level, 95 - 10 * std::log10(2 * std::numbers::pi * 4),
+              6);  // 2 m from the source
 
   SetMode(1);
   Measure(5, 2);
@@ -199,7 +207,8 @@ TEST_F(InstrumentsTest, Qlm9ThroughTheModesAndADisconnectStopsTheRun) {
   Measure(3, 3);
   EXPECT_GE(run.spectra.back().words.size(), 2u * 29);
   // Within one measurement the meter's counter only goes up: one reading a second.
-  for (std::size_t i = first + 1; i < run.elapsed.size(); ++i) EXPECT_GT(run.elapsed[i], run.elapsed[i - 1]);
+  for (std::size_t i = first + 1; i < run.elapsed.size(); ++i)
+    EXPECT_GT(run.elapsed[i], run.elapsed[i - 1]);
 
   // "Rozłączony" from a maker's meter stops a run at once.
   run.running = true;
@@ -240,12 +249,14 @@ TEST_F(InstrumentsTest, ResultsOffTheRunChannelAreNotTakenAndTheChannelIsSelecte
 
   // Someone switches the multiplexer away: the logic brings it back.
   panel->StripChannelChosen(9);
-  ASSERT_TRUE(WaitFor([&] { return panel->MplxState().targetChannel == 6 && run.elapsed.size() >= before + 3; }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return panel->MplxState().targetChannel == 6 && run.elapsed.size() >= before + 3; }));
   EXPECT_EQ(strip.Index(), 6);
   // Seconds are lost from the first one off the channel until one whole
   // second after it came back: the one after the switch may mix positions.
   int gap = 0;
-  for (std::size_t i = before; i < run.elapsed.size(); ++i) gap = std::max(gap, run.elapsed[i] - run.elapsed[i - 1]);
+  for (std::size_t i = before; i < run.elapsed.size(); ++i)
+    gap = std::max(gap, run.elapsed[i] - run.elapsed[i - 1]);
   EXPECT_GE(gap, 3);
   panel->BtnSTOP();
 }
@@ -256,8 +267,9 @@ TEST_F(InstrumentsTest, DroppedRepliesLeadToNoAnswerAndANewIdentification) {
   panel->SetMeterMonitor(&monitor);
   Connect(mtQlm5Serial);
   const auto noAnswer = [&] {
-    return std::any_of(view.shown.begin(), view.shown.end(),
-                       [](const TPanelDisplay& d) { return d.meterStatus.contains("Brak komunikacji"); });
+    return std::any_of(view.shown.begin(), view.shown.end(), [](const TPanelDisplay& d) {
+      return d.meterStatus.contains("Brak komunikacji");
+    });
   };
   ASSERT_TRUE(WaitFor(noAnswer));
   const std::size_t lost = view.shown.size();
@@ -312,7 +324,8 @@ TEST_F(InstrumentsTest, OldQlm5FirmwareEndsTheWaitWithTheVersionMessage) {
   Connect(mtQlm5Serial);
   SetMode(0);
   ASSERT_TRUE(WaitFor([&] { return script.Asked().size() == 1; }));
-  EXPECT_EQ(script.Asked()[0].text.rfind("UWAGA\r\nOprogramowanie dołączonego miernika QLM-5 ma numer wersji: 2.2.0017", 0),
+  EXPECT_EQ(script.Asked()[0].text.rfind(
+                "UWAGA\r\nOprogramowanie dołączonego miernika QLM-5 ma numer wersji: 2.2.0017", 0),
             0u);
   EXPECT_FALSE(StartRun(2));
   ASSERT_EQ(script.Asked().size(), 2u);

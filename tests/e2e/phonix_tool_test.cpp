@@ -307,7 +307,7 @@ TEST_F(PhonixToolTest, ReportOfASavedFile) {
   EXPECT_EQ(run.out.rfind("\n\nRAPORT Z POMIARU MOCY AKUSTYCZNEJ \t", 0), 0u) << run.out;
   for (const std::string& line :
        {std::string("\nObiekt badań: \t\tsprężarka\nPlik dyskowy danych: \t") + path + "\n",
-        "\n" + Lf(conditions)}) {
+        std::string("\n").append(Lf(conditions))}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n---\n" << run.out;
   }
   EXPECT_NE(run.out.find("\n zakres A \t" + FormatF1(root->GetLwA()) + "dB\n"), std::string::npos);

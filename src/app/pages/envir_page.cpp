@@ -13,6 +13,7 @@
 #include "core/tdata.h"
 #include "core/tenths.h"
 #include "core/workspace.h"
+#include "measure/object_page.h"
 
 namespace phonix {
 
@@ -262,10 +263,7 @@ std::string TEnvirPage::ColumnHeader(int column, const TData* object) {
 }
 
 std::string TEnvirPage::BandRowLabel(int row) {
-  std::string label = BandLabel(BandOfRow(row));
-  const std::size_t unit = label.find_first_of("kH");
-  if (unit != std::string::npos) label.insert(unit, " ");
-  return label;
+  return GridBandLabel(BandOfRow(row));
 }
 
 bool TEnvirPage::OctaveCentre(int row) {

@@ -281,7 +281,8 @@ TEST_F(FileCommandsTest, SaveAllCountsReadOnlyFiles) {
   for (const TCase& c : cases) {
     workspace.CloseAll();
     for (int i = 0; i < c.readOnly; ++i) workspace.SetFileReadOnly(workspace.NewObject(), true);
-    TData* writable = SaveNew(workspace.NewObject(), "w" + std::to_string(c.readOnly));
+    TData* writable =
+        SaveNew(workspace.NewObject(), std::string("w").append(std::to_string(c.readOnly)));
     writable->SetObjectDescription("zmiana");
     script.Then(ansYes);
     EXPECT_FALSE(commands->SaveAll());

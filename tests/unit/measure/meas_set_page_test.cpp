@@ -288,9 +288,10 @@ TEST_F(MeasSetPageTest, ApplyAsksBeforeAnyReadingIsLost) {
   const auto os = [this](TData* root) { return Series(root, 1); };
   const TLayout twoCycles{.positions = 4, .seconds = 3, .cycles = 2};
   const TLayout oneCycle{.positions = 4, .seconds = 3};
+  const TLayout transformer{.positions = 4, .seconds = 3, .standard = ts60076_2017, .areaType = 6};
   const TLayout octaves{
       .bandType = btOctave, .bandMin = -9, .bandCount = 3, .positions = 3, .seconds = 2};
-  const TCase cases[] = {
+  const std::vector<TCase> cases{
       {"more positions", twoCycles,
        [&](TData* root) {
          Select(root);
@@ -401,8 +402,7 @@ TEST_F(MeasSetPageTest, ApplyAsksBeforeAnyReadingIsLost) {
          EXPECT_TRUE(bg(root)->Complete());
          EXPECT_FALSE(root->GetCorrectionUsed(0));
        }},
-      {"leaving the transformer standard",
-       {.positions = 4, .seconds = 3, .standard = ts60076_2017, .areaType = 6},
+      {"leaving the transformer standard", transformer,
        [&](TData* root) {
          Select(root);
          page.SetStandard(static_cast<int>(ts3744_2011));
