@@ -7,6 +7,10 @@
 // The file itself is replaced by renaming, which would leave a lock on the old
 // file behind; the lock is therefore taken on the file's folder (no lock file
 // is left lying about). Shared files of one folder share the lock.
+//
+// A thread that holds the lock may take it again (a look-up and the change it
+// leads to under one lock): the inner lock is granted at once and the folder
+// stays locked until the outer one ends.
 
 #include <chrono>
 #include <string>
@@ -29,7 +33,9 @@ class TFileLock {
 
  private:
   std::string path_;
+  std::string folder_;
   int fd_ = -1;
+  bool nested_ = false;
 };
 
 }  // namespace phonix

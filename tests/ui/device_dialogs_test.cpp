@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -177,6 +178,39 @@ TEST_F(ComParamDialog, ShowsTheRecordAndDefaultKeepsItOpen) {
   EXPECT_EQ(Checked(&dialog, "RGParity"), "brak");
   EXPECT_EQ(Checked(&dialog, "RGStopBits"), "1");
   EXPECT_EQ(dialog.GetParams(), (TPortRecord{0x08, 0, 4, 0}));
+}
+
+// Tab and Shift+Tab enter a group of choices at its checked item, also after
+// the arrows or "Domyślne" moved it.
+TEST_F(ComParamDialog, TabEntersEachGroupAtItsCheckedItem) {
+  TFormCOMParam dialog(nullptr, TComParamModel::kQlm9Speeds, TComParamModel::kQlm9Default,
+                       {0x0A, 2, 4, 2});
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.findChild<QComboBox*>("CBBaudRate")->setFocus();
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    return QApplication::focusWidget();
+  };
+  const auto radio = [&dialog](const char* name) { return dialog.findChild<QRadioButton*>(name); };
+  EXPECT_EQ(press(Qt::Key_Tab), radio("RGParity2"));  // "parzyste"
+  EXPECT_EQ(press(Qt::Key_Tab), radio("RGDataBits4"));
+  EXPECT_EQ(press(Qt::Key_Tab), radio("RGStopBits2"));
+  EXPECT_EQ(press(Qt::Key_Tab), dialog.findChild<QPushButton*>("BtnSetDefault"));
+  EXPECT_EQ(press(Qt::Key_Tab, Qt::ShiftModifier), radio("RGStopBits2"));
+  EXPECT_EQ(press(Qt::Key_Up), radio("RGStopBits1"));
+  EXPECT_TRUE(radio("RGStopBits1")->isChecked());
+  EXPECT_EQ(press(Qt::Key_Tab, Qt::ShiftModifier), radio("RGDataBits4"));
+  EXPECT_EQ(press(Qt::Key_Tab), radio("RGStopBits1"));
+
+  // "Domyślne" by the keyboard: "brak" and "1" are where Tab now enters.
+  press(Qt::Key_Tab);
+  press(Qt::Key_Space);
+  EXPECT_EQ(Checked(&dialog, "RGParity"), "brak");
+  EXPECT_EQ(press(Qt::Key_Tab, Qt::ShiftModifier), radio("RGStopBits0"));
+  EXPECT_EQ(press(Qt::Key_Tab, Qt::ShiftModifier), radio("RGDataBits4"));
+  EXPECT_EQ(press(Qt::Key_Tab, Qt::ShiftModifier), radio("RGParity0"));
 }
 
 // From the device page: "Ustaw" applies the choice to the QLM-9 link and

@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -91,6 +94,108 @@ TEST_F(SpyComFormTest, RecordsTheMetersTrafficAndShowsItsFrames) {
   EXPECT_EQ(Monitor(), nullptr);
   EXPECT_FALSE(button->isChecked());
   EXPECT_EQ(window->Station().panel.MeterMonitor(), nullptr);
+}
+
+// F1, F2 and F3 belong to the monitor while it has the focus, although the
+// main window's help takes F1 everywhere else; Shift gives every visible
+// buffer the new state.
+TEST_F(SpyComFormTest, F1ToF3ToggleRecordingInTheMonitor) {
+  window->SetServiceMode();
+  window->Action("BtnSpyCOMMplx")->trigger();
+  ui::TFormSpyCOM* monitor = Monitor();
+  ASSERT_NE(monitor, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(monitor));
+  monitor->View(bkFrames)->setFocus();
+  QSignalSpy help(window->Action("BtnHelp"), &QAction::triggered);
+  const TSpyCom& spy = monitor->Spy();
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::array<bool, kBufferCount> recording;
+  };
+  const Case cases[] = {{Qt::Key_F1, {}, {false, true, true}},
+                        {Qt::Key_F2, {}, {false, false, true}},
+                        {Qt::Key_F2, {}, {false, true, true}},
+                        {Qt::Key_F3, Qt::ShiftModifier, {false, false, false}},
+                        {Qt::Key_F1, Qt::ShiftModifier, {true, true, true}}};
+  for (const Case& c : cases) {
+    QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+    for (int b = 0; b < kBufferCount; ++b) {
+      EXPECT_EQ(spy.Recording(b), c.recording[b]) << c.key - Qt::Key_F1 + 1 << " " << b;
+    }
+  }
+  EXPECT_EQ(help.count(), 0);
+}
+
+// The cursor line and the values show the focused buffer's cursor; blocks
+// arriving in another buffer, whose view follows its end, leave them alone.
+TEST(SpyComStatus, CursorAndValuesFollowTheFocusedBuffer) {
+  test::App();
+  ui::TFormSpyCOM monitor;
+  monitor.show();
+  monitor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&monitor));
+  TSpyCom& spy = monitor.Spy();
+  const QLabel* cursor = monitor.findChild<QLabel*>("LabelCursor");
+  ASSERT_NE(cursor, nullptr);
+  spy.AddReceived(QByteArray::fromHex("6800"));
+  QCoreApplication::processEvents();
+  QTest::keyClick(monitor.View(bkReceive), Qt::Key_Up, Qt::ControlModifier);  // the first block
+  ASSERT_TRUE(monitor.View(bkReceive)->hasFocus());
+  const QString shownCursor = cursor->text();
+  EXPECT_TRUE(monitor.ValueText().startsWith(" 104 | 104 | 104 |"))
+      << monitor.ValueText().toStdString();
+  const QString shownValues = monitor.ValueText();
+
+  spy.AddSent(QByteArray::fromHex("0102"));
+  spy.AddFrame(QByteArray::fromHex("0304"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cursor->text(), shownCursor);
+  EXPECT_EQ(monitor.ValueText(), shownValues);
+
+  // The keyboard moves the focused cursor; a click moves the focus and the values with it.
+  QTest::keyClick(monitor.View(bkReceive), Qt::Key_Right);
+  EXPECT_TRUE(monitor.ValueText().startsWith(" 0 | 0 | |")) << monitor.ValueText().toStdString();
+  QTest::mouseClick(monitor.View(bkSend)->viewport(), Qt::LeftButton, {}, QPoint(6, 4));
+  EXPECT_TRUE(monitor.View(bkSend)->hasFocus());
+  EXPECT_TRUE(monitor.ValueText().startsWith(" 1 | 1 | 513 |"))
+      << monitor.ValueText().toStdString();
+}
+
+// At the width the window opens with, every value and its name can be read:
+// no line of the status area runs past its label or the label past the window.
+TEST(SpyComStatus, ValueRowIsWholeAtTheDefaultWidth) {
+  test::App();
+  ui::TFormSpyCOM monitor;
+  monitor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+  TSpyCom& spy = monitor.Spy();
+  spy.AddReceived(QByteArray::fromHex("81828384858687888990"));
+  QCoreApplication::processEvents();
+  for (int floatSize : {4, 6, 8, 10}) {
+    spy.SetFloatSize(floatSize);
+    monitor.GoFirst();
+    QTest::qWait(50);
+    const TValueRow row = spy.CursorValueRow(bkReceive, 0);
+    QString shown;
+    for (const QLabel* label : monitor.statusBar()->findChildren<QLabel*>()) {
+      const QRect inWindow(label->mapTo(&monitor, QPoint(0, 0)), label->size());
+      EXPECT_LE(inWindow.right(), monitor.width()) << label->text().toStdString();
+      const QStringList lines = label->text().split(QLatin1Char('\n'));
+      EXPECT_LE(lines.size() * label->fontMetrics().lineSpacing(), label->contentsRect().height())
+          << floatSize << ": " << label->text().toStdString();
+      for (const QString& line : lines) {
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+            << floatSize << ": " << line.toStdString();
+      }
+      shown += label->text() + QLatin1Char('\n');
+    }
+    for (const TValueField& f : row.fields) {
+      ASSERT_FALSE(f.text.isEmpty()) << f.name.toStdString();
+      EXPECT_TRUE(shown.contains(f.name)) << f.name.toStdString();
+      EXPECT_TRUE(shown.contains(f.text)) << f.text.toStdString();
+    }
+  }
 }
 
 // The test block buttons "O", "R", "N" of a monitor, those that exist.

@@ -9,6 +9,7 @@
 #include "core/tenths.h"
 #include "core/text_case.h"
 #include "core/workspace.h"
+#include "files/file_lock.h"
 #include "files/pattern_file.h"
 
 namespace phonix {
@@ -222,13 +223,14 @@ bool TChoiceCorr::Rename(const std::string& oldName, const std::string& newName)
   if (Patterns()) {
     TPatternFile file(places.PatternFile(), places.Backup());
     path = file.Path();
-    const std::optional<std::uint64_t> at = FindPattern(file, oldName);
-    ok = at && file.SetPatternNameAt(newName, *at);
+    ok = WithPattern(file, oldName,
+                     [&](std::uint64_t at) { return file.SetPatternNameAt(newName, at); });
   } else {
     TCorrectionLibrary library(places.CorrectionFile(), places.Backup());
     path = library.Path();
-    const std::optional<std::uint64_t> at = FindCorrectionTable(library, oldName);
-    ok = at && library.SetCorrectionNameAt(newName, *at);
+    ok = WithCorrectionTable(library, oldName, [&](std::uint64_t at) {
+      return library.SetCorrectionNameAt(newName, at);
+    });
   }
   if (!ok) {
     ShowWriteError(path);
@@ -273,14 +275,15 @@ bool TChoiceCorr::Remove(const std::string& name) {
   const TFilePlaces& places = host_.Places();
   if (Patterns()) {
     TPatternFile file(places.PatternFile(), places.Backup());
-    const std::optional<std::uint64_t> at = FindPattern(file, name);
-    if (at && file.RemovePatternAt(*at)) return true;
+    if (WithPattern(file, name, [&](std::uint64_t at) { return file.RemovePatternAt(at); }))
+      return true;
     ShowWriteError(file.Path());
     return false;
   }
   TCorrectionLibrary library(places.CorrectionFile(), places.Backup());
-  const std::optional<std::uint64_t> at = FindCorrectionTable(library, name);
-  if (at && library.RemoveCorrectionAt(*at)) return true;
+  if (WithCorrectionTable(library, name,
+                          [&](std::uint64_t at) { return library.RemoveCorrectionAt(at); }))
+    return true;
   ShowWriteError(library.Path());
   return false;
 }
@@ -350,13 +353,19 @@ void TChoiceCorr::ClearAll() {
 
 void TChoiceCorr::New() {
   if (mode_ != cmTables) return;
-  ReadList();
-  const std::string name = ProposedTableName(entries_);
-  TCorrectionValues values;
-  values.fill(kUnsetValue);
   const TFilePlaces& places = host_.Places();
   TCorrectionLibrary library(places.CorrectionFile(), places.Backup());
-  if (!library.WriteCorrectionTable(name, values, 0)) ShowWriteError(library.Path());
+  std::string name;
+  {
+    // The free name is taken from the file as it stands when the table goes in.
+    TFileLock lock(library.Path());
+    if (!lock.Acquire()) return;
+    ReadList();
+    name = ProposedTableName(entries_);
+    TCorrectionValues values;
+    values.fill(kUnsetValue);
+    if (!library.WriteCorrectionTable(name, values, 0)) ShowWriteError(library.Path());
+  }
   ReadList();
   SelectByName(name);
   name_ = selected_ >= 0 ? entries_[selected_].name : "";
@@ -367,17 +376,27 @@ void TChoiceCorr::Edit() {
   const std::string name = entries_[selected_].name;
   const TFilePlaces& places = host_.Places();
   const TCorrectionLibrary library(places.CorrectionFile(), places.Backup());
-  const std::optional<std::uint64_t> at = FindCorrectionTable(library, name);
   TCorrectionValues values{};
-  if (!at) {
+  bool found = false;
+  bool read = false;
+  {
+    // Found and read in one version of the file: values read at a position
+    // another program moved would be saved back under this name.
+    TFileLock lock(library.Path());
+    if (!lock.Acquire()) return;
+    const std::optional<std::uint64_t> at = FindCorrectionTable(library, name);
+    found = at.has_value();
+    read = found && library.ReadCorrectionTable(*at, values);
+  }
+  if (read) {
+    host_.EditTable(name, values);
+  } else if (!found) {
     ShowMessage("Poprawki widmowe: '" + name + "' nie istnieją w bibliotece.", "BŁĄD",
                 styleExclamation);
     ReadList();
     selected_ = entries_.empty() ? -1 : 0;
     name_ = selected_ >= 0 ? entries_[selected_].name : "";
-    return;
   }
-  if (library.ReadCorrectionTable(*at, values)) host_.EditTable(name, values);
 }
 
 }  // namespace phonix

@@ -4,9 +4,10 @@
 // save under, a new name for the current pattern, or to manage the library
 // (rename, "Usuń", "Wyczyść", and for tables "Nowa" and "Edytuj").
 //
-// Every action on an entry finds it again by name in the file first, so a
-// list read before another window changed the file never acts on the wrong
-// entry.
+// Every action on an entry finds it again by name in the file first, with the
+// file's writer lock already held, so neither a list read before another
+// window changed the file nor a change by another program while this one
+// waits for the lock makes it act on the wrong entry.
 
 #include <cstdint>
 #include <string>

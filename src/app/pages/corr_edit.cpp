@@ -78,8 +78,9 @@ bool TCorrEdit::Save() {
   TCorrectionValues values{};
   for (int row = 0; row < kRows; ++row) values[row] = FromTenths(values_[row]);
   // The table may have moved since the editor opened: its name finds it.
-  const std::optional<std::uint64_t> at = FindCorrectionTable(library, name_);
-  if (!at || !library.WriteCorrectionTable(name_, values, *at)) {
+  if (!WithCorrectionTable(library, name_, [&](std::uint64_t at) {
+        return library.WriteCorrectionTable(name_, values, at);
+      })) {
     ShowWriteError(library.Path());
     return false;
   }

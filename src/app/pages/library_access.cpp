@@ -5,6 +5,7 @@
 
 #include "core/confirmation.h"
 #include "core/cp1250.h"
+#include "files/file_lock.h"
 #include "files/tdata_file.h"
 
 namespace phonix {
@@ -17,6 +18,15 @@ std::optional<std::uint64_t> PositionOf(const std::vector<TEntry>& list, const s
       std::find_if(list.begin(), list.end(), [&name](const TEntry& e) { return e.Name == name; });
   if (found == list.end()) return std::nullopt;
   return found->Position;
+}
+
+template <typename TFile, typename TFind>
+bool UnderLock(const TFile& file, const std::string& name, TFind find,
+               const std::function<bool(std::uint64_t)>& use) {
+  TFileLock lock(file.Path());
+  if (!lock.Acquire()) return false;
+  const std::optional<std::uint64_t> at = find(file, name);
+  return at && use(*at);
 }
 
 }  // namespace
@@ -32,6 +42,16 @@ std::optional<std::uint64_t> FindPattern(const TPatternFile& patterns, const std
   std::vector<TPatternEntry> list;
   patterns.ListPatterns(list);
   return PositionOf(list, name);
+}
+
+bool WithCorrectionTable(const TCorrectionLibrary& library, const std::string& name,
+                         const std::function<bool(std::uint64_t)>& use) {
+  return UnderLock(library, name, FindCorrectionTable, use);
+}
+
+bool WithPattern(const TPatternFile& patterns, const std::string& name,
+                 const std::function<bool(std::uint64_t)>& use) {
+  return UnderLock(patterns, name, FindPattern, use);
 }
 
 void ShowWriteError(const std::string& path) {

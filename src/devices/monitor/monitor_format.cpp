@@ -128,20 +128,26 @@ TValueRow CursorValues(const QByteArray& bytes, int floatSize, bool bigEndian) {
   struct TValue {
     QString name;
     int size;
+    int widest;  // "-2147483648", "-1,234568E+038", "0000 0000"
   };
-  const TValue values[] = {{"int8", 1},
-                           {"uint8", 1},
-                           {"int16", 2},
-                           {"uint16", 2},
-                           {"int32", 4},
-                           {"uint32", 4},
-                           {QStringLiteral("float%1").arg(floatSize * 8), floatSize},
-                           {QStringLiteral("bin%1").arg(binBytes * 8), 1}};
+  const int floatDigits = floatSize == 4 ? 7 : floatSize == 6 ? 11 : floatSize == 8 ? 15 : 19;
+  const TValue values[] = {
+      {"int8", 1, 4},
+      {"uint8", 1, 3},
+      {"int16", 2, 6},
+      {"uint16", 2, 5},
+      {"int32", 4, 11},
+      {"uint32", 4, 10},
+      // sign, digits, comma, "E+" and three exponent digits (four for 80 bits)
+      {QStringLiteral("float%1").arg(floatSize * 8), floatSize,
+       floatDigits + 7 + (floatSize == 10 ? 1 : 0)},
+      {QStringLiteral("bin%1").arg(binBytes * 8), 1, std::max(0, 9 * binBytes - 1)}};
   TValueRow row;
   bool first = true;
   for (const TValue& v : values) {
     const QString gap = first ? QStringLiteral(" ") : QStringLiteral(" | ");
     row.header += gap + v.name;
+    row.fields.append({v.name, QString(), v.widest});
     const bool isBin = v.name.startsWith(QLatin1String("bin"));
     const int size = isBin ? binBytes : v.size;
     if (valid < v.size || size == 0) {
@@ -163,9 +169,35 @@ TValueRow CursorValues(const QByteArray& bytes, int floatSize, bool bigEndian) {
       text = SignedText(raw, size);
     }
     row.values += gap + text;
+    row.fields.back().text = text;
     first = false;
   }
   return row;
+}
+
+QStringList ValueRowLines(const TValueRow& row, int columns) {
+  QStringList lines;
+  QString header, values;
+  int length = 0;
+  const auto endBand = [&] {
+    for (QString* line : {&header, &values}) {
+      while (line->endsWith(QLatin1Char(' '))) line->chop(1);
+      lines << *line;
+      line->clear();
+    }
+    length = 0;
+  };
+  for (const TValueField& f : row.fields) {
+    const int width =
+        std::max({f.width, static_cast<int>(f.name.size()), static_cast<int>(f.text.size())});
+    if (length > 0 && length + 3 + width > columns) endBand();
+    const QString gap = length == 0 ? QStringLiteral(" ") : QStringLiteral(" | ");
+    header += gap + f.name.leftJustified(width);
+    values += gap + f.text.leftJustified(width);
+    length += static_cast<int>(gap.size()) + width;
+  }
+  if (length > 0) endBand();
+  return lines;
 }
 
 QChar ByteChar(quint8 byte) {

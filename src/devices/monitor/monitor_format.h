@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace phonix {
 
@@ -31,13 +32,26 @@ quint32 WithFrameFormats(quint32 word, int receive, int frames, int send);
 int FloatSizeOf(quint32 word);
 quint32 WithFloatSize(quint32 word, int bytes);
 
+// One value of the cursor value row: its name, its text ("" when its bytes
+// are missing) and the width of the widest text its type can show.
+struct TValueField {
+  QString name;
+  QString text;
+  int width = 0;
+};
 // The header and the values of the cursor value row for the bytes at the
-// cursor (at most 10 valid ones).
+// cursor (at most 10 valid ones), each as one line and field by field.
 struct TValueRow {
   QString header;
   QString values;
+  QList<TValueField> fields;
 };
 TValueRow CursorValues(const QByteArray& bytes, int floatSize, bool bigEndian);
+// The value row in lines of at most `columns` characters: a header line over
+// a values line, as many pairs as the fields need, every value under its name
+// in a column as wide as its type's widest text (so the columns stay put as
+// the cursor moves). A field wider than `columns` stands alone.
+QStringList ValueRowLines(const TValueRow& row, int columns);
 
 // The reals the monitor can show; nullopt-like NaN when the bytes do not
 // make a number. Bytes are little-endian here.

@@ -85,14 +85,13 @@ TFormCOMParam::TFormCOMParam(QWidget* owner, std::vector<int> allowed, const TPo
   client->setSizeConstraint(QLayout::SetFixedSize);
   cancel->setFixedWidth(setDefault->sizeHint().width());
   ok->setFixedWidth(setDefault->sizeHint().width());
-  QWidget* const order[] = {CBBaudRate,
-                            RGParity->button(0),
-                            RGDataBits->button(0),
-                            RGStopBits->button(0),
-                            setDefault,
-                            cancel,
-                            ok};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  // Every item of a group in the chain; only the checked one takes tab focus.
+  QList<QWidget*> order{CBBaudRate};
+  for (QButtonGroup* group : {RGParity, RGDataBits, RGStopBits}) {
+    for (QAbstractButton* radio : group->buttons()) order.append(radio);
+  }
+  order << setDefault << cancel << ok;
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   ShowModel();
   PlaceOnOwnerWhenShown(this, owner ? owner->window() : nullptr);
 }
@@ -109,6 +108,12 @@ QButtonGroup* TFormCOMParam::RadioGroup(const char* name, const QString& caption
     buttons->addButton(radio, static_cast<int>(i));
     layout->addWidget(radio);
   }
+  // Tab enters the group at its checked item: the others take no tab focus
+  // (the arrows move among them).
+  connect(buttons, &QButtonGroup::buttonToggled, group, [buttons] {
+    for (QAbstractButton* radio : buttons->buttons())
+      radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  });
   layout->addStretch(1);
   *box = group;
   return buttons;

@@ -244,7 +244,7 @@ void TBufView::keyPressEvent(QKeyEvent* event) {
 void TBufView::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
-  emit CursorMoved();
+  emit FocusTaken();
 }
 
 }  // namespace phonix::ui

@@ -40,6 +40,8 @@ class TBufView : public QAbstractScrollArea {
 
  signals:
   void CursorMoved();
+  // The view got the keyboard focus: the window shows its cursor.
+  void FocusTaken();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

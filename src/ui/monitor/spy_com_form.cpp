@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/monitor/buf_view.h"
 
@@ -44,6 +46,15 @@ struct TSingleShowFormat {
   QComboBox* format;
 };
 
+// F1, F2 and F3, alone or with Shift, are the recording keys here: they win
+// over any shortcut of the program (the main window's help takes F1).
+int RecordingKey(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier) return -1;
+  const int f = key.key() - Qt::Key_F1;
+  return f >= 0 && f < kBufferCount ? f : -1;
+}
+
 }  // namespace
 
 TFormSpyCOM::TFormSpyCOM(QWidget* owner, bool testBlocks)
@@ -61,7 +72,7 @@ TFormSpyCOM::TFormSpyCOM(QWidget* owner, bool testBlocks)
   const QFont fixed = View(bkReceive)->font();
   auto* cursorRow = new QHBoxLayout;
   grid->addLayout(cursorRow);
-  for (QLabel** label : {&cursorLabel_, &valueHeader_, &valueLabel_, &countLabel_}) {
+  for (QLabel** label : {&cursorLabel_, &valueLabel_, &countLabel_}) {
     *label = new QLabel;
     (*label)->setFont(fixed);
     (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -73,6 +84,9 @@ TFormSpyCOM::TFormSpyCOM(QWidget* owner, bool testBlocks)
   }
   cursorLabel_->setObjectName("LabelCursor");
   valueLabel_->setObjectName("LabelValue");
+  // Its lines follow its width, which the window gives it, never the other way.
+  valueLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  valueLabel_->installEventFilter(this);
   countLabel_->setObjectName("LabelCount");
   // On the short cursor row, which leaves the long value rows their width.
   if (testBlocks) {
@@ -127,9 +141,14 @@ void TFormSpyCOM::BuildPane(int buffer) {
     panes_[buffer].view->GoToEnd();
     panes_[buffer].view->setFocus();
   });
-  connect(pane.view, &TBufView::CursorMoved, this, [this, buffer] {
+  // Only the focused buffer's cursor is shown: another view that follows
+  // its end as blocks arrive moves its cursor too.
+  connect(pane.view, &TBufView::FocusTaken, this, [this, buffer] {
     focused_ = buffer;
     RefreshCursor();
+  });
+  connect(pane.view, &TBufView::CursorMoved, this, [this, buffer] {
+    if (buffer == focused_) RefreshCursor();
   });
 }
 
@@ -182,7 +201,7 @@ void TFormSpyCOM::BuildMenus() {
     recordActions_[b] = add(command, recordTexts[b], [this, b] {
       int visibleIndex = 0;
       for (int i = 0; i < b; ++i) visibleIndex += spy_.Visible(i) ? 1 : 0;
-      ToggleRecording(visibleIndex);
+      ToggleRecording(visibleIndex, QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
     });
     recordActions_[b]->setCheckable(true);
   }
@@ -207,12 +226,6 @@ void TFormSpyCOM::BuildMenus() {
       add(
           command, "Idź do następnej\t<Crtl>+<Right>", [this] { GoNext(); },
           QKeySequence("Ctrl+Right"))};
-  for (int f = 0; f < kBufferCount; ++f) {
-    auto* key = new QAction(this);
-    key->setShortcuts({QKeySequence(Qt::Key_F1 + f), QKeySequence(Qt::SHIFT | (Qt::Key_F1 + f))});
-    connect(key, &QAction::triggered, this, [this, f] { ToggleRecording(f); });
-    addAction(key);
-  }
 
   QMenu* edit = menuBar()->addMenu("Edycja");
   copySelection_ = add(edit, "Kopiuj zaznaczony obszar", [this] { CopySelection(); });
@@ -289,17 +302,32 @@ void TFormSpyCOM::RefreshCursor() {
   const TBufView* view = View(focused_);
   const TCursorStatus s = spy_.CursorStatus(focused_, view->Cursor(), view->SelectionLength());
   cursorLabel_->setText(QStringLiteral(" %1 | %2 | %3").arg(s.sequence, s.offset, s.inBlock));
-  const TValueRow row = spy_.CursorValueRow(focused_, view->Cursor());
-  valueHeader_->setText(row.header);
-  valueLabel_->setText(row.values);
+  valueRow_ = spy_.CursorValueRow(focused_, view->Cursor());
+  ShowValueRow();
+}
+
+void TFormSpyCOM::ShowValueRow() {
+  const QFontMetrics metrics = valueLabel_->fontMetrics();
+  const int width = valueLabel_->contentsRect().width();
+  // Counted in digits first; a font whose other characters are wider takes fewer.
+  int columns = width / std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
+  QStringList lines = ValueRowLines(valueRow_, columns);
+  const auto fits = [&] {
+    return std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+      return metrics.horizontalAdvance(line) <= width;
+    });
+  };
+  while (columns > 1 && !fits()) lines = ValueRowLines(valueRow_, --columns);
+  valueLabel_->setText(lines.join(QLatin1Char('\n')));
+}
+
+bool TFormSpyCOM::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == valueLabel_ && event->type() == QEvent::Resize) ShowValueRow();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 QString TFormSpyCOM::StatusText() const {
   return countLabel_->text();
-}
-
-QString TFormSpyCOM::ValueText() const {
-  return valueLabel_->text();
 }
 
 void TFormSpyCOM::BlockAdded(int buffer) {
@@ -349,8 +377,23 @@ void TFormSpyCOM::GoNext() {
   Select(spy_.Next({focused_, block}));
 }
 
-void TFormSpyCOM::ToggleRecording(int visibleIndex) {
-  spy_.ToggleRecording(visibleIndex, QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+void TFormSpyCOM::ToggleRecording(int visibleIndex, bool all) {
+  spy_.ToggleRecording(visibleIndex, all);
+}
+
+bool TFormSpyCOM::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride &&
+      RecordingKey(*static_cast<QKeyEvent*>(event)) >= 0) {
+    event->accept();
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void TFormSpyCOM::keyPressEvent(QKeyEvent* event) {
+  const int f = RecordingKey(*event);
+  if (f < 0) return QMainWindow::keyPressEvent(event);
+  ToggleRecording(f, event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void TFormSpyCOM::CopySelection() {

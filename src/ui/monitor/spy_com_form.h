@@ -37,9 +37,11 @@ class TFormSpyCOM : public QMainWindow {
 
   // Applies a view settings word as the dialog's OK does.
   void ApplyViewWord(quint32 word);
-  // The window's texts of the status area, for tests.
+  // The window's texts of the status area, for tests; the value row as one
+  // line (the window lays it out in aligned columns over as many lines as
+  // its width needs).
   QString StatusText() const;
-  QString ValueText() const;
+  QString ValueText() const { return valueRow_.values; }
 
   // The menu commands.
   void GoFirst();
@@ -62,13 +64,17 @@ class TFormSpyCOM : public QMainWindow {
   void BuildMenus();
   QWidget* BuildTestButtons();
   void Place();
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void Refresh();
   void RefreshCursor();
   void BlockAdded(int buffer);
   void FlashTitle(int buffer);
   TBufView* FocusedView() const;
   void Select(const TBlockRef& ref);
-  void ToggleRecording(int visibleIndex);
+  void ToggleRecording(int visibleIndex, bool all);
+  void ShowValueRow();
   void Open();
   void Save();
 
@@ -77,8 +83,8 @@ class TFormSpyCOM : public QMainWindow {
   std::array<TPane, kBufferCount> panes_{};
   QSplitter* splitter_ = nullptr;
   QLabel* cursorLabel_ = nullptr;
-  QLabel* valueHeader_ = nullptr;
   QLabel* valueLabel_ = nullptr;
+  TValueRow valueRow_;
   QLabel* countLabel_ = nullptr;
   int focused_ = bkReceive;
   std::array<QAction*, kBufferCount> recordActions_{};

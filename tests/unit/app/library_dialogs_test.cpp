@@ -2,9 +2,15 @@
 // answers, on a library and a pattern file of their own.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
 #include "app/pages/choice_corr.h"
 #include "app/pages/corr_edit.h"
 #include "app/pages/library_access.h"
+#include "files/file_lock.h"
 #include "library_fixture.h"
 
 namespace phonix::test {
@@ -301,6 +307,108 @@ TEST_F(LibraryDialogsTest, TableEditorClearRestoreSaveAndClose) {
   EXPECT_FALSE(editor.Save());
   EXPECT_EQ(script.Last().text,
             "Wystąpił błąd podczas zapisu pliku:\r\n" + places.CorrectionFile());
+}
+
+// Another program writes the library while an operation here runs: it holds
+// the writer lock as the operation starts and, while the operation waits for
+// the lock, puts its own version of the file in place (made by `change` on a
+// copy) and lets go. The operation must act on the file as it is then.
+void WhileAnotherWrites(const std::string& path,
+                        const std::function<void(const std::string&)>& change,
+                        const std::function<void()>& operation) {
+  const std::filesystem::path copy =
+      std::filesystem::path(path).parent_path() / "inny" / std::filesystem::path(path).filename();
+  std::filesystem::create_directories(copy.parent_path());
+  if (std::filesystem::exists(path)) std::filesystem::copy_file(path, copy);
+  change(copy.string());
+  std::promise<bool> locked;
+  std::thread other([&] {
+    TFileLock lock(path);
+    locked.set_value(lock.Acquire());
+    // Time for the operation to reach the lock; what it does meanwhile decides.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::filesystem::rename(copy, path);
+  });
+  EXPECT_TRUE(locked.get_future().get());
+  operation();
+  other.join();
+}
+
+TEST_F(LibraryDialogsTest, AnotherWritersChangeWhileWaitingForTheLockIsSeen) {
+  // Equally long entries: a stale position lands on the next entry whole.
+  const auto removeFirstTable = [](const std::string& path) {
+    TCorrectionLibrary library(path, {});
+    std::vector<TCorrectionEntry> list;
+    ASSERT_TRUE(library.ListCorrectionTables(list));
+    ASSERT_TRUE(library.RemoveCorrectionAt(list.front().Position));
+  };
+  const auto tableValue = [this](const std::string& name) {
+    TCorrectionValues values{};
+    const std::optional<std::uint64_t> at = FindCorrectionTable(Library(), name);
+    return at && Library().ReadCorrectionTable(*at, values) ? values[0] : -1.0;
+  };
+
+  // "Zmień nazwę" of the second table.
+  for (const char* name : {"A", "B", "C"}) AddTable(name, 1);
+  TChoiceCorr tables = Dialog(cmTables);
+  tables.Click(1);
+  tables.SetName("X");
+  WhileAnotherWrites(places.CorrectionFile(), removeFirstTable,
+                     [&] { EXPECT_TRUE(tables.Enter()); });
+  EXPECT_EQ(TableNames(), (std::vector<std::string>{"X", "C"}));
+
+  // "Zachowaj" of the table editor and "Edytuj".
+  ASSERT_TRUE(Library().Delete());
+  AddTable("A", 1);
+  AddTable("B", 2);
+  AddTable("C", 3);
+  TCorrectionValues values;
+  values.fill(2);
+  TCorrEdit editor(places, "B", values);
+  ASSERT_TRUE(editor.Commit(0, "5"));
+  WhileAnotherWrites(places.CorrectionFile(), removeFirstTable,
+                     [&] { EXPECT_TRUE(editor.Save()); });
+  EXPECT_EQ(TableNames(), (std::vector<std::string>{"B", "C"}));
+  EXPECT_DOUBLE_EQ(tableValue("B"), 5);
+  EXPECT_DOUBLE_EQ(tableValue("C"), 3);
+  AddTable("D", 4);
+  TChoiceCorr editing = Dialog(cmTables);
+  editing.Click(1);  // "C"
+  WhileAnotherWrites(places.CorrectionFile(), removeFirstTable, [&] { editing.Edit(); });
+  ASSERT_EQ(edited.size(), 1u);
+  EXPECT_EQ(edited[0], std::make_pair(std::string("C"), 3.0));
+
+  // "Nowa" while the other program adds the name it would propose.
+  ASSERT_TRUE(Library().Delete());
+  TChoiceCorr fresh = Dialog(cmTables);
+  WhileAnotherWrites(
+      places.CorrectionFile(),
+      [](const std::string& path) {
+        TCorrectionValues unset;
+        unset.fill(kUnsetValue);
+        ASSERT_TRUE(
+            TCorrectionLibrary(path, {}).WriteCorrectionTable("Poprawki widmowe", unset, 0));
+      },
+      [&] { fresh.New(); });
+  EXPECT_EQ(TableNames(), (std::vector<std::string>{"Poprawki widmowe", "Poprawki widmowe 1"}));
+
+  // "Usuń" of the second pattern.
+  for (const char* name : {"Aa", "Bb", "Cc"}) AddPattern(name, {});
+  TChoiceCorr patterns = Dialog(cmPatterns);
+  patterns.Click(1);
+  script.Then(ansYes);
+  WhileAnotherWrites(
+      places.PatternFile(),
+      [](const std::string& path) {
+        TPatternFile file(path, {});
+        std::vector<TPatternEntry> list;
+        ASSERT_TRUE(file.ListPatterns(list));
+        ASSERT_TRUE(file.RemovePatternAt(list.front().Position));
+      },
+      [&] { patterns.Delete(); });
+  EXPECT_EQ(PatternNames(), std::vector<std::string>{"Cc"});
+  EXPECT_EQ(Names(patterns), PatternNames());
+  EXPECT_EQ(script.Asked().size(), 1u);  // no failure reported
 }
 
 }  // namespace

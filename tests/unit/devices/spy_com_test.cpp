@@ -172,6 +172,47 @@ TEST(MonitorValues, EveryFormatFromBytes) {
             " int8 | uint8 | int16 | uint16 | int32 | uint32 | float80 | bin32");
 }
 
+// The value row broken to a width: every value stands under its name, the
+// columns do not move with the values, and no line is wider than it may be.
+TEST(MonitorValues, LinesKeepEachValueUnderItsNameWithinTheWidth) {
+  const auto separators = [](const QString& line) {
+    QList<qsizetype> at;
+    for (qsizetype i = line.indexOf(QLatin1Char('|')); i >= 0;
+         i = line.indexOf(QLatin1Char('|'), i + 1))
+      at << i;
+    return at;
+  };
+  const TValueRow wide = CursorValues(Hex("81828384858687888990"), 10, false);
+  const TValueRow narrow = CursorValues(Hex("01000000000000000000"), 10, false);
+  struct Case {
+    int columns;
+    qsizetype lines;
+  };
+  for (const Case& c : {Case{200, 2}, Case{70, 4}, Case{45, 6}, Case{8, 16}}) {
+    const QStringList lines = ValueRowLines(wide, c.columns);
+    ASSERT_EQ(lines.size(), c.lines) << c.columns;
+    EXPECT_EQ(ValueRowLines(narrow, c.columns).size(), c.lines) << c.columns;
+    QStringList names, texts;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+      EXPECT_EQ(separators(lines[i]), separators(lines[i + 1])) << lines[i].toStdString();
+      EXPECT_EQ(separators(lines[i]), separators(ValueRowLines(narrow, c.columns)[i]));
+      if (c.columns >= 40) {
+        EXPECT_LE(lines[i + 1].size(), c.columns) << lines[i + 1].toStdString();
+      }
+      for (const QString& name : lines[i].split(QLatin1Char('|'))) names << name.trimmed();
+      for (const QString& text : lines[i + 1].split(QLatin1Char('|'))) texts << text.trimmed();
+    }
+    ASSERT_EQ(names.size(), wide.fields.size());
+    for (qsizetype f = 0; f < names.size(); ++f) {
+      EXPECT_EQ(names[f], wide.fields[f].name);
+      EXPECT_EQ(texts[f], wide.fields[f].text);
+    }
+  }
+  // Missing values keep their columns empty.
+  const QStringList two = ValueRowLines(CursorValues(Hex("0102"), 4, false), 200);
+  EXPECT_EQ(separators(two[0]), separators(two[1]));
+}
+
 TEST_F(SpyComTest, CursorValueTakesTheFloatSizeAndStopsAtTheBlockOutsideTheStream) {
   spy.SetFloatSize(10);
   Arrive({{bkReceive, Hex("0102")},

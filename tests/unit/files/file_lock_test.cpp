@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <set>
+#include <thread>
 
 #include "file_test_support.h"
 #include "files/correction_library.h"
@@ -116,6 +117,23 @@ TEST_F(FileLockTest, SecondWriterWaitsThenIsToldWhileReadersGoOn) {
   TFileLock::Patience = patience_;
   EXPECT_TRUE(patterns.WritePattern(PatternRecords("B"), 0));
   for (int fd : {held[0], held[1], release[0], release[1]}) ::close(fd);
+}
+
+// A writer looks an entry up and changes it under one lock: the change takes
+// the lock again at once, and its end does not let another writer in.
+TEST_F(FileLockTest, TheHolderTakesItsLockAgainWhileOthersStillWait) {
+  test::TScriptedConfirmation script;
+  TFileLock outer(patterns.Path());
+  ASSERT_TRUE(outer.Acquire());
+  EXPECT_TRUE(patterns.WritePattern(PatternRecords("A"), 0));
+  EXPECT_TRUE(library.WriteCorrectionTable("tabela", {}, 0));
+  EXPECT_TRUE(script.Asked().empty());
+
+  TFileLock::Patience = std::chrono::milliseconds(100);
+  script.Then(ansYes);
+  bool otherGotIt = true;
+  std::thread([&] { otherGotIt = TFileLock(library.Path()).Acquire(); }).join();
+  EXPECT_FALSE(otherGotIt);
 }
 
 }  // namespace
