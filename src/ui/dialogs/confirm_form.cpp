@@ -101,8 +101,9 @@ TConfirmDialog::TConfirmDialog(QWidget* owner, const TConfirmRequest& request)
 }
 
 QPushButton* TConfirmDialog::AddButton(const char* caption, int answer) {
+  // Each button keeps its own Return (auto-default): the focused one answers,
+  // and the default button only while no button has the focus.
   auto* button = new QPushButton(QString::fromUtf8(caption), this);
-  button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
   return button;
 }
