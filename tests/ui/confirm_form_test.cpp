@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -287,6 +288,30 @@ TEST(ConfirmForm, WideTextKeepsEveryControlInside) {
               }
             Click(d, "Anuluj");
           });
+}
+
+TEST(ConfirmForm, LineWiderThanTheScreenWrapsAtItsWidth) {
+  std::string text = "Nie można zapisać pliku:";
+  for (int i = 0; i < 80; ++i) text += " pomiar" + std::to_string(i);
+  text += "\r\nDruga linia.";
+  const QRect workArea = App().primaryScreen()->availableGeometry();
+  AskWith({text, "Phonix Station", styleExclamation, TButtons::YesNoCancel}, [&](QDialog* d) {
+    EXPECT_LE(d->frameGeometry().width(), workArea.width());
+    EXPECT_TRUE(workArea.contains(d->frameGeometry()));
+    QLabel* label = nullptr;
+    for (QLabel* l : d->findChildren<QLabel*>())
+      if (!l->text().isEmpty()) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString::fromStdString(text).replace("\r\n", "\n"));
+    // Wrapped into more lines than the text has, each within the label.
+    EXPECT_GT(label->height(), 3 * label->fontMetrics().lineSpacing());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    for (QWidget* w : d->findChildren<QWidget*>())
+      if (w->isVisibleTo(d)) {
+        EXPECT_TRUE(d->rect().contains(w->geometry())) << AccessibleName(w).toStdString();
+      }
+    Click(d, "Anuluj");
+  });
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ TConfirmDialog::TConfirmDialog(QWidget* owner, const TConfirmRequest& request)
 
   TConfirmMetrics metrics;
   metrics.label = LabelTxt->sizeHint();
+  // A line wider than the screen wraps at words; the margin on each side
+  // leaves room for the window frame.
+  LabelTxt->setWordWrap(true);
+  metrics.maxClientWidth = WorkAreaOf(owner).width() - 2 * metrics.icon.left();
+  metrics.labelHeightForWidth = [this](int width) { return LabelTxt->heightForWidth(width); };
   for (QPushButton* b : {BtnYes, BtnNo, BtnSkip, BtnYesAll, BtnNoAll, BtnCancel})
     metrics.button = metrics.button.expandedTo(QSize(b->sizeHint().width(), 0));
   metrics.button.setHeight(std::max(metrics.button.height(), fontMetrics().height() + 8));
