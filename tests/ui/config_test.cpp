@@ -18,6 +18,7 @@
 #include "app/window/category_tree.h"
 #include "core/tdata.h"
 #include "core/workspace.h"
+#include "scripted_confirmation.h"
 #include "ui/dialogs/config_form.h"
 #include "ui/window/category_view.h"
 #include "window_fixture.h"
@@ -118,9 +119,9 @@ TEST_F(ConfigWindow, ReturnAnswersOkOfTheDialog) {
     const char* focus;  // nullptr: where the dialog puts it
     bool toggles;
   };
-  for (const TCase& c : {TCase{"opened", nullptr, false},
-                         TCase{"Zmień", "Zmień Folder plików pomiarowych:", false},
-                         TCase{"switch", "Zapisuj automatycznie podczas pomiarów", true}}) {
+  for (const TCase& c :
+       {TCase{"opened", nullptr, false}, TCase{"Zmień", "Zmień Folder plików pomiarowych:", false},
+        TCase{"switch", "Zapisuj automatycznie podczas pomiarów", true}}) {
     const bool before = settings.AutoSave;
     bool folderPanel = false;
     const int result = RunConfigDialog(*window, [&](phonix::ui::TFormConfig* form) {
@@ -157,7 +158,34 @@ TEST_F(ConfigWindow, EscapeInTheFolderPanelReturnsWithoutChange) {
   EXPECT_TRUE(backInMain);
   EXPECT_EQ(focusAfter, U("Zmień Folder plików pomiarowych:"));
   EXPECT_EQ(result, QDialog::Accepted);
-  EXPECT_EQ(QDir(settings.DataFolder).canonicalPath(), QDir(dataFolder).canonicalPath());
+  EXPECT_EQ(QDir(settings.DataFolder).canonicalPath().toStdString(),
+            QDir(dataFolder).canonicalPath().toStdString());
+}
+
+TEST_F(ConfigWindow, ReturnInTheFolderTreeTakesTheFolder) {
+  phonix::test::TScriptedConfirmation script;  // no message expected
+  ASSERT_TRUE(QDir().mkpath(settings.CopyFolder));
+  ASSERT_TRUE(QDir(folder.path()).mkdir("inny"));
+  bool backInMain = false;
+  const int result = RunConfigDialog(*window, [&](phonix::ui::TFormConfig* form) {
+    TabTo("Zmień Folder plików pomiarowych:");
+    Press(Qt::Key_Space);
+    auto* tree = form->findChild<QTreeView*>("TreeFolders");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    Press(Qt::Key_Backtab);
+    ASSERT_TRUE(tree->hasFocus());
+    Press(Qt::Key_Right);  // opens the data folder: "inny" and the backup folder
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(tree->currentIndex()) == 2; }));
+    QTest::keyClicks(tree, "inny");
+    ASSERT_EQ(model->filePath(tree->currentIndex()), folder.filePath("inny"));
+    Press(Qt::Key_Return);
+    backInMain = !form->FolderPanelShown();
+    Press(Qt::Key_Return);
+  });
+  EXPECT_TRUE(backInMain);
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(QDir(settings.DataFolder).canonicalPath().toStdString(),
+            QDir(folder.filePath("inny")).canonicalPath().toStdString());
 }
 
 TEST_F(ConfigWindow, FolderTreeOpensAtTheCurrentFolder) {

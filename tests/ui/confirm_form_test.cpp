@@ -132,12 +132,16 @@ struct KeyCase {
   bool checked;  // the check box state handed back
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ConfirmKeyboardTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(ConfirmKeyboardTable, KeysAnswerWithTheFocusedButton) {
   const KeyCase& c = GetParam();
-  TConfirmRequest request{"Zamknąć obiekt?", "Phonix Station", styleQuestion, c.buttons,
-                          c.defaultButton, c.checkBox};
+  TConfirmRequest request{"Zamknąć obiekt?", "Phonix Station", styleQuestion,
+                          c.buttons,         c.defaultButton,  c.checkBox};
   const TConfirmReply reply = AskWith(request, [&](QDialog* d) { Press(d, c.keys); });
   EXPECT_EQ(reply.answer, c.answer);
   if (*c.checkBox) {
@@ -159,8 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TabWrapsToYes", TButtons::YesNo, 0, "", {Tab, Tab, Return}, ansYes, false},
         KeyCase{"DefaultNoThenTabToYes", TButtons::YesNo, 1, "", {Tab, Return}, ansYes, false},
         KeyCase{"NoThenEsc", TButtons::YesNo, 0, "", {Tab, Esc}, ansCancel, false},
-        KeyCase{"CancelReturn", TButtons::YesNoCancel, 0, "", {Tab, Tab, Return}, ansCancel,
-                false},
+        KeyCase{"CancelReturn", TButtons::YesNoCancel, 0, "", {Tab, Tab, Return}, ansCancel, false},
         KeyCase{"ThreeNoReturn", TButtons::YesNoCancel, 0, "", {Tab, Return}, ansNo, false},
         KeyCase{"ToAllSkip", TButtons::ToAll, 0, "", {Tab, Tab, Return}, ansSkip, false},
         KeyCase{"ToAllYesAll", TButtons::ToAll, 0, "", {Tab, Tab, Tab, Enter}, ansYesAll, false},

@@ -14,7 +14,7 @@ namespace phonix::ui {
 struct TConfirmMetrics {
   QRect icon{13, 13, 32, 32};
   QPoint labelPos{52, 13};
-  QSize label;            // widest line x all lines, unwrapped
+  QSize label;             // widest line x all lines, unwrapped
   int maxClientWidth = 0;  // the screen's width; 0: no limit
   // Height of the text wrapped to a width; needed with maxClientWidth.
   std::function<int(int width)> labelHeightForWidth;
