@@ -7,17 +7,25 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <functional>
+#include <vector>
 
 #include "app/window/category_tree.h"
 #include "core/tdata.h"
 #include "core/workspace.h"
+#include "scripted_confirmation.h"
 #include "ui/dialogs/config_form.h"
 #include "ui/window/category_view.h"
 #include "window_fixture.h"
 
 namespace {
 
+using phonix::test::AccessibleName;
 using phonix::test::FindByName;
 
 QString U(const char* text) {
@@ -64,6 +72,145 @@ TEST_F(ConfigWindow, DialogChangesTheSettingsOnlyOnOk) {
     EXPECT_EQ(settings.AutoSave, !c.changed) << c.button;
     EXPECT_EQ(settings.RestoreOpen, !c.changed) << c.button;
   }
+}
+
+// "Konfiguracja" of the window; `act` works the dialog once it is on screen
+// and active, and a dialog still open afterwards is cancelled. Returns the
+// dialog's result.
+int RunConfigDialog(phonix::ui::TFormPHNX& window,
+                    const std::function<void(phonix::ui::TFormConfig*)>& act) {
+  int result = -1;
+  bool seen = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, &window, [&] {
+    auto* form = qobject_cast<phonix::ui::TFormConfig*>(QApplication::activeModalWidget());
+    if (!form || seen) return;
+    seen = true;
+    QObject::connect(form, &QDialog::finished, [&result](int r) { result = r; });
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    act(form);
+    if (form->isVisible()) form->reject();
+  });
+  answer.start(10);
+  window.Action("ActConfig")->trigger();
+  EXPECT_TRUE(seen);
+  return result;
+}
+
+// A key as the keyboard sends it: to the focused control.
+void Press(Qt::Key key) {
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+// Tabs through the dialog as a person does, until `name` has the focus.
+void TabTo(const char* name) {
+  for (int i = 0; i < 20 && AccessibleName(QApplication::focusWidget()) != U(name); ++i)
+    Press(Qt::Key_Tab);
+  ASSERT_EQ(AccessibleName(QApplication::focusWidget()), U(name));
+}
+
+TEST_F(ConfigWindow, ReturnAnswersOkOfTheDialog) {
+  ASSERT_TRUE(QDir().mkpath(settings.CopyFolder));
+  settings.AutoSave = false;
+  struct TCase {
+    const char* name;
+    const char* focus;  // nullptr: where the dialog puts it
+    bool toggles;
+  };
+  for (const TCase& c :
+       {TCase{"opened", nullptr, false}, TCase{"Zmień", "Zmień Folder plików pomiarowych:", false},
+        TCase{"switch", "Zapisuj automatycznie podczas pomiarów", true}}) {
+    const bool before = settings.AutoSave;
+    bool folderPanel = false;
+    const int result = RunConfigDialog(*window, [&](phonix::ui::TFormConfig* form) {
+      if (c.focus) TabTo(c.focus);
+      if (c.toggles) Press(Qt::Key_Space);
+      Press(Qt::Key_Return);
+      folderPanel = form->FolderPanelShown();
+    });
+    EXPECT_FALSE(folderPanel) << c.name;
+    EXPECT_EQ(result, QDialog::Accepted) << c.name;
+    EXPECT_EQ(settings.AutoSave, before != c.toggles) << c.name;
+  }
+}
+
+TEST_F(ConfigWindow, EscapeInTheFolderPanelReturnsWithoutChange) {
+  ASSERT_TRUE(QDir().mkpath(settings.CopyFolder));
+  ASSERT_TRUE(QDir(folder.path()).mkdir("inny"));
+  const QString dataFolder = settings.DataFolder;
+  bool backInMain = false;
+  QString focusAfter;
+  const int result = RunConfigDialog(*window, [&](phonix::ui::TFormConfig* form) {
+    TabTo("Zmień Folder plików pomiarowych:");
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(form->FolderPanelShown());
+    auto* edit = form->findChild<QLineEdit*>("EditFolder");
+    ASSERT_TRUE(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, folder.filePath("inny"));
+    Press(Qt::Key_Escape);
+    backInMain = form->isVisible() && !form->FolderPanelShown();
+    focusAfter = AccessibleName(QApplication::focusWidget());
+    Press(Qt::Key_Return);
+  });
+  EXPECT_TRUE(backInMain);
+  EXPECT_EQ(focusAfter, U("Zmień Folder plików pomiarowych:"));
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(QDir(settings.DataFolder).canonicalPath().toStdString(),
+            QDir(dataFolder).canonicalPath().toStdString());
+}
+
+TEST_F(ConfigWindow, ReturnInTheFolderTreeTakesTheFolder) {
+  phonix::test::TScriptedConfirmation script;  // no message expected
+  ASSERT_TRUE(QDir().mkpath(settings.CopyFolder));
+  ASSERT_TRUE(QDir(folder.path()).mkdir("inny"));
+  bool backInMain = false;
+  const int result = RunConfigDialog(*window, [&](phonix::ui::TFormConfig* form) {
+    TabTo("Zmień Folder plików pomiarowych:");
+    Press(Qt::Key_Space);
+    auto* tree = form->findChild<QTreeView*>("TreeFolders");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    Press(Qt::Key_Backtab);
+    ASSERT_TRUE(tree->hasFocus());
+    Press(Qt::Key_Right);  // opens the data folder: "inny" and the backup folder
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(tree->currentIndex()) == 2; }));
+    QTest::keyClicks(tree, "inny");
+    ASSERT_EQ(model->filePath(tree->currentIndex()), folder.filePath("inny"));
+    Press(Qt::Key_Return);
+    backInMain = !form->FolderPanelShown();
+    Press(Qt::Key_Return);
+  });
+  EXPECT_TRUE(backInMain);
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(QDir(settings.DataFolder).canonicalPath().toStdString(),
+            QDir(folder.filePath("inny")).canonicalPath().toStdString());
+}
+
+TEST_F(ConfigWindow, FolderTreeOpensAtTheCurrentFolder) {
+  // Many siblings sorted before the data folder, read by the tree in the background.
+  QDir parent(folder.filePath("pomiary"));
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(parent.mkpath(QString("seria%1").arg(i, 3, 10, QChar('0'))));
+  settings.DataFolder = parent.filePath("seria290");
+  RunConfigDialog(*window, [&](phonix::ui::TFormConfig* form) {
+    TabTo("Zmień Folder plików pomiarowych:");
+    Press(Qt::Key_Space);
+    auto* tree = form->findChild<QTreeView*>("TreeFolders");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    const QPersistentModelIndex current = tree->currentIndex();
+    EXPECT_EQ(model->filePath(current), settings.DataFolder);
+    const auto inSight = [&] {
+      return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()));
+    };
+    // Once every sibling is in, the folder is still in sight.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(current.parent()) == 300; }));
+    EXPECT_TRUE(QTest::qWaitFor(inSight));
+    QTest::qWait(100);
+    EXPECT_TRUE(inSight());
+    EXPECT_EQ(model->filePath(tree->currentIndex()), settings.DataFolder);
+  });
 }
 
 TEST_F(ConfigWindow, DefaultsPageChangesTheNextNewObject) {

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "ui_app.h"
 
@@ -105,6 +107,83 @@ INSTANTIATE_TEST_SUITE_P(
                  {QString::fromUtf8("Tak|Nie|Pomiń"), "Tak na wszystkie|Nie na wszystkie|Anuluj"},
                  "Nie na wszystkie",
                  ansNoAll}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Keys go where a person's keyboard sends them: to the focused control of
+// the active dialog.
+void Press(QDialog* dialog, const std::vector<Qt::Key>& keys) {
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  for (Qt::Key key : keys) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    if (!dialog->isVisible()) return;
+  }
+}
+
+struct KeyCase {
+  const char* name;
+  TButtons buttons;
+  int defaultButton;
+  const char* checkBox;  // empty: none
+  std::vector<Qt::Key> keys;
+  int answer;
+  bool checked;  // the check box state handed back
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ConfirmKeyboardTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(ConfirmKeyboardTable, KeysAnswerWithTheFocusedButton) {
+  const KeyCase& c = GetParam();
+  TConfirmRequest request{"Zamknąć obiekt?", "Phonix Station", styleQuestion,
+                          c.buttons,         c.defaultButton,  c.checkBox};
+  const TConfirmReply reply = AskWith(request, [&](QDialog* d) { Press(d, c.keys); });
+  EXPECT_EQ(reply.answer, c.answer);
+  if (*c.checkBox) {
+    EXPECT_EQ(reply.checked, c.checked);
+  }
+}
+
+constexpr Qt::Key Tab = Qt::Key_Tab, Return = Qt::Key_Return, Enter = Qt::Key_Enter,
+                  Space = Qt::Key_Space, Esc = Qt::Key_Escape, Backtab = Qt::Key_Backtab;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ConfirmKeyboardTable,
+    ::testing::Values(
+        KeyCase{"OkReturn", TButtons::Ok, 0, "", {Return}, ansYes, false},
+        KeyCase{"YesReturn", TButtons::YesNo, 0, "", {Return}, ansYes, false},
+        KeyCase{"NoReturn", TButtons::YesNo, 0, "", {Tab, Return}, ansNo, false},
+        KeyCase{"NoEnter", TButtons::YesNo, 0, "", {Tab, Enter}, ansNo, false},
+        KeyCase{"NoSpace", TButtons::YesNo, 0, "", {Tab, Space}, ansNo, false},
+        KeyCase{"TabWrapsToYes", TButtons::YesNo, 0, "", {Tab, Tab, Return}, ansYes, false},
+        KeyCase{"DefaultNoThenTabToYes", TButtons::YesNo, 1, "", {Tab, Return}, ansYes, false},
+        KeyCase{"NoThenEsc", TButtons::YesNo, 0, "", {Tab, Esc}, ansCancel, false},
+        KeyCase{"CancelReturn", TButtons::YesNoCancel, 0, "", {Tab, Tab, Return}, ansCancel, false},
+        KeyCase{"ThreeNoReturn", TButtons::YesNoCancel, 0, "", {Tab, Return}, ansNo, false},
+        KeyCase{"ToAllSkip", TButtons::ToAll, 0, "", {Tab, Tab, Return}, ansSkip, false},
+        KeyCase{"ToAllYesAll", TButtons::ToAll, 0, "", {Tab, Tab, Tab, Enter}, ansYesAll, false},
+        KeyCase{"ToAllNoAll", TButtons::ToAll, 0, "", {Tab, Tab, Tab, Tab, Space}, ansNoAll, false},
+        KeyCase{"ToAllCancelBacktab", TButtons::ToAll, 0, "", {Backtab, Return}, ansCancel, false},
+        // The check box has the focus: Space ticks it, Return gives the default answer.
+        KeyCase{"CheckBoxThenDefault",
+                TButtons::ToAll,
+                0,
+                "Zawsze pytaj o potwierdzenie",
+                {Backtab, Space, Return},
+                ansYes,
+                true},
+        KeyCase{"CheckBoxThenNoAll",
+                TButtons::ToAll,
+                0,
+                "Zawsze pytaj o potwierdzenie",
+                {Backtab, Space, Backtab, Backtab, Return},
+                ansNoAll,
+                true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfirmForm, EscapeAnswersCancelInEveryForm) {
@@ -212,6 +291,30 @@ TEST(ConfirmForm, WideTextKeepsEveryControlInside) {
               }
             Click(d, "Anuluj");
           });
+}
+
+TEST(ConfirmForm, LineWiderThanTheScreenWrapsAtItsWidth) {
+  std::string text = "Nie można zapisać pliku:";
+  for (int i = 0; i < 80; ++i) text += " pomiar" + std::to_string(i);
+  text += "\r\nDruga linia.";
+  const QRect workArea = App().primaryScreen()->availableGeometry();
+  AskWith({text, "Phonix Station", styleExclamation, TButtons::YesNoCancel}, [&](QDialog* d) {
+    EXPECT_LE(d->frameGeometry().width(), workArea.width());
+    EXPECT_TRUE(workArea.contains(d->frameGeometry()));
+    QLabel* label = nullptr;
+    for (QLabel* l : d->findChildren<QLabel*>())
+      if (!l->text().isEmpty()) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString::fromStdString(text).replace("\r\n", "\n"));
+    // Wrapped into more lines than the text has, each within the label.
+    EXPECT_GT(label->height(), 3 * label->fontMetrics().lineSpacing());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    for (QWidget* w : d->findChildren<QWidget*>())
+      if (w->isVisibleTo(d)) {
+        EXPECT_TRUE(d->rect().contains(w->geometry())) << AccessibleName(w).toStdString();
+      }
+    Click(d, "Anuluj");
+  });
 }
 
 }  // namespace

@@ -114,6 +114,31 @@ TEST(ConfirmLayout, ShortTextIsCentredOnTheIcon) {
   EXPECT_EQ(LayOutConfirm(TButtons::Ok, m).label.top(), 13);
 }
 
+TEST(ConfirmLayout, TextWiderThanTheScreenWrapsAtItsWidth) {
+  for (TButtons buttons : {TButtons::Ok, TButtons::YesNo, TButtons::YesNoCancel, TButtons::ToAll}) {
+    TConfirmMetrics m;
+    m.label = {3000, 16};
+    m.checkBox = {150, 20};
+    m.maxClientWidth = 800;
+    // 16 px per wrapped line.
+    m.labelHeightForWidth = [](int width) { return 16 * ((3000 + width - 1) / width); };
+    const TConfirmLayout l = LayOutConfirm(buttons, m);
+    EXPECT_EQ(l.client.width(), 800);
+    EXPECT_EQ(l.label, QRect(52, 13, 800 - 52 - 13, 16 * 5));
+    const QRect client(QPoint(), l.client);
+    for (const QRect& r : {l.yes, l.no, l.skip, l.yesAll, l.noAll, l.cancel, l.checkBox}) {
+      EXPECT_TRUE(client.contains(r)) << r.x() << "," << r.y();
+      EXPECT_GT(r.top(), l.label.bottom());
+    }
+  }
+  // A text that fits keeps its one line.
+  TConfirmMetrics m;
+  m.label = {300, 16};
+  m.maxClientWidth = 800;
+  m.labelHeightForWidth = [](int) { return 1000; };
+  EXPECT_EQ(LayOutConfirm(TButtons::YesNo, m).label.size(), QSize(300, 16));
+}
+
 struct PlaceCase {
   const char* name;
   QSize dialog;

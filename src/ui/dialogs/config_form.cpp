@@ -28,16 +28,6 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QDialogButtonBox* OkCancel(QWidget* owner, std::function<void()> ok, std::function<void()> cancel) {
-  auto* box = new QDialogButtonBox;
-  QPushButton* okButton = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  box->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
-  okButton->setDefault(true);
-  QObject::connect(box, &QDialogButtonBox::accepted, owner, std::move(ok));
-  QObject::connect(box, &QDialogButtonBox::rejected, owner, std::move(cancel));
-  return box;
-}
-
 }  // namespace
 
 TFormConfig::TFormConfig(TProgramSettings& settings, TMountTable mounts, QWidget* owner)
@@ -49,6 +39,7 @@ TFormConfig::TFormConfig(TProgramSettings& settings, TMountTable mounts, QWidget
   panels_->addWidget(BuildMain());
   panels_->addWidget(BuildFolderPanel());
   layout->addWidget(panels_);
+  ShowPanel(0);
   // As wide as the window's client area.
   if (owner) resize(owner->width(), sizeHint().height());
   PlaceOnOwnerWhenShown(this, owner);
@@ -66,12 +57,14 @@ QWidget* TFormConfig::BuildMain() {
     LabelFolders[line]->setCursor(Qt::PointingHandCursor);
     LabelFolders[line]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LabelFolders[line]->installEventFilter(this);
-    auto* change = new QPushButton(QStringLiteral("Zmień..."));
-    change->setAccessibleName(QStringLiteral("Zmień ") + caption->text());
-    connect(change, &QPushButton::clicked, this,
+    BtnChange[line] = new QPushButton(QStringLiteral("Zmień..."));
+    BtnChange[line]->setAccessibleName(QStringLiteral("Zmień ") + caption->text());
+    // Return stays with "OK" of the dialog; Space or a click opens the folder panel.
+    BtnChange[line]->setAutoDefault(false);
+    connect(BtnChange[line], &QPushButton::clicked, this,
             [this, line] { ChangeFolder(static_cast<TFolderLine>(line)); });
     row->addWidget(LabelFolders[line], 1);
-    row->addWidget(change);
+    row->addWidget(BtnChange[line]);
     layout->addWidget(caption);
     layout->addLayout(row);
   }
@@ -97,7 +90,7 @@ QWidget* TFormConfig::BuildMain() {
   layout->addWidget(history);
   layout->addStretch(1);
   layout->addWidget(OkCancel(
-      this, [this] { AcceptMain(); }, [this] { reject(); }));
+      BtnOk[0], [this] { AcceptMain(); }, [this] { reject(); }));
   return panel;
 }
 
@@ -119,12 +112,42 @@ QWidget* TFormConfig::BuildFolderPanel() {
   EditFolder->installEventFilter(this);
   connect(TreeFolders->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { EditFolder->setText(folders_->filePath(current)); });
+  // The model reads folders in the background and sorts each one when it is
+  // in: the current folder, in sight before, is kept in sight.
+  connect(folders_, &QAbstractItemModel::layoutAboutToBeChanged, this,
+          [this] { currentInSight_ = CurrentInSight(); });
+  connect(folders_, &QAbstractItemModel::layoutChanged, this, [this] {
+    if (currentInSight_ && !CurrentInSight()) ScrollToCurrent();
+  });
   layout->addWidget(LabelFolderTitle);
   layout->addWidget(TreeFolders, 1);
   layout->addWidget(EditFolder);
   layout->addWidget(OkCancel(
-      this, [this] { FolderOk(); }, [this] { FolderCancel(); }));
+      BtnOk[1], [this] { FolderOk(); }, [this] { FolderCancel(); }));
   return panel;
+}
+
+QWidget* TFormConfig::OkCancel(QPushButton*& ok, std::function<void()> onOk,
+                               std::function<void()> onCancel) {
+  auto* box = new QDialogButtonBox;
+  ok = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  box->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
+  connect(box, &QDialogButtonBox::accepted, this, std::move(onOk));
+  connect(box, &QDialogButtonBox::rejected, this, std::move(onCancel));
+  return box;
+}
+
+// The "OK" of the panel shown is the dialog's default button. Set here, with
+// the buttons inside the dialog: a default set before that is not the
+// dialog's, and the first focused button would take its place for good.
+void TFormConfig::ShowPanel(int panel) {
+  panels_->setCurrentIndex(panel);
+  BtnOk[panel]->setDefault(true);
+}
+
+void TFormConfig::ReturnToMain() {
+  ShowPanel(0);
+  BtnChange[line_]->setFocus();
 }
 
 void TFormConfig::resizeEvent(QResizeEvent* event) {
@@ -149,27 +172,38 @@ void TFormConfig::SelectInTree(const QString& path) {
   const QModelIndex index = folders_->index(path);
   if (!index.isValid()) return;
   TreeFolders->setCurrentIndex(index);
-  TreeFolders->scrollTo(index);
+  ScrollToCurrent();
+}
+
+bool TFormConfig::CurrentInSight() const {
+  const QModelIndex current = TreeFolders->currentIndex();
+  return current.isValid() && TreeFolders->isVisible() &&
+         TreeFolders->viewport()->rect().intersects(TreeFolders->visualRect(current));
+}
+
+void TFormConfig::ScrollToCurrent() {
+  TreeFolders->scrollTo(TreeFolders->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 void TFormConfig::ChangeFolder(TFolderLine line) {
   line_ = line;
   LabelFolderTitle->setText(QString::fromUtf8(kFolderCaptions[line]));
   const std::string folder = model_.Folder(line);
+  // Shown first, so that the tree scrolls within its real height.
+  ShowPanel(1);
   SelectInTree(Q(NearestExistingFolder(folder)));
   EditFolder->setText(Q(folder));
-  panels_->setCurrentIndex(1);
   EditFolder->setFocus();
 }
 
 void TFormConfig::FolderOk() {
   if (!model_.TakeFolder(line_, EditFolder->text().toStdString())) return;
-  panels_->setCurrentIndex(0);
+  ReturnToMain();
   ShowFolders();
 }
 
 void TFormConfig::FolderCancel() {
-  panels_->setCurrentIndex(0);
+  ReturnToMain();
 }
 
 void TFormConfig::AcceptMain() {
@@ -193,6 +227,15 @@ bool TFormConfig::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+// Esc in the folder panel is its "Anuluj"; the close box still closes the dialog.
+void TFormConfig::keyPressEvent(QKeyEvent* event) {
+  if (FolderPanelShown() && event->matches(QKeySequence::Cancel)) {
+    FolderCancel();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 bool ShowConfigurationDialog(TProgramSettings& settings, QWidget* owner) {

@@ -4,6 +4,7 @@
 // tree replaces the main panel while a folder is being chosen.
 
 #include <QDialog>
+#include <functional>
 
 #include "app/config_dialog.h"
 
@@ -11,6 +12,7 @@ class QCheckBox;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QStackedWidget;
 class QTreeView;
 
@@ -32,21 +34,29 @@ class TFormConfig : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   QWidget* BuildMain();
   QWidget* BuildFolderPanel();
+  QWidget* OkCancel(QPushButton*& ok, std::function<void()> onOk, std::function<void()> onCancel);
+  void ShowPanel(int panel);
+  void ReturnToMain();
   void ShowFolders();
   void SelectInTree(const QString& path);
+  bool CurrentInSight() const;
+  void ScrollToCurrent();
   void AcceptMain();
 
   TProgramSettings& settings_;
   TConfigDialog model_;
   TFolderLine line_ = flData;
+  bool currentInSight_ = false;
 
   QStackedWidget* panels_ = nullptr;
   QLabel* LabelFolders[2] = {};
+  QPushButton* BtnChange[2] = {};
   QCheckBox* ChBCreateBackup = nullptr;
   QCheckBox* ChBAutoSave = nullptr;
   QCheckBox* ChBRestoreOpen = nullptr;
@@ -54,6 +64,8 @@ class TFormConfig : public QDialog {
   QFileSystemModel* folders_ = nullptr;
   QTreeView* TreeFolders = nullptr;
   QLineEdit* EditFolder = nullptr;
+  // "OK" of the main panel and of the folder panel.
+  QPushButton* BtnOk[2] = {};
 };
 
 // ShowConfigurationDialog: true after "OK" changed the settings.

@@ -63,6 +63,11 @@ TConfirmDialog::TConfirmDialog(QWidget* owner, const TConfirmRequest& request)
 
   TConfirmMetrics metrics;
   metrics.label = LabelTxt->sizeHint();
+  // A line wider than the screen wraps at words; the margin on each side
+  // leaves room for the window frame.
+  LabelTxt->setWordWrap(true);
+  metrics.maxClientWidth = WorkAreaOf(owner).width() - 2 * metrics.icon.left();
+  metrics.labelHeightForWidth = [this](int width) { return LabelTxt->heightForWidth(width); };
   for (QPushButton* b : {BtnYes, BtnNo, BtnSkip, BtnYesAll, BtnNoAll, BtnCancel})
     metrics.button = metrics.button.expandedTo(QSize(b->sizeHint().width(), 0));
   metrics.button.setHeight(std::max(metrics.button.height(), fontMetrics().height() + 8));
@@ -101,8 +106,9 @@ TConfirmDialog::TConfirmDialog(QWidget* owner, const TConfirmRequest& request)
 }
 
 QPushButton* TConfirmDialog::AddButton(const char* caption, int answer) {
+  // Each button keeps its own Return (auto-default): the focused one answers,
+  // and the default button only while no button has the focus.
   auto* button = new QPushButton(QString::fromUtf8(caption), this);
-  button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
   return button;
 }

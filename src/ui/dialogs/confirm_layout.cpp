@@ -18,6 +18,10 @@ TConfirmLayout LayOutConfirm(TButtons buttons, const TConfirmMetrics& m) {
 
   l.icon = m.icon;
   l.label = QRect(m.labelPos, m.label);
+  // A line wider than the screen wraps, so the dialog stays on the screen.
+  const int maxLabelWidth = m.maxClientWidth - m.labelPos.x() - margin;
+  if (m.maxClientWidth > 0 && m.label.width() > maxLabelWidth)
+    l.label.setSize(QSize(maxLabelWidth, m.labelHeightForWidth(maxLabelWidth)));
   const int gap = margin;
   const int col0 = margin;
   const int col1 = col0 + m.button.width() + gap;
@@ -39,8 +43,8 @@ TConfirmLayout LayOutConfirm(TButtons buttons, const TConfirmMetrics& m) {
   }
 
   // A text lower than the icon is centred on it.
-  if (m.label.height() < m.icon.height())
-    l.label.moveTop(m.icon.top() + (m.icon.height() - m.label.height()) / 2);
+  if (l.label.height() < m.icon.height())
+    l.label.moveTop(m.icon.top() + (m.icon.height() - l.label.height()) / 2);
   const int row1 =
       std::max(l.label.bottom() + 1 + labelTop * 3 / 2, 2 * m.icon.top() + m.icon.height());
   const int row2 = row1 + m.button.height() + margin / 2;

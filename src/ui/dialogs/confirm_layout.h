@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 #include "core/confirmation.h"
 
@@ -13,7 +14,10 @@ namespace phonix::ui {
 struct TConfirmMetrics {
   QRect icon{13, 13, 32, 32};
   QPoint labelPos{52, 13};
-  QSize label;            // widest line x all lines
+  QSize label;             // widest line x all lines, unwrapped
+  int maxClientWidth = 0;  // the screen's width; 0: no limit
+  // Height of the text wrapped to a width; needed with maxClientWidth.
+  std::function<int(int width)> labelHeightForWidth;
   QSize button{101, 22};  // every button has this size
   QSize checkBox;         // empty: no check box
 };

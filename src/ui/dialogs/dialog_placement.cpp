@@ -20,9 +20,13 @@ QPoint PlaceDialog(QSize dialog, const std::optional<QRect>& owner, const QRect&
   return r.topLeft();
 }
 
-void PlaceOnOwner(QWidget* dialog, const QWidget* owner) {
+QRect WorkAreaOf(const QWidget* owner) {
   const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-  const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void PlaceOnOwner(QWidget* dialog, const QWidget* owner) {
+  const QRect workArea = WorkAreaOf(owner);
   std::optional<QRect> around;
   if (owner && owner->isVisible() && !owner->isMinimized()) around = owner->frameGeometry();
   dialog->move(PlaceDialog(dialog->frameGeometry().size(), around, workArea));

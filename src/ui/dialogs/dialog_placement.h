@@ -11,6 +11,9 @@ class QWidget;
 
 namespace phonix::ui {
 
+// The work area of the owner's screen, or of the primary screen without one.
+QRect WorkAreaOf(const QWidget* owner);
+
 QPoint PlaceDialog(QSize dialog, const std::optional<QRect>& owner, const QRect& workArea);
 
 // Moves `dialog` to its place for `owner` (may be null) on the owner's screen.
