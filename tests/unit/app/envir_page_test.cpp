@@ -63,6 +63,8 @@ class EnvirPageTest : public LibraryFixture, public TEnvirPageHost, public TEnvi
   TEnvirPage page{*this, *this};
 };
 
+// K2A stops at ±3000,0 dB like every correction; the meteorological values
+// have no range and stop only short of the markers in tenths.
 TEST_F(EnvirPageTest, FieldsAreCleanedRoundedAndRefusedBeyondTheLimit) {
   struct Case {
     TEnvirField field;
@@ -81,7 +83,11 @@ TEST_F(EnvirPageTest, FieldsAreCleanedRoundedAndRefusedBeyondTheLimit) {
       {efEnvir, "3000,1", "7,0"},
       {efTemp, "-99999999999", "7"},
       {efPress, "1e9", "19"},
-      {efPress, "99999", "17"},
+      {efPress, "99999", "99999"},
+      {efTemp, "-4000,25", "-4000,2"},
+      {efHumin, "214748364,6", "214748364,6"},
+      {efHumin, "214748364,7", ""},
+      {efTemp, "-214748364,7", "7"},
   };
   for (const Case& c : cases) {
     TData* root = Current({});
@@ -109,6 +115,19 @@ TEST_F(EnvirPageTest, AppliedK2ANeverBecomesAMarker) {
   EXPECT_DOUBLE_EQ(root->GetTemperature(), 21.5);
   EXPECT_EQ(applied, 1);
   EXPECT_FALSE(page.HasPendingEdits());
+}
+
+TEST_F(EnvirPageTest, MeteorologicalValuesBeyondTheCorrectionLimitAreStored) {
+  TData* root = Current({});
+  TypeField(efTemp, "-3500");
+  TypeField(efPress, "99999,9");
+  TypeField(efHumin, "3000,1");
+  page.Apply();
+  EXPECT_DOUBLE_EQ(root->GetTemperature(), -3500);
+  EXPECT_DOUBLE_EQ(root->GetPressure(), 99999.9);
+  EXPECT_DOUBLE_EQ(root->GetHumidity(), 3000.1);
+  EXPECT_EQ(page.FieldText(efPress), "99999,9");
+  EXPECT_EQ(page.FieldText(efHumin), "3000,1");
 }
 
 TEST_F(EnvirPageTest, K1ALineFollowsTheObject) {
