@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/pages/library_access.h"
+#include "core/surfaces.h"
 #include "library_fixture.h"
 
 namespace phonix::test {
@@ -216,10 +217,29 @@ TEST_F(EnvirPageTest, FindingsOfTheCorrectionSource) {
     EXPECT_EQ(CorrectionFinding(*target, c.column, c.kind, c.source, c.fromColumn2), c.finding)
         << c.column << " " << static_cast<int>(c.kind);
   }
-  TSourceGeometry boxTarget = box;
-  target->SetAreaType(1);
+}
+
+// A surface set by its radius (hemisphere, its sectors by walls, the far
+// contour) is compared by the radius alone; a box or the near contour by its sizes.
+TEST_F(EnvirPageTest, SurfacesAreComparedByWhatDefinesThem) {
+  TData* target = NewObject(Third());
+  target->SetSphereRadius(2);
   target->SetDim_X(5);
-  EXPECT_EQ(CorrectionFinding(*target, 2, TSourceKind::Pattern, &boxTarget, false), sfSize);
+  target->SetDim_Y(4);
+  target->SetDim_Z(3);
+  for (int area = 0; area <= kAreaTypeMax; ++area) {
+    target->SetAreaType(area);
+    TSourceGeometry radius = GeometryOf(*target), size = radius;
+    radius.SphereRadius = 2.5F;
+    size.Dim_Y = 4.5F;
+    const bool byRadius = area <= 2 || area == 7;
+    EXPECT_EQ(CorrectionFinding(*target, 2, TSourceKind::Pattern, &radius, false),
+              byRadius ? sfRadius : sfNone)
+        << area;
+    EXPECT_EQ(CorrectionFinding(*target, 2, TSourceKind::Clipboard, &size, true),
+              byRadius ? sfNone : sfSize)
+        << area;
+  }
 }
 
 TEST_F(EnvirPageTest, ClipboardRoundTripAsksOnlyForTheEnvironmentalColumn) {
