@@ -95,7 +95,8 @@ int PaintReport(const TData& object, QPagedPaintDevice& device, const QImage& lo
   return painter.end() ? pages : 0;
 }
 
-bool WriteReportPdf(const TData& object, const std::string& path, const QImage& logo) {
+bool WriteReportPdf(const TData& object, const std::string& path, const QImage& logo,
+                    const QPageSize& size, QPageLayout::Orientation orientation) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
@@ -103,8 +104,8 @@ bool WriteReportPdf(const TData& object, const std::string& path, const QImage& 
     pdf.setTitle(QStringLiteral("Phonix Station - ") +
                  QString::fromStdString(object.GetDisplayName()));
     pdf.setCreator(QStringLiteral("Phonix Station"));
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF());
+    // The whole sheet is the painter's: the report sets its margins from the paper's edges.
+    pdf.setPageLayout(QPageLayout(size, orientation, QMarginsF()));
     pdf.setResolution(300);
     if (PaintReport(object, pdf, logo) == 0) return false;
   }

@@ -4,6 +4,8 @@
 // complete or not at all.
 
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <string>
 
 class QPagedPaintDevice;
@@ -21,7 +23,10 @@ QImage ReportLogo();
 int PaintReport(const TData& object, QPagedPaintDevice& device, const QImage& logo,
                 const QMarginsF& border = {});
 
-// The printed pages as a PDF file (A4, portrait).
-bool WriteReportPdf(const TData& object, const std::string& path, const QImage& logo);
+// The printed pages as a PDF file on paper of `size` in `orientation`; the
+// margins are the report's own for a device without an unprintable border.
+bool WriteReportPdf(const TData& object, const std::string& path, const QImage& logo,
+                    const QPageSize& size = QPageSize(QPageSize::A4),
+                    QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
 }  // namespace phonix

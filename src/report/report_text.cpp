@@ -165,15 +165,13 @@ class TReportWriter {
 
   // Items 5 to 8.
   void Conditions() {
-    if (object_.HasTemperature()) {
-      text_ += " Temperatura otoczenia: \t\t" + FormatG(object_.GetTemperature()) + "°C\r\n";
-    }
-    if (object_.HasPressure()) {
-      text_ += " Ciśnienie atmosferyczne: \t\t" + FormatG(object_.GetPressure()) + "hPa\r\n";
-    }
-    if (object_.HasHumidity()) {
-      text_ += " Wilgotność względna: \t\t\t" + FormatG(object_.GetHumidity()) + "%\r\n";
-    }
+    // An unset value leaves its label standing with nothing after it.
+    const auto meteo = [this](const char* label, bool set, double value, const char* unit) {
+      text_ += std::string(label) + (set ? FormatG(value) + unit : std::string()) + "\r\n";
+    };
+    meteo(" Temperatura otoczenia: \t\t", object_.HasTemperature(), object_.GetTemperature(), "°C");
+    meteo(" Ciśnienie atmosferyczne: \t\t", object_.HasPressure(), object_.GetPressure(), "hPa");
+    meteo(" Wilgotność względna: \t\t\t", object_.HasHumidity(), object_.GetHumidity(), "%");
     text_ += " Powierzchnia pomiarowa: \t\t" + AreaTypeName(object_.AreaType()) + "\r\n";
     text_ += SurfaceDimensions(object_);
     const std::string& twice = object_.CountedTwice();

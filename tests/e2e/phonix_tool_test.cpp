@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -34,9 +35,11 @@ struct TRun {
   std::string err;
 };
 
-TRun RunTool(const QStringList& args) {
+TRun RunTool(const QStringList& args,
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
   const char* bin = std::getenv("PHONIX_BIN_DIR");
   QProcess process;
+  process.setProcessEnvironment(environment);
   process.start(QString::fromUtf8(bin ? bin : ".") + "/phonix-tool", args);
   TRun run;
   if (!process.waitForFinished(60000)) return run;
@@ -320,6 +323,30 @@ TEST_F(PhonixToolTest, ReportOfASavedFile) {
   ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   EXPECT_EQ(Lf(text), RunTool({"report", Q(path)}).out);
+}
+
+// A pattern kept in a data file: its report names the program's pattern file,
+// in the user's documents, by its full path.
+TEST_F(PhonixToolTest, ReportOfAPatternNamesThePatternFileInFull) {
+  SaveMeasured("pomiar.apm");
+  TData* root = workspace.Roots().front();
+  root->SetReference(true);
+  root->SetDataName("Wzorzec 1");
+  dialogs.path = places.dataFolder + "/wzorzec.apm";
+  ASSERT_TRUE(commands.SaveFile(root, true, true));
+  const QString home = dir.filePath("dom");
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("HOME", home);
+  environment.insert("XDG_CONFIG_HOME", home + "/.config");
+  environment.remove("XDG_DOCUMENTS_DIR");
+
+  const TRun run = RunTool({"report", Q(dialogs.path)}, environment);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string named =
+      "\nObiekt badań: \t\tWzorzec 1 (wzorcowe źródło dźwięku)\n"
+      "Plik dyskowy danych: \t" +
+      home.toStdString() + "/Documents/Phonix Station/Wzorce RSS.dat\n";
+  EXPECT_NE(run.out.find(named), std::string::npos) << run.out;
 }
 
 // -o OUT.pdf writes the printed pages: a PDF whose text is the report's.

@@ -4,11 +4,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -178,6 +182,57 @@ TEST_F(ReportPages, PrintGoesThroughThePrintDialog) {
   QFile written(pdf);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_TRUE(written.read(5).startsWith("%PDF-"));
+  EXPECT_TRUE(script.Asked().empty());
+}
+
+// Printed to a file, the pages keep the paper and the orientation chosen in
+// the dialog's properties: A5 landscape is 595 × 420 points.
+TEST_F(ReportPages, PrintToAFileKeepsThePaperAndOrientationOfTheDialog) {
+  root->SetReportAutoText("RAPORT Z POMIARU MOCY AKUSTYCZNEJ \t15.12.2026\r\n");
+  QWidget* page = Page(phonix::catReport);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("raport.pdf");
+  bool chosen = false;
+  // Once a modal window is up that is not `seen`, `act` handles it.
+  const auto when = [page](QWidget* seen, auto act) {
+    auto* timer = new QTimer(page);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == seen) return;
+      timer->deleteLater();
+      act(modal);
+    });
+    timer->start(10);
+  };
+  when(nullptr, [&](QWidget* dialog) {
+    when(dialog, [&](QWidget* properties) {
+      auto* size = properties->findChild<QComboBox*>("pageSizeCombo");
+      auto* landscape = properties->findChild<QRadioButton*>("landscape");
+      auto* buttons = properties->findChild<QDialogButtonBox*>();
+      if (size && landscape && buttons) {
+        size->setCurrentIndex(size->findText("A5", Qt::MatchStartsWith));
+        landscape->setFocus();
+        QTest::keyClick(landscape, Qt::Key_Space);
+        chosen = size->currentText().startsWith("A5") && landscape->isChecked();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+      } else {
+        static_cast<QDialog*>(properties)->reject();
+      }
+    });
+    auto* file = dialog->findChild<QLineEdit*>("filename");
+    auto* propertiesButton = dialog->findChild<QPushButton*>("properties");
+    if (!file || !propertiesButton) return static_cast<QDialog*>(dialog)->reject();
+    QTest::mouseClick(propertiesButton, Qt::LeftButton);
+    file->setText(pdf);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  QTest::mouseClick(Button(page, "Drukuj"), Qt::LeftButton);
+  ASSERT_TRUE(chosen);
+  QFile written(pdf);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  const qsizetype box = bytes.indexOf("/MediaBox");
+  EXPECT_EQ(bytes.mid(box, 37).toStdString(), "/MediaBox [0 0 595.000000 420.000000]");
   EXPECT_TRUE(script.Asked().empty());
 }
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/program_settings.h"
+#include "files/pattern_file.h"
 #include "report/build_report.h"
 #include "tool_command.h"
 
@@ -19,6 +21,13 @@ TFilePlaces PlacesFor(const std::string& path) {
   places.createBackup = false;
   places.dataFolder = std::filesystem::absolute(path).parent_path().string();
   return places;
+}
+
+// The program's own pattern file, which the report of a pattern names; the
+// session's places keep to the folder of the file on the command line.
+std::string ProgramPatternFile() {
+  return AbsolutePath(
+      (std::filesystem::path(BaseFolder().toStdString()) / kPatternFileName).string());
 }
 
 }  // namespace
@@ -40,8 +49,7 @@ bool ParseFileAndOutput(const std::vector<std::string>& args, std::string& path,
 TRecalcSession::TRecalcSession(std::ostream& err, const std::string& target)
     : console_(err), dialogs_(AbsolutePath(target)), commands_(workspace_, dialogs_, {}) {
   // As in the program's window: the report text follows the results into the saved file.
-  power_.OnResultsChanged =
-      ReportRefresher(workspace_, {.patternFile = commands_.Places().PatternFile()});
+  power_.OnResultsChanged = ReportRefresher(workspace_, {.patternFile = ProgramPatternFile()});
 }
 
 bool TRecalcSession::Open(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "app/pages/correction_source.h"
 
 #include "core/confirmation.h"
+#include "core/surfaces.h"
 #include "core/tdata.h"
 
 namespace phonix {
@@ -23,7 +24,8 @@ int CorrectionFinding(const TData& target, int column, TSourceKind kind,
   if (bands && source->BandType == btLevelA) return sfNotAnalyser;
   if (source->AreaType != target.AreaType()) return sfArea;
   if (finding != sfNone) return finding;
-  if (target.AreaType() == 0) {
+  // Hemisphere, its sectors by walls and the far contour are all set by their radius.
+  if (AreaTypeUsesRadius(target.AreaType())) {
     if (source->SphereRadius != target.SphereRadius()) return sfRadius;
   } else if (source->Dim_X != target.Dim_X() || source->Dim_Y != target.Dim_Y() ||
              source->Dim_Z != target.Dim_Z()) {

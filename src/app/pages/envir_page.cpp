@@ -33,6 +33,11 @@ bool IsNoLevelValue(double level) {
   return level > kNoLevel - 0.05;
 }
 
+// K2A is a correction; the meteorological values have no range of their own.
+std::int32_t FieldLimit(TEnvirField field) {
+  return field == efEnvir ? TEnvirPage::kCorrectionLimit : TEnvirPage::kValueLimit;
+}
+
 std::string FieldForm(TEnvirField field, std::int32_t tenths) {
   return field == efEnvir ? FormatFixed(FromTenths(tenths), 1) : FormatG(FromTenths(tenths));
 }
@@ -74,7 +79,7 @@ std::string CleanCellText(const std::string& text) {
   return out;
 }
 
-bool ParseTenths(const std::string& text, std::int32_t& tenths) {
+bool ParseTenths(const std::string& text, std::int32_t& tenths, std::int32_t limit) {
   std::string number = text.substr(0, text.find("dB"));
   number.erase(std::remove(number.begin(), number.end(), ' '), number.end());
   std::replace(number.begin(), number.end(), ',', '.');
@@ -83,7 +88,7 @@ bool ParseTenths(const std::string& text, std::int32_t& tenths) {
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (error != std::errc() || end != number.data() + number.size()) return false;
   const double scaled = RoundHalfEven(value * 10);
-  if (!std::isfinite(scaled) || std::abs(scaled) > TEnvirPage::kLimit * 10) return false;
+  if (!std::isfinite(scaled) || std::abs(scaled) > limit) return false;
   tenths = static_cast<std::int32_t>(scaled);
   return true;
 }
@@ -316,7 +321,7 @@ void TEnvirPage::EditExit(TEnvirField field, const std::string& text) {
   // Nothing left of a typed text (letters only) is no number: the previous text stays.
   if (cleaned.empty() && text.find_first_not_of(' ') == std::string::npos) {
     shown.clear();
-  } else if (ParseTenths(cleaned, tenths)) {
+  } else if (ParseTenths(cleaned, tenths, FieldLimit(field))) {
     shown = FieldForm(field, tenths);
   }
   fields_[field] = shown;
@@ -535,14 +540,15 @@ void TEnvirPage::CopyToClipboard() {
 void TEnvirPage::Apply() {
   if (!ApplyEnabled()) return;
   TData& o = *object_;
-  const auto value = [](const std::string& text) {
+  const auto value = [this](TEnvirField field) {
     std::int32_t tenths = 0;
-    return ParseTenths(text, tenths) ? FromTenths(tenths) : kUnsetValue;
+    return ParseTenths(fields_[field], tenths, FieldLimit(field)) ? FromTenths(tenths)
+                                                                  : kUnsetValue;
   };
-  o.SetTemperature(value(fields_[efTemp]));
-  o.SetPressure(value(fields_[efPress]));
-  o.SetHumidity(value(fields_[efHumin]));
-  if (K2AVisible()) o.SetK2A(value(fields_[efEnvir]));
+  o.SetTemperature(value(efTemp));
+  o.SetPressure(value(efPress));
+  o.SetHumidity(value(efHumin));
+  if (K2AVisible()) o.SetK2A(value(efEnvir));
   if (BandMode()) {
     for (int column = 1; column < kColumns; ++column) {
       const int k = TableRow(column);

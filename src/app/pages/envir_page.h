@@ -5,8 +5,9 @@
 // ways a correction column comes in and goes out: an RSS pattern, a library
 // table, the page's own clipboard. Edits wait for "Zastosuj".
 //
-// Typed values beyond ±3000,0 dB are refused like those of the library
-// editor: they would land on the unset or invalid marker in tenths.
+// Corrections (K2A and the table) typed beyond ±3000,0 dB are refused like
+// those of the library editor. The meteorological values have no range: they
+// take any number short of the unset and invalid markers in tenths.
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "app/file_commands.h"
 #include "app/pages/correction_source.h"
 #include "app/window/page.h"
+#include "core/tenths.h"
 
 namespace phonix {
 
@@ -73,7 +75,9 @@ class TEnvirPage : public TPage {
  public:
   static constexpr int kColumns = 6;  // band label and rows 0..4
   static constexpr int kRows = kBandIndexCount;
-  static constexpr double kLimit = 3000.0;  // dB, either sign
+  static constexpr std::int32_t kCorrectionLimit = 30000;  // tenths of dB, either sign
+  // The largest stored value that is neither the unset nor the invalid marker.
+  static constexpr std::int32_t kValueLimit = kTenthsInvalid - 1;
 
   TEnvirPage(TEnvirPageHost& host, TEnvirPageView& view);
 
@@ -198,7 +202,8 @@ std::string CleanFieldText(const std::string& text, bool minus);
 // Digits, "-", separators: "," and "." become ","; after the first only digits.
 std::string CleanCellText(const std::string& text);
 // The text up to "dB" in tenths, rounded half to even; false when it is no
-// number or beyond ±3000,0.
-bool ParseTenths(const std::string& text, std::int32_t& tenths);
+// number or beyond ±`limit` tenths.
+bool ParseTenths(const std::string& text, std::int32_t& tenths,
+                 std::int32_t limit = TEnvirPage::kCorrectionLimit);
 
 }  // namespace phonix

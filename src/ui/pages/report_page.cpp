@@ -228,8 +228,11 @@ void TFrReport::Print() {
   if (dialog.exec() != QDialog::Accepted) return;
   const std::string name = object->GetDisplayName();
   if (printer_.outputFormat() == QPrinter::PdfFormat) {
+    // The paper and its orientation as chosen in the dialog.
+    const QPageLayout chosen = printer_.pageLayout();
     const std::string path = printer_.outputFileName().toStdString();
-    if (!WriteReportPdf(*object, path, ReportLogo())) ShowSaveError(path);
+    if (!WriteReportPdf(*object, path, ReportLogo(), chosen.pageSize(), chosen.orientation()))
+      ShowSaveError(path);
     return;
   }
   printer_.setDocName(QStringLiteral("Phonix Station - ") + QString::fromStdString(name));

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/pages/library_access.h"
+#include "core/surfaces.h"
 #include "library_fixture.h"
 
 namespace phonix::test {
@@ -63,6 +64,8 @@ class EnvirPageTest : public LibraryFixture, public TEnvirPageHost, public TEnvi
   TEnvirPage page{*this, *this};
 };
 
+// K2A stops at ±3000,0 dB like every correction; the meteorological values
+// have no range and stop only short of the markers in tenths.
 TEST_F(EnvirPageTest, FieldsAreCleanedRoundedAndRefusedBeyondTheLimit) {
   struct Case {
     TEnvirField field;
@@ -81,7 +84,11 @@ TEST_F(EnvirPageTest, FieldsAreCleanedRoundedAndRefusedBeyondTheLimit) {
       {efEnvir, "3000,1", "7,0"},
       {efTemp, "-99999999999", "7"},
       {efPress, "1e9", "19"},
-      {efPress, "99999", "17"},
+      {efPress, "99999", "99999"},
+      {efTemp, "-4000,25", "-4000,2"},
+      {efHumin, "214748364,6", "214748364,6"},
+      {efHumin, "214748364,7", ""},
+      {efTemp, "-214748364,7", "7"},
   };
   for (const Case& c : cases) {
     TData* root = Current({});
@@ -109,6 +116,19 @@ TEST_F(EnvirPageTest, AppliedK2ANeverBecomesAMarker) {
   EXPECT_DOUBLE_EQ(root->GetTemperature(), 21.5);
   EXPECT_EQ(applied, 1);
   EXPECT_FALSE(page.HasPendingEdits());
+}
+
+TEST_F(EnvirPageTest, MeteorologicalValuesBeyondTheCorrectionLimitAreStored) {
+  TData* root = Current({});
+  TypeField(efTemp, "-3500");
+  TypeField(efPress, "99999,9");
+  TypeField(efHumin, "3000,1");
+  page.Apply();
+  EXPECT_DOUBLE_EQ(root->GetTemperature(), -3500);
+  EXPECT_DOUBLE_EQ(root->GetPressure(), 99999.9);
+  EXPECT_DOUBLE_EQ(root->GetHumidity(), 3000.1);
+  EXPECT_EQ(page.FieldText(efPress), "99999,9");
+  EXPECT_EQ(page.FieldText(efHumin), "3000,1");
 }
 
 TEST_F(EnvirPageTest, K1ALineFollowsTheObject) {
@@ -197,10 +217,29 @@ TEST_F(EnvirPageTest, FindingsOfTheCorrectionSource) {
     EXPECT_EQ(CorrectionFinding(*target, c.column, c.kind, c.source, c.fromColumn2), c.finding)
         << c.column << " " << static_cast<int>(c.kind);
   }
-  TSourceGeometry boxTarget = box;
-  target->SetAreaType(1);
+}
+
+// A surface set by its radius (hemisphere, its sectors by walls, the far
+// contour) is compared by the radius alone; a box or the near contour by its sizes.
+TEST_F(EnvirPageTest, SurfacesAreComparedByWhatDefinesThem) {
+  TData* target = NewObject(Third());
+  target->SetSphereRadius(2);
   target->SetDim_X(5);
-  EXPECT_EQ(CorrectionFinding(*target, 2, TSourceKind::Pattern, &boxTarget, false), sfSize);
+  target->SetDim_Y(4);
+  target->SetDim_Z(3);
+  for (int area = 0; area <= kAreaTypeMax; ++area) {
+    target->SetAreaType(area);
+    TSourceGeometry radius = GeometryOf(*target), size = radius;
+    radius.SphereRadius = 2.5F;
+    size.Dim_Y = 4.5F;
+    const bool byRadius = area <= 2 || area == 7;
+    EXPECT_EQ(CorrectionFinding(*target, 2, TSourceKind::Pattern, &radius, false),
+              byRadius ? sfRadius : sfNone)
+        << area;
+    EXPECT_EQ(CorrectionFinding(*target, 2, TSourceKind::Clipboard, &size, true),
+              byRadius ? sfNone : sfSize)
+        << area;
+  }
 }
 
 TEST_F(EnvirPageTest, ClipboardRoundTripAsksOnlyForTheEnvironmentalColumn) {

@@ -81,6 +81,10 @@ TEST(PrintLayoutTest, MarginsFollowTheOrientationAndTheUnprintableBorder) {
   m = PrintMargins(paper);
   EXPECT_EQ((std::vector<double>{m.left, m.top, m.right, m.bottom}),
             (std::vector<double>{200, 250, 300, 150}));
+  // Landscape without a border, as on a PDF page.
+  m = PrintMargins({2970, 2100, 254, 254, 0, 0, 0, 0});
+  EXPECT_EQ((std::vector<double>{m.left, m.top, m.right, m.bottom}),
+            (std::vector<double>{150, 200, 150, 100}));
 }
 
 TEST(PrintLayoutTest, OnePageHasNoFooter) {

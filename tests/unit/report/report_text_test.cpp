@@ -2,6 +2,7 @@
 // worked out by hand from the formulas (levels in 0.1 dB as the store keeps them).
 #include <gtest/gtest.h>
 
+#include "core/tenths.h"
 #include "report_fixture.h"
 
 namespace phonix::test {
@@ -82,22 +83,28 @@ TEST_F(ReportTextTest, AOnlyHemisphere) {
   EXPECT_EQ(Report(root), expected);
 }
 
+// The meteorological lines of an object without their values: labels only.
+const std::vector<std::string> kUnsetMeteo = {" Temperatura otoczenia: \t\t",
+                                              " Ciśnienie atmosferyczne: \t\t",
+                                              " Wilgotność względna: \t\t\t"};
+
 // Conditions of an object without meteorological values.
 std::vector<std::string> Conditions(const std::string& surface, const std::string& size,
                                     int positions, int cycles, int seconds,
                                     const std::string& range) {
-  return {" Powierzchnia pomiarowa: \t\t" + surface,
-          size,
-          " Ilość pozycji mikrofonu: \t\t" + std::to_string(positions),
-          " Powielone pozycje mikrofonu: \t\tbrak",
-          " Ilość cykli pomiarowych: \t\t" + std::to_string(cycles),
-          " Czas pomiaru pojedynczego cyklu: \t" + std::to_string(seconds) + "s",
-          " Zakres widmowy: \t\t\t" + range,
-          "WARUNKI POMIARU TŁA: ",
-          " Ilość cykli pomiarowych: \t\t1",
-          " Czas pomiaru pojedynczego cyklu: \t" + std::to_string(seconds) + "s",
-          "",
-          "WPROWADZONE POPRAWKI: "};
+  return kUnsetMeteo + std::vector<std::string>{
+                           " Powierzchnia pomiarowa: \t\t" + surface,
+                           size,
+                           " Ilość pozycji mikrofonu: \t\t" + std::to_string(positions),
+                           " Powielone pozycje mikrofonu: \t\tbrak",
+                           " Ilość cykli pomiarowych: \t\t" + std::to_string(cycles),
+                           " Czas pomiaru pojedynczego cyklu: \t" + std::to_string(seconds) + "s",
+                           " Zakres widmowy: \t\t\t" + range,
+                           "WARUNKI POMIARU TŁA: ",
+                           " Ilość cykli pomiarowych: \t\t1",
+                           " Czas pomiaru pojedynczego cyklu: \t" + std::to_string(seconds) + "s",
+                           "",
+                           "WPROWADZONE POPRAWKI: "};
 }
 
 const char* const kBandHeading[] = {
@@ -111,6 +118,37 @@ TData* Plain(TData* root) {
   root->SetObjectDescription("");
   root->SetPlaceDescription("");
   return root;
+}
+
+// Each value left unset keeps its line with the label and nothing after it.
+TEST_F(ReportTextTest, UnsetConditionsKeepTheirLabels) {
+  TData* root = Plain(NewObject({.positions = 2}));
+  FillSeries(*Series(root, 0), [](int, int, int, int) { return 50.0; });
+  FillSeries(*Series(root, 1), [](int, int, int, int) { return 70.0; });
+  struct Case {
+    double temperature, pressure, humidity;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {kUnsetValue, kUnsetValue, kUnsetValue, kUnsetMeteo},
+      {-5.5,
+       kUnsetValue,
+       45,
+       {" Temperatura otoczenia: \t\t-5,5°C", kUnsetMeteo[1], " Wilgotność względna: \t\t\t45%"}},
+      {kUnsetValue,
+       1013,
+       kUnsetValue,
+       {kUnsetMeteo[0], " Ciśnienie atmosferyczne: \t\t1013hPa", kUnsetMeteo[2]}},
+  };
+  for (const Case& c : cases) {
+    root->SetTemperature(c.temperature);
+    root->SetPressure(c.pressure);
+    root->SetHumidity(c.humidity);
+    const std::string expected = "\r\nWARUNKI POMIARU: \r\n" + Lines(c.lines) +
+                                 "\r\n Powierzchnia pomiarowa: \t\tpółsferyczna\r\n";
+    const std::string text = Report(root);
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+  }
 }
 
 // Box 5 × 5 × 3,75 m: a = b = 2,5, c = 3,75, S = 4(6,25 + 9,375 + 9,375) = 100 m²,
@@ -225,6 +263,7 @@ TEST_F(ReportTextTest, TwoBackgrounds) {
 
   std::vector<std::string> head = Head("Nowy obiekt", {});
   head[5] = "Data rozpoczęcia badań: \t14.12.2026 08:15:00";
+  head = head + kUnsetMeteo;
   const std::string expected =
       Lines(head + std::vector<std::string>{
                        " Powierzchnia pomiarowa: \t\tpółsferyczna",
