@@ -5,11 +5,9 @@
 // gone, and the next retry of the device list finds the meter free.
 #include <gtest/gtest.h>
 
-#include <csignal>
-
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "devices/links/qlm5_usb_bus.h"
 #include "devices/wait/event_wait.h"

@@ -53,9 +53,8 @@ QString Hex8(quint32 value) {
 qint64 SerialLockHolder(const QString& device) {
   // Every folder the serial port library may keep its lock files in: which
   // one it takes depends on what the holder could write.
-  static const char* const kLockFolders[] = {"/var/lock",        "/etc/locks",
-                                             "/var/spool/locks", "/var/spool/uucp",
-                                             "/tmp",             "/var/tmp",
+  static const char* const kLockFolders[] = {"/var/lock",         "/etc/locks", "/var/spool/locks",
+                                             "/var/spool/uucp",   "/tmp",       "/var/tmp",
                                              "/var/lock/lockdev", "/run/lock"};
   QString lockName = device.mid(QStringLiteral("/dev/").size());
   lockName.replace(QLatin1Char('/'), QLatin1Char('_'));
@@ -236,8 +235,8 @@ QStringList UsbChoiceTexts(const QStringList& entries) {
   QStringList texts = names;
   for (qsizetype i = 1; i < names.size(); ++i) {
     if (names.count(names[i]) > 1)
-      texts[i] += QStringLiteral(" (USB ") + UsbPlaceText(UsbEntryLocation(entries[i])) +
-                  QLatin1Char(')');
+      texts[i] +=
+          QStringLiteral(" (USB ") + UsbPlaceText(UsbEntryLocation(entries[i])) + QLatin1Char(')');
   }
   return texts;
 }

@@ -117,7 +117,8 @@ QStringList TDevicePanel::MeterChoiceTexts() {
 
 int TDevicePanel::MeterChoiceIndex(const QString& name) {
   if (meterType_ == mtQlm5Usb) return UsbIndexOfChoice(MeterChoices(), name);
-  return std::max(0, static_cast<int>(MeterChoices().indexOf(IsNoPort(name) ? NoPortName(0) : name)));
+  return std::max(0,
+                  static_cast<int>(MeterChoices().indexOf(IsNoPort(name) ? NoPortName(0) : name)));
 }
 
 void TDevicePanel::ShowMeterPortArea() {

@@ -153,7 +153,8 @@ void TPortSearch::OnStatus(std::size_t index, const TStatus& status) {
 void TPortSearch::FinishUnanswered() {
   for (TCandidate& candidate : candidates_) {
     if (candidate.state != 0 || !candidate.probed.isValid()) continue;
-    if (candidate.probed.elapsed() < candidate.link->ResponseDeadline(static_cast<qsizetype>(probe_.size())))
+    if (candidate.probed.elapsed() <
+        candidate.link->ResponseDeadline(static_cast<qsizetype>(probe_.size())))
       continue;
     candidate.state = 1;
     CountFinished(candidate);

@@ -581,8 +581,8 @@ TEST_F(DevicePanelTest, UsbMeterRefusedAtFirstIsOpenedOnceItMayBe) {
   EXPECT_EQ(panel->Qlm5UsbLink().LastStatus(), lsAccessDenied);
 
   ASSERT_EQ(::unlockpt(master), 0);
-  ASSERT_TRUE(test::WaitUntil(
-      [&] { return panel->MeterLinkOpen() && view.Last().meterPortIndex == 1; }));
+  ASSERT_TRUE(
+      test::WaitUntil([&] { return panel->MeterLinkOpen() && view.Last().meterPortIndex == 1; }));
   EXPECT_EQ(panel->RememberedPort(mtQlm5Usb), "16777248=QLM-5 SIM00001");
   QByteArray asked;
   ASSERT_TRUE(test::WaitUntil([&] {

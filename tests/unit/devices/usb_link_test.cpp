@@ -149,7 +149,7 @@ TEST(UsbDevices, AlikeMetersAreShownByTheirPlaceAndChosenByLocation) {
       {"QLM-5 (USB 1-3)", 2},     // what the selector shows
       {"QLM-5", 1},               // a bare description: the first of its name
       {"QLM-5 B2", 3},
-      {"99=QLM-5", 0},            // a place where nothing is now
+      {"99=QLM-5", 0},  // a place where nothing is now
       {"QLM-9", 0},
       {"żaden", 0},
       {"", 0},
