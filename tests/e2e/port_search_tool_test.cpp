@@ -94,7 +94,7 @@ TEST_F(PortSearchToolTest, FindsBothInstrumentsAmongTheListedPorts) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
-TEST_F(PortSearchToolTest, ASearchThatNeverEndsByItselfEndsAtTheConnectTimeout) {
+TEST_F(PortSearchToolTest, ASearchThatFindsNothingLeavesTheInstrumentsUnanswered) {
   TChatteringPort gps;
   ASSERT_FALSE(gps.path.isEmpty());
   qputenv("PHONIX_SERIAL_PORTS", gps.path.toLocal8Bit());
@@ -107,6 +107,25 @@ TEST_F(PortSearchToolTest, ASearchThatNeverEndsByItselfEndsAtTheConnectTimeout) 
   // It was searched: the multiplexer's probe went out.
   EXPECT_TRUE(gps.heard.contains(QByteArray::fromHex("680600020316")))
       << gps.heard.toHex().toStdString();
+}
+
+// Nobody stops it and the time to connect is far off: a chattering port and
+// a silent one are both done with by their response deadline, and the search
+// ends by itself with its message.
+TEST_F(PortSearchToolTest, ASearchAmongPortsThatNeverAnswerEndsByItself) {
+  TChatteringPort gps;
+  TChatteringPort silent;
+  ASSERT_FALSE(gps.path.isEmpty());
+  ASSERT_FALSE(silent.path.isEmpty());
+  qputenv("PHONIX_SERIAL_PORTS", (gps.path + ":" + silent.path).toLocal8Bit());
+  const TToolRun run = RunTool({"calibrate", "--mplx", "auto", "--meter", "qlm9", "--meter-port",
+                                silent.path, "--connect-timeout", "150"},
+                               [&] { gps.Talk(); });
+  ASSERT_TRUE(run.finished) << run.err;
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("Phonix Station: Nie znaleziono dołączonego multipleksera."),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/measure_station.h"
 #include "devices/wait/event_wait.h"
 #include "devices/wait/port_search.h"
+#include "release_on_signal.h"
 #include "tool_command.h"
 
 namespace phonix::tool {
@@ -107,6 +108,7 @@ std::unique_ptr<QCoreApplication> EnsureApplication() {
 }
 
 bool ConnectInstruments(TMeasureStation& station, const TInstrumentOptions& options) {
+  ReleaseOnSignals(station.panel);
   const QDeadlineTimer deadline(options.connectTimeout * 1000);
   TBoundedSearchView search(deadline);
   if (options.mplxPort != kAutoPort) {

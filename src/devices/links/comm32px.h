@@ -121,6 +121,8 @@ class TComm32PX : public QObject {
   // Timing on the current line (9600 8N1 while closed).
   int TransferTime(long long bytes) const;
   int BytesInTime(long long ms) const;
+  // Time in ms the instrument has to answer a request of `requestBytes`.
+  virtual qint64 ResponseDeadline(qsizetype requestBytes) const;
 
   // Queues a request when none is waiting; returns false when it was
   // discarded because another one is still queued.
@@ -154,8 +156,6 @@ class TComm32PX : public QObject {
   virtual QStringList ScanPorts();
   virtual QString DevicePath(const QString& port) const;
   virtual QString StatusText(int code) const;
-  // Time in ms the instrument has to answer a request of `requestBytes`.
-  virtual qint64 ResponseDeadline(qsizetype requestBytes) const;
   // Pause after opening before the first bytes go out.
   void SetSettleMs(int ms) { settleMs_ = ms; }
   // A request stays queued until the port took all its bytes.

@@ -11,6 +11,7 @@ namespace phonix {
 namespace {
 
 constexpr int kWatchMs = 1000;
+constexpr int kRefusedRetryMs = 1000;
 
 // What tells a device arrival or removal: the names of the tty class.
 QStringList TtyNames() {
@@ -38,6 +39,9 @@ TQlm5USBBUS::TQlm5USBBUS(QObject* owner, int language)
     connect(announcer, &TPortAnnouncer::PortFree, this, &TQlm5USBBUS::ChangeAnnounced);
   retryTimer_.setSingleShot(true);
   connect(&retryTimer_, &QTimer::timeout, this, [this] { RefreshDeviceList(false); });
+  refusedTimer_.setSingleShot(true);
+  refusedTimer_.setInterval(kRefusedRetryMs);
+  connect(&refusedTimer_, &QTimer::timeout, this, &TQlm5USBBUS::RetryRefused);
   ttyNames_ = TtyNames();
   watchTimer_.setInterval(kWatchMs);
   connect(&watchTimer_, &QTimer::timeout, this, &TQlm5USBBUS::WatchTick);
@@ -48,6 +52,7 @@ TQlm5USBBUS::TQlm5USBBUS(QObject* owner, int language)
 TQlm5USBBUS::~TQlm5USBBUS() {
   watchTimer_.stop();
   retryTimer_.stop();
+  refusedTimer_.stop();
   // The release is told before the port closes, so others list it again.
   if (chosenLocation_ != 0)
     Announce({devNameExpected_, chosenLocation_, chosenType_, chosenName_, 0, 0,
@@ -74,8 +79,15 @@ QStringList TQlm5USBBUS::ScanPorts() {
   nodes_ = ReadUsbNodes(SysfsRoot());
   std::vector<TUsbNode> nodes = nodes_;
   for (TUsbNode& node : nodes) {
-    if (node.location != chosenLocation_ && heldElsewhere_.contains(QString::number(node.location)))
+    const QString location = QString::number(node.location);
+    if (node.location == chosenLocation_ || !heldElsewhere_.contains(location)) continue;
+    // An instance killed or interrupted never tells its release: a device
+    // whose lock no live process holds is free again.
+    if (SerialLockHolder(node.device) != 0) {
       node.opened = true;
+    } else {
+      heldElsewhere_.removeAll(location);
+    }
   }
   const TUsbScan scan = FilterUsbNodes(nodes, devNameExpected_, Filtering(), chosenLocation_);
   ScheduleRetry(scan, enumeration.elapsed());
@@ -106,8 +118,9 @@ void TQlm5USBBUS::ScheduleRetry(const TUsbScan& scan, qint64 enumerationMs) {
     sinceFirstRetry_.invalidate();
     return;
   }
-  // Devices that other instances told us about are accounted for.
-  if (!repeatIfPortOpen_ || retryTimer_.isActive() || scan.busy <= heldElsewhere_.size()) return;
+  // Also while every busy device is one that another instance told us it
+  // took: only a retry notices a holder that died without telling.
+  if (!repeatIfPortOpen_ || retryTimer_.isActive()) return;
   ++retryCount_;
   if (!sinceFirstRetry_.isValid()) sinceFirstRetry_.start();
   const int proposed = scan.accepted.empty() ? 0 : scan.proposedDelay;
@@ -147,6 +160,9 @@ void TQlm5USBBUS::Choose(int index, bool announce) {
   const QString entry = index < PortList().size() ? PortList()[index] : QString();
   const quint32 location = index > 0 ? UsbEntryLocation(entry) : 0;
   if (location == chosenLocation_ && !(index == 0 && location == 0)) return;
+  // Any choice ends the waiting for a refused device; a refusal starts it.
+  refusedLocation_ = 0;
+  refusedTimer_.stop();
   const TUsbChange change{devNameExpected_,
                           chosenLocation_,
                           chosenType_,
@@ -167,6 +183,8 @@ void TQlm5USBBUS::Choose(int index, bool announce) {
     chosenLocation_ = 0;
     SetCOMPort(NoPortName(Language()));
     ReportStatus(lsAccessDenied);
+    refusedLocation_ = location;
+    refusedTimer_.start();
   }
   if (!announce) return;
   if (wasChosen != (chosenLocation_ != 0) || index != 0 || location != 0) {
@@ -176,6 +194,16 @@ void TQlm5USBBUS::Choose(int index, bool announce) {
     Announce(told);
     emit OnDeviceChange();
   }
+}
+
+void TQlm5USBBUS::RetryRefused() {
+  if (refusedLocation_ == 0 || chosenLocation_ != 0) return;
+  const int index = UsbIndexOfLocation(PortList(), refusedLocation_);
+  if (index <= 0) {
+    refusedLocation_ = 0;
+    return;
+  }
+  Choose(index, true);
 }
 
 // ---- the other instances ----

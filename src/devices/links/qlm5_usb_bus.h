@@ -76,6 +76,7 @@ class TQlm5USBBUS : public TVelCOMBUS {
   void ScheduleRetry(const TUsbScan& scan, qint64 enumerationMs);
   void WatchTick();
   void ChangeAnnounced(const QString& text, const QString& sender);
+  void RetryRefused();
   void Announce(const TUsbChange& change);
 
   const QString identity_;
@@ -95,6 +96,10 @@ class TQlm5USBBUS : public TVelCOMBUS {
   QTimer watchTimer_;
   QTimer retryTimer_;
   int retryCount_ = 0;
+  // A device whose open was refused (udev gives a new node its group a moment
+  // after it appears): chosen again while it stays listed and nothing else is.
+  quint32 refusedLocation_ = 0;
+  QTimer refusedTimer_;
   QElapsedTimer sinceFirstRetry_;
 };
 

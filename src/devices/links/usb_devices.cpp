@@ -44,26 +44,30 @@ QString DeviceNode(const QString& ttyDir, const QString& name) {
   return QStringLiteral("/dev/") + (match.hasMatch() ? match.captured(1).trimmed() : name);
 }
 
-// A lock of the serial port library held by a live process other than this one.
-bool HeldElsewhere(const QString& device) {
-  QString lockName = device.mid(QStringLiteral("/dev/").size());
-  lockName.replace(QLatin1Char('/'), QLatin1Char('_'));
-  for (const char* folder : {"/var/lock", "/run/lock", "/tmp", "/var/tmp"}) {
-    QLockFile lock(QString::fromLatin1(folder) + QStringLiteral("/LCK..") + lockName);
-    qint64 pid = 0;
-    QString host, application;
-    if (!lock.getLockInfo(&pid, &host, &application)) continue;
-    if (pid <= 0 || pid == ::getpid()) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-  }
-  return false;
-}
-
 QString Hex8(quint32 value) {
   return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 }  // namespace
+
+qint64 SerialLockHolder(const QString& device) {
+  // Every folder the serial port library may keep its lock files in: which
+  // one it takes depends on what the holder could write.
+  static const char* const kLockFolders[] = {"/var/lock",         "/etc/locks", "/var/spool/locks",
+                                             "/var/spool/uucp",   "/tmp",       "/var/tmp",
+                                             "/var/lock/lockdev", "/run/lock"};
+  QString lockName = device.mid(QStringLiteral("/dev/").size());
+  lockName.replace(QLatin1Char('/'), QLatin1Char('_'));
+  for (const char* folder : kLockFolders) {
+    QLockFile lock(QString::fromLatin1(folder) + QStringLiteral("/LCK..") + lockName);
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0) continue;
+    // A lock left by a process that died (killed, or ended by a signal) holds nothing.
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) return pid;
+  }
+  return 0;
+}
 
 QString SysfsRoot() {
   const QString root = qEnvironmentVariable("PHONIX_SYSFS_ROOT");
@@ -96,7 +100,8 @@ std::vector<TUsbNode> ReadUsbNodes(const QString& root) {
     node.location = UsbLocation(ReadNumber(dir + QStringLiteral("/busnum"), 10),
                                 ReadText(dir + QStringLiteral("/devpath")), interfaceNumber);
     node.device = DeviceNode(ttyDir, name);
-    node.opened = HeldElsewhere(node.device);
+    const qint64 holder = SerialLockHolder(node.device);
+    node.opened = holder != 0 && holder != ::getpid();
     nodes.push_back(node);
   }
   return nodes;
@@ -194,6 +199,46 @@ int UsbIndexOfLocation(const QStringList& entries, quint32 location) {
     if (UsbEntryLocation(entries[i]) == location) return static_cast<int>(i);
   }
   return 0;
+}
+
+int UsbIndexOfChoice(const QStringList& entries, const QString& choice) {
+  if (IsNoPort(choice)) return 0;
+  if (const qsizetype same = entries.indexOf(choice); same > 0) return static_cast<int>(same);
+  if (const qsizetype shown = UsbChoiceTexts(entries).indexOf(choice); shown > 0)
+    return static_cast<int>(shown);
+  if (choice.contains(QLatin1Char('='))) {
+    const quint32 location = UsbEntryLocation(choice);
+    return location != 0 ? std::max(0, UsbIndexOfLocation(entries, location)) : 0;
+  }
+  for (qsizetype i = 1; i < entries.size(); ++i) {
+    if (UsbEntryName(entries[i]) == choice) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+QString UsbPlaceText(quint32 location) {
+  QStringList ports;
+  for (int shift = 20; shift >= 4; shift -= 4) {
+    const quint32 port = (location >> shift) & 0xF;
+    if (port != 0 || !ports.isEmpty()) ports << QString::number(port);
+  }
+  QString text = QString::number(location >> 24) + QLatin1Char('-') + ports.join(QLatin1Char('.'));
+  if (const quint32 interfaceNumber = location & 0xF; interfaceNumber != 0)
+    text += QLatin1Char(':') + QString::number(interfaceNumber);
+  return text;
+}
+
+QStringList UsbChoiceTexts(const QStringList& entries) {
+  QStringList names;
+  for (qsizetype i = 0; i < entries.size(); ++i)
+    names << (i == 0 ? entries[i] : UsbEntryName(entries[i]));
+  QStringList texts = names;
+  for (qsizetype i = 1; i < names.size(); ++i) {
+    if (names.count(names[i]) > 1)
+      texts[i] +=
+          QStringLiteral(" (USB ") + UsbPlaceText(UsbEntryLocation(entries[i])) + QLatin1Char(')');
+  }
+  return texts;
 }
 
 int UsbRetryDelay(int retry, int proposedMs, qint64 enumerationMs, qint64 sinceFirstRetryMs) {

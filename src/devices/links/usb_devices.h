@@ -34,9 +34,14 @@ struct TUsbNode {
   QString description;  // the USB product string
   QString serial;
   QString device;       // the device node, "/dev/ttyUSB0"
-  bool opened = false;  // held by another process
+  bool opened = false;  // locked by another live process
   bool operator==(const TUsbNode&) const = default;
 };
+
+// The live process (this one included) that holds the serial port library's
+// lock of `device`, in any folder the library may keep it; 0 when none does:
+// no lock, or one left by a process that is gone.
+qint64 SerialLockHolder(const QString& device);
 
 // The root of sysfs: PHONIX_SYSFS_ROOT when set, else "/sys".
 QString SysfsRoot();
@@ -84,6 +89,20 @@ QStringList UsbDeviceEntries(const std::vector<TUsbNode>& accepted, int language
 // Index of the entry at `location` in `entries`; 0 when it is gone, -1 when
 // the list is empty.
 int UsbIndexOfLocation(const QStringList& entries, quint32 location);
+
+// The entry a stored or given choice names: the same entry or the text the
+// selector shows for it, else the entry at its location, else (a bare
+// description, as older settings hold) the first with that description; 0
+// when none.
+int UsbIndexOfChoice(const QStringList& entries, const QString& choice);
+
+// Where a device sits, as a person reads it off the bus: "1-2", "3-1.4.2",
+// with ":<interface>" for a second interface of one chip.
+QString UsbPlaceText(quint32 location);
+
+// What the device selector shows for the entries: the descriptions, and where
+// two are alike, each with its place ("QLM-5 (USB 1-2)").
+QStringList UsbChoiceTexts(const QStringList& entries);
 
 // Delay in ms before retry number `retry` (1 for the first): retries 1 to 19
 // wait `proposedMs`, or twice the enumeration's duration (at most 3000)

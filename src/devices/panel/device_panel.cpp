@@ -93,6 +93,13 @@ void TDevicePanel::ConfigureLinks() {
   connect(&qlm5UsbLink_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMeterFrame);
   connect(&svanLink_, &TSvanCOMBUS::OnRecFrame, this, &TDevicePanel::OnSvanFrame);
   connect(&mplxLink_, &TComm32PX::OnPortListChange, this, &TDevicePanel::RefreshMplxPortSelector);
+  // Queued: the panel's own choices have settled by then and change nothing.
+  connect(
+      &qlm5UsbLink_, &TQlm5USBBUS::OnDeviceChange, this,
+      [this] {
+        if (meterType_ == mtQlm5Usb) FollowMeterChoice();
+      },
+      Qt::QueuedConnection);
 }
 
 void TDevicePanel::ConnectLink(TComm32PX& link) {

@@ -197,7 +197,11 @@ class TDevicePanel : public QObject {
   void MplxDisconnect();
   void MplxReconnect();
   void SelectMeterType(int type);
+  // A port name or, for USB, a device entry or description.
   void SelectMeterPort(const QString& name);
+  // The entry of the meter port selector: a USB device by its index, since
+  // two alike meters share their description.
+  void SelectMeterChoice(int index);
   void MeterDisconnect();
   void MeterReconnect();
   // Port search for the multiplexer or the current meter type; true when a
@@ -309,10 +313,17 @@ class TDevicePanel : public QObject {
   bool ReopenMeterLink();
   TComm32PX* LinkOf(QObject* sender);
   std::array<TComm32PX*, 5> Links();
-  // What the meter port selector lists and the name of the link's choice:
-  // device descriptions for USB, port names for the serial links.
+  // The meter link's entries and its choice: port names, or for USB the
+  // device entries ("location=description serial"), unique by location.
   QStringList MeterChoices();
   QString MeterChoice();
+  // What the selector shows of them: for USB the descriptions, told apart
+  // by their place where two are alike.
+  QStringList MeterChoiceTexts();
+  // The entry a remembered or given choice names; 0 when none.
+  int MeterChoiceIndex(const QString& name);
+  // The link chose on its own (a refused device taken on retry).
+  void FollowMeterChoice();
   TCommMonitor* MonitorOf(QObject* sender);
   void ShowLamp();
   // Rounded to 0.1 dB and limited to the calibrator's range; EditCAL shows it.

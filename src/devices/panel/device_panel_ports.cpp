@@ -5,6 +5,7 @@
 
 #include "devices/links/link_status.h"
 #include "devices/links/link_status_handler.h"
+#include "devices/links/usb_devices.h"
 #include "devices/panel/channel_strip.h"
 #include "devices/panel/device_panel.h"
 #include "devices/wait/event_wait.h"
@@ -103,11 +104,21 @@ QString TDevicePanel::RememberedPort(TMeterType type) const {
 }
 
 QStringList TDevicePanel::MeterChoices() {
-  return meterType_ == mtQlm5Usb ? qlm5UsbLink_.GetDeviceNames() : MeterLink()->PortList();
+  return MeterLink()->PortList();
 }
 
 QString TDevicePanel::MeterChoice() {
-  return meterType_ == mtQlm5Usb ? qlm5UsbLink_.ChosenDeviceName() : MeterLink()->COMPort();
+  return MeterLink()->COMPort();
+}
+
+QStringList TDevicePanel::MeterChoiceTexts() {
+  return meterType_ == mtQlm5Usb ? UsbChoiceTexts(MeterChoices()) : MeterChoices();
+}
+
+int TDevicePanel::MeterChoiceIndex(const QString& name) {
+  if (meterType_ == mtQlm5Usb) return UsbIndexOfChoice(MeterChoices(), name);
+  return std::max(0,
+                  static_cast<int>(MeterChoices().indexOf(IsNoPort(name) ? NoPortName(0) : name)));
 }
 
 void TDevicePanel::ShowMeterPortArea() {
@@ -118,7 +129,7 @@ void TDevicePanel::ShowMeterPortArea() {
   display_.meterPortLabel = usb ? QStringLiteral("Miernik:") : QStringLiteral("Port komunikacji:");
   display_.meterPortHint = usb ? QStringLiteral("Wybór miernika")
                                : QStringLiteral("Wybór portu komunikacji z miernikiem");
-  display_.meterPorts = MeterChoices();
+  display_.meterPorts = MeterChoiceTexts();
 }
 
 void TDevicePanel::RefreshMeterPortSelector() {
@@ -130,9 +141,13 @@ void TDevicePanel::RefreshMeterPortSelector() {
   // A USB meter plugged in while none is chosen is taken by the active program.
   if (meterType_ == mtQlm5Usb && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1 &&
       (!ProgramActive || ProgramActive()) && display_.runControlsEnabled) {
-    ChooseMeterPort(display_.meterPorts[1]);
+    ChooseMeterPort(MeterChoices()[1]);
     return;
   }
+  FollowMeterChoice();
+}
+
+void TDevicePanel::FollowMeterChoice() {
   if (MeterChoice() != lastMeterPort_ && !lastMeterPort_.isEmpty()) ChooseMeterPort(MeterChoice());
 }
 
@@ -160,9 +175,7 @@ void TDevicePanel::SelectMeterType(int type) {
   }
   if (meterType_ == mtQlm5Usb) qlm5UsbLink_.RefreshDeviceList(false);
   ShowMeterPortArea();
-  const QString remembered = RememberedPort(meterType_);
-  display_.meterPortIndex = std::max(0, static_cast<int>(display_.meterPorts.indexOf(
-                                            IsNoPort(remembered) ? NoPortName(0) : remembered)));
+  display_.meterPortIndex = MeterChoiceIndex(RememberedPort(meterType_));
   // A USB meter that is not the remembered one (or none was): the first one found.
   if (meterType_ == mtQlm5Usb && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1)
     display_.meterPortIndex = 1;
@@ -170,7 +183,7 @@ void TDevicePanel::SelectMeterType(int type) {
   ResetMeterState(meterType_, mmLevel);
   if (meterType_ == mtSvan) SelectRange(display_.rangeIndex);
   lastMeterPort_.clear();
-  ChooseMeterPort(display_.meterPorts.value(display_.meterPortIndex, NoPortName(0)));
+  ChooseMeterPort(MeterChoices().value(display_.meterPortIndex, NoPortName(0)));
   Refresh();
   emit MeterTypeChanged();
 }
@@ -186,7 +199,12 @@ void TDevicePanel::ClearMeterIdentification() {
 }
 
 void TDevicePanel::SelectMeterPort(const QString& name) {
-  if (display_.runControlsEnabled) ChooseMeterPort(name);
+  if (!display_.runControlsEnabled) return;
+  ChooseMeterPort(meterType_ == mtQlm5Usb ? MeterChoices().value(MeterChoiceIndex(name)) : name);
+}
+
+void TDevicePanel::SelectMeterChoice(int index) {
+  if (display_.runControlsEnabled) ChooseMeterPort(MeterChoices().value(index, NoPortName(0)));
 }
 
 void TDevicePanel::ChooseMeterPort(const QString& name) {
@@ -199,11 +217,14 @@ void TDevicePanel::ChooseMeterPort(const QString& name) {
   meterState_.options = meterType_ == mtSvan ? TAnalyserOptions{true, true} : TAnalyserOptions{};
   ResetLinkFrames(link);
   if (meterType_ == mtQlm5Usb) {
-    qlm5UsbLink_.SetDeviceIndex(static_cast<int>(qlm5UsbLink_.GetDeviceNames().indexOf(wanted)));
+    qlm5UsbLink_.SetDeviceIndex(static_cast<int>(MeterChoices().indexOf(wanted)));
+    // A device the open refused is not chosen; when the link takes it on
+    // its own later, the panel follows.
+    lastMeterPort_ = MeterChoice();
   } else {
     link->SetCOMPort(wanted);
   }
-  display_.meterPorts = MeterChoices();
+  display_.meterPorts = MeterChoiceTexts();
   display_.meterPortIndex = link->PortIndex();
   display_.meterPortChosen = link->PortIndex() != 0;
   if (link->PortIndex() != 0) {

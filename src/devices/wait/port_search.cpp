@@ -91,6 +91,7 @@ std::optional<TPortSearchResult> TPortSearch::Exec() {
     if (done_) break;
     candidate.link->SetCOMPort(candidate.port);
     candidate.link->SendData(ToByteArray(probe_));
+    candidate.probed.start();
   }
   EventWaitUntil([this] { return done_; });
   if (view_) view_->HideSearching();
@@ -146,8 +147,23 @@ void TPortSearch::OnStatus(std::size_t index, const TStatus& status) {
   CountFinished(candidate);
 }
 
+// Bytes that form no frame (a GPS receiver, a modem, line noise) stop the
+// link's response timer, so its "Brak komunikacji" never comes: a port with no
+// frame by the link's response deadline is done with all the same.
+void TPortSearch::FinishUnanswered() {
+  for (TCandidate& candidate : candidates_) {
+    if (candidate.state != 0 || !candidate.probed.isValid()) continue;
+    if (candidate.probed.elapsed() <
+        candidate.link->ResponseDeadline(static_cast<qsizetype>(probe_.size())))
+      continue;
+    candidate.state = 1;
+    CountFinished(candidate);
+  }
+}
+
 void TPortSearch::Tick() {
   if (view_) view_->Animate();
+  FinishUnanswered();
   if (finishedCount_ >= static_cast<int>(candidates_.size())) Finish();
 }
 

@@ -3,6 +3,7 @@
 // link set up like the program's link of that instrument, and the first port
 // whose answer fits the probe is taken. An echo of the probe is no answer.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -38,8 +39,7 @@ class TPortSearchView {
   virtual ~TPortSearchView() = default;
   // "Trwa wyszukiwanie portu multipleksera..." or "... miernika...". The
   // view's "Zatrzymaj" calls search.Stop(); the search lives until its Exec
-  // returns. A port that keeps sending what never forms an answer keeps the
-  // search going until then.
+  // returns.
   virtual void ShowSearching(const QString& text, TPortSearch& search) = 0;
   // Every 66 ms: the picture's next step.
   virtual void Animate() = 0;
@@ -74,11 +74,13 @@ class TPortSearch : public QObject {
     std::unique_ptr<TComm32PX> link;
     int state = 0;  // 0 waiting, 1 answered or failed
     bool finished = false;
+    QElapsedTimer probed;  // since the probe went out
   };
 
   void OnFrame(std::size_t index, const TReceive& frame);
   void OnStatus(std::size_t index, const TStatus& status);
   void CountFinished(TCandidate& candidate);
+  void FinishUnanswered();
   bool ValidAnswer(const QByteArray& frame) const;
   void Tick();
   void Finish();

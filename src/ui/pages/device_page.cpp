@@ -290,8 +290,7 @@ QWidget* TFrDevice::BuildMeterGroup() {
   connect(CBProtocolMeter, &QComboBox::activated, &panel_, &TDevicePanel::SelectMeterType);
   LComMeter = Label("LComMeter", "Port komunikacji:");
   CBComMeter = Combo("CBComMeter");
-  connect(CBComMeter, &QComboBox::activated, this,
-          [this](int i) { panel_.SelectMeterPort(CBComMeter->itemText(i)); });
+  connect(CBComMeter, &QComboBox::activated, &panel_, &TDevicePanel::SelectMeterChoice);
   BtnComMeterOFF = Button("BtnComMeterOFF", "Rozłącz", "Rozłącza połączenie z miernikiem");
   BtnComMeterON = Button("BtnComMeterON", "Wznów", "Wznawia połączenie z miernikiem");
   BtnAutoMeterCOM = Button("BtnAutoMeterCOM", "Znajdź automatycznie", "Znajduje port Miernika");

@@ -3,7 +3,10 @@
 
 #include "devices/panel/device_panel.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -495,13 +498,99 @@ TEST_F(DevicePanelTest, UsbMeterIsChosenFromItsDeviceListAndRemembered) {
   EXPECT_TRUE(view.Last().meterPortChosen);
   ASSERT_TRUE(panel->MeterLinkOpen());
   EXPECT_EQ(view.Last().meterStatus, " QLM-5 .USB: Połączony");
-  EXPECT_EQ(panel->RememberedPort(mtQlm5Usb), "QLM-5 A1");
+  // Remembered by its place on the bus, with the description beside it.
+  EXPECT_EQ(panel->RememberedPort(mtQlm5Usb), "16777248=QLM-5 A1");
   // The meter is asked who it is, as over its serial line.
   EXPECT_FALSE(far_.ReadAtLeast(6).isEmpty());
   // Another meter type releases the device.
   panel->SelectMeterType(mtQlm9);
   EXPECT_EQ(panel->Qlm5UsbLink().DeviceIndex(), 0);
   EXPECT_FALSE(panel->Qlm5UsbLink().PortOpen());
+  qunsetenv("PHONIX_SYSFS_ROOT");
+}
+
+// Two QLM-5 without serial numbers share one description; the selector
+// shows where each sits, and the one chosen is opened and remembered.
+TEST_F(DevicePanelTest, SecondOfTwoAlikeUsbMetersIsChosenAndRemembered) {
+  test::TPseudoTerminal second;
+  QTemporaryDir tree;
+  sim::TFakeUsbDevice one;
+  one.device = far_.Path();
+  one.serial = "";
+  sim::TFakeUsbDevice two = one;
+  two.ttyName = "ttyUSB1";
+  two.device = second.Path();
+  two.portChain = "3";
+  QString error;
+  ASSERT_TRUE(sim::AddFakeUsbDevice(tree.path(), one, &error));
+  ASSERT_TRUE(sim::AddFakeUsbDevice(tree.path(), two, &error));
+  qputenv("PHONIX_SYSFS_ROOT", tree.path().toLocal8Bit());
+  panel->SelectMeterType(mtQlm5Usb);
+  const QStringList shown{"żaden", "QLM-5 (USB 1-2)", "QLM-5 (USB 1-3)"};
+  EXPECT_EQ(view.Last().meterPorts, shown);
+  EXPECT_EQ(panel->Qlm5UsbLink().ChosenLocation(), 0x01000020u);
+
+  // As the selector's entry and as its text (phonix-tool's --meter-port).
+  for (const bool byText : {false, true}) {
+    panel->SelectMeterChoice(1);
+    if (byText) {
+      panel->SelectMeterPort(shown[2]);
+    } else {
+      panel->SelectMeterChoice(2);
+    }
+    EXPECT_EQ(panel->Qlm5UsbLink().ChosenLocation(), 0x01000030u) << byText;
+    EXPECT_EQ(view.Last().meterPortIndex, 2) << byText;
+    ASSERT_TRUE(panel->MeterLinkOpen()) << byText;
+    EXPECT_EQ(panel->RememberedPort(mtQlm5Usb), "16777264=QLM-5") << byText;
+  }
+  EXPECT_FALSE(second.ReadAtLeast(6).isEmpty());
+
+  // Back to the USB meter, or at the next start: the same one of the two.
+  panel->SelectMeterType(mtQlm9);
+  panel->SelectMeterType(mtQlm5Usb);
+  EXPECT_EQ(panel->Qlm5UsbLink().ChosenLocation(), 0x01000030u);
+  TDeviceConfig config;
+  config.meterType = mtQlm5Usb;
+  config.usbDevice = panel->RememberedPort(mtQlm5Usb);
+  panel = std::make_unique<TDevicePanel>();
+  panel->SetView(&view);
+  panel->ApplyDeviceConfig(config);
+  EXPECT_EQ(panel->Qlm5UsbLink().ChosenLocation(), 0x01000030u);
+  EXPECT_EQ(view.Last().meterPortIndex, 2);
+  qunsetenv("PHONIX_SYSFS_ROOT");
+}
+
+// udev gives a new device node its group a moment after the node appears: a
+// meter whose first open is refused is opened as soon as it can be, and the
+// panel asks it who it is. A pseudo-terminal not yet unlocked refuses every
+// open, also to root.
+TEST_F(DevicePanelTest, UsbMeterRefusedAtFirstIsOpenedOnceItMayBe) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  QTemporaryDir tree;
+  sim::TFakeUsbDevice meter;
+  meter.device = QString::fromLocal8Bit(::ptsname(master));
+  QString error;
+  ASSERT_TRUE(sim::AddFakeUsbDevice(tree.path(), meter, &error));
+  qputenv("PHONIX_SYSFS_ROOT", tree.path().toLocal8Bit());
+  test::TScriptedConfirmation messages;
+  panel->SelectMeterType(mtQlm5Usb);
+  ASSERT_EQ(view.Last().meterPorts.size(), 2);
+  EXPECT_FALSE(panel->MeterLinkOpen());
+  EXPECT_EQ(panel->Qlm5UsbLink().LastStatus(), lsAccessDenied);
+
+  ASSERT_EQ(::unlockpt(master), 0);
+  ASSERT_TRUE(
+      test::WaitUntil([&] { return panel->MeterLinkOpen() && view.Last().meterPortIndex == 1; }));
+  EXPECT_EQ(panel->RememberedPort(mtQlm5Usb), "16777248=QLM-5 SIM00001");
+  QByteArray asked;
+  ASSERT_TRUE(test::WaitUntil([&] {
+    char bytes[64];
+    for (ssize_t n; (n = ::read(master, bytes, sizeof bytes)) > 0;) asked.append(bytes, n);
+    return asked.size() >= 6;
+  }));
+  ::close(master);
   qunsetenv("PHONIX_SYSFS_ROOT");
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "devices/bus/device_model.h"
 #include "devices/links/link_bytes.h"
 #include "devices/links/link_status.h"
+#include "devices/links/port_announcement.h"
 #include "devices/links/qlm5_usb_bus.h"
 #include "devices/links/usb_devices.h"
 #include "link_test_support.h"
@@ -127,6 +131,30 @@ TEST(UsbDevices, EnumerationKeepsMatchingFreeDevicesOnce) {
     EXPECT_EQ(scan.busy, c.busy) << c.name;
     EXPECT_EQ(scan.proposedDelay, c.proposed) << c.name;
   }
+}
+
+TEST(UsbDevices, AlikeMetersAreShownByTheirPlaceAndChosenByLocation) {
+  const QStringList entries{"żaden", "16777248=QLM-5", "16777264=QLM-5", "50336801=QLM-5 B2"};
+  EXPECT_EQ(UsbChoiceTexts(entries),
+            QStringList({"żaden", "QLM-5 (USB 1-2)", "QLM-5 (USB 1-3)", "QLM-5 B2"}));
+  EXPECT_EQ(UsbPlaceText(0x03001420), "3-1.4.2");
+  EXPECT_EQ(UsbPlaceText(0x03001421), "3-1.4.2:1");
+  struct TCase {
+    const char* choice;
+    int index;
+  };
+  const TCase cases[] = {
+      {"16777264=QLM-5", 2},      // the entry, as the settings keep it
+      {"16777264=QLM-5 old", 2},  // the same place, whatever it was called then
+      {"QLM-5 (USB 1-3)", 2},     // what the selector shows
+      {"QLM-5", 1},               // a bare description: the first of its name
+      {"QLM-5 B2", 3},
+      {"99=QLM-5", 0},  // a place where nothing is now
+      {"QLM-9", 0},
+      {"żaden", 0},
+      {"", 0},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(UsbIndexOfChoice(entries, c.choice), c.index) << c.choice;
 }
 
 TEST(UsbDevices, RetrySchedule) {
@@ -299,6 +327,51 @@ TEST_F(UsbTreeTest, MeterPulledWhileOpenLeavesTheListAndTheChoice) {
   EXPECT_FALSE(link.PortOpen());
   EXPECT_EQ(link.ChosenLocation(), 0u);
   EXPECT_GE(listChanges, 1);
+}
+
+// An instance that took the meter and was then killed (or ended by Ctrl+C
+// without its handler) never tells the release; its lock stays behind with a
+// process that is gone.
+TEST_F(UsbTreeTest, MeterOfAnInstanceThatDiedIsListedAgainAtTheNextRetry) {
+  Plug(Meter("ttyUSB0", "2", "A1"));
+  const QString lockPath = "/tmp/LCK.." + far_.Path().mid(5).replace('/', '_');
+  for (const bool holderDies : {true, false}) {
+    TQlm5USBBUS link(nullptr, 0);
+    link.SetDevNameExpected("QLM-5");
+    ASSERT_EQ(link.DeviceList().size(), 2);
+    // The holder opens the meter, which leaves its lock in one of the folders
+    // the serial port library uses, and tells the others.
+    QProcess holder;
+    holder.start("sleep", {"60"});
+    ASSERT_TRUE(holder.waitForStarted());
+    const qint64 pid = holder.processId();
+    {
+      QFile lock(lockPath);
+      ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      lock.write(QByteArray::number(pid) + "\nphonix-tool\n" +
+                 QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    EXPECT_EQ(SerialLockHolder(far_.Path()), pid);
+    TPortAnnouncer::Instance()->Announce(
+        UsbChangeText({"QLM-5", 0, 0, "żaden", 0x01000020, FT_DEVICE_232R, "QLM-5 A1"}),
+        QString("%1/1").arg(pid));
+    ASSERT_TRUE(test::WaitUntil([&] { return link.DeviceList().size() == 1; }));
+
+    if (holderDies) {
+      holder.kill();
+      holder.waitForFinished();
+      EXPECT_EQ(SerialLockHolder(far_.Path()), 0);
+      EXPECT_TRUE(test::WaitUntil([&] { return link.DeviceList().size() == 2; }));
+    } else {
+      // A retry comes and goes; the live holder keeps the meter.
+      ASSERT_TRUE(test::WaitUntil([&] { return link.RetryDelay() > 0; }));
+      test::RunEvents(link.RetryDelay() + 500);
+      EXPECT_EQ(link.DeviceList().size(), 1);
+      holder.kill();
+      holder.waitForFinished();
+    }
+    QFile::remove(lockPath);
+  }
 }
 
 TEST_F(UsbTreeTest, TwoLinksShareMetersByAnnouncements) {
