@@ -35,7 +35,7 @@ void TOldReadings::Hold(TData& element, int first, int last) {
 
 bool TOldReadings::Take(int position) {
   if (position < 0 || position >= static_cast<int>(held_.size())) return false;
-  auto held = held_[static_cast<std::size_t>(position)];
+  std::vector<bool>::reference held = held_[static_cast<std::size_t>(position)];
   if (!held) return false;
   held = false;
   return true;
