@@ -211,15 +211,43 @@ void TSequencer::EnterRunning(TData& element) {
 }
 
 void TSequencer::PrepareElement(TData& element, const TStartRequest& request) {
-  if (element.HasData() && (request.OnePosition || request.FromPosition)) {
-    const int last = request.OnePosition ? request.Position : element.ChannelCount() - 1;
-    element.ErasePositions(request.Position, last);
-    if (TData* root = workspace_.RootOf(&element)) root->ClearMeasurements();
-    if (RecalcPositionMeans) RecalcPositionMeans(element);
-    AfterClearing(element);
-  } else {
+  oldReadings_ = {};
+  const bool whole = !request.OnePosition && !request.FromPosition;
+  if (!element.HasData() || (whole && element.Complete())) {
     ClearElement(element);
+    return;
   }
+  const int first = whole ? 0 : request.Position;
+  const int last = request.OnePosition ? request.Position : element.ChannelCount() - 1;
+  if (element.Complete()) {
+    // The user was told the data would be lost.
+    element.ErasePositions(first, last);
+    AfterErasing(element);
+    return;
+  }
+  // Only "continue?" was asked: a run that ends early must keep what it
+  // has not measured again.
+  oldReadings_.Hold(element, first, last);
+  AfterClearing(element);
+}
+
+void TSequencer::ReplaceOldReadings(TData& element) {
+  if (!oldReadings_.Take(cursor_.CurPos)) return;
+  element.ErasePositions(cursor_.CurPos, cursor_.CurPos);
+  AfterErasing(element);
+}
+
+void TSequencer::DropOldReadings(TData& element) {
+  const std::vector<int> rest = oldReadings_.TakeRest();
+  if (rest.empty()) return;
+  for (int position : rest) element.ErasePositions(position, position);
+  AfterErasing(element);
+}
+
+void TSequencer::AfterErasing(TData& element) {
+  if (TData* root = workspace_.RootOf(&element)) root->ClearMeasurements();
+  if (RecalcPositionMeans) RecalcPositionMeans(element);
+  AfterClearing(element);
 }
 
 void TSequencer::ClearElement(TData& element) {
@@ -272,6 +300,7 @@ void TSequencer::BtnSTOPClick() {
   if (view_) view_->ShowRunning(false);
   instruments_.EnableRunControls(true);
   TData* measured = MeasuredElement();
+  if (measured && workspace_.Contains(measured)) oldReadings_.Release(*measured);
   running_ = false;
   hold_ = false;
   workspace_.SetMeasuredElement(nullptr);
@@ -327,6 +356,7 @@ void TSequencer::AcceptLevel(bool overload, double level) {
   viewDirty_ = false;
   // The SVAN's "no value" word.
   if (instruments_.MeterType() == mtSvan && std::lround(level * 20) == 65535) level = 0;
+  ReplaceOldReadings(*element);
   if (Store(*element, -1, overload, level)) AfterReading(*element);
   hold_ = false;
 }
@@ -358,6 +388,7 @@ void TSequencer::AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32
 
   hold_ = true;
   viewDirty_ = false;
+  ReplaceOldReadings(*element);
   TData* series = element->Kind() == kindCycle ? workspace_.ParentOf(element) : nullptr;
   const int cycle = series ? workspace_.IndexOf(element) - workspace_.IndexOf(series) - 1 : 0;
   const int pos = cursor_.CurPos;
@@ -416,6 +447,7 @@ void TSequencer::AfterReading(TData& element) {
 
   const TAdvance step = cursor_.Advance(element.Kind() == kindCycle, SkippedOf(element));
   if (step == TAdvance::NextSample) return;
+  if (step == TAdvance::EndOfRun || step == TAdvance::NextCycle) DropOldReadings(element);
   if (AutoSave && AutoSave() && SaveObject) {
     if (TData* root = workspace_.RootOf(&element)) SaveObject(*root);
   }
@@ -440,7 +472,11 @@ bool TSequencer::NextCycle(TData*& element) {
   workspace_.SetMeasuredElement(next);
   if (follow) workspace_.SetCurrentElement(next);
   if (!cursor_.StartNextCycle(next->ChannelCount(), SkippedOf(*next))) return false;
-  if (next->HasData()) ClearElement(*next);
+  // Cleared without a question: its old readings go position by position.
+  if (next->HasData()) {
+    oldReadings_.Hold(*next, 0, next->ChannelCount() - 1);
+    AfterClearing(*next);
+  }
   element = next;
   return true;
 }
@@ -480,6 +516,7 @@ void TSequencer::RunSimulated(TData& first) {
     for (int pos = cursor_.FirstPos; pos <= cursor_.LastPos && running_; ++pos) {
       if (PositionSkipped(*element, pos)) continue;
       cursor_.CurPos = pos;
+      ReplaceOldReadings(*element);
       for (int sample = 0; sample <= cursor_.LastSample && running_ && !element->ReadOnly();
            ++sample) {
         cursor_.CurSample = sample;
@@ -495,6 +532,7 @@ void TSequencer::RunSimulated(TData& first) {
         instruments_.ProcessEvents();
       }
     }
+    if (running_) DropOldReadings(*element);
     if (!running_ || element->Kind() != kindCycle || !cursor_.NextCycles) break;
     if (!NextCycle(element)) break;
     cursor_.FirstPos = 0;

@@ -15,6 +15,7 @@
 
 #include "devices/meter/result_sink.h"
 #include "devices/panel/run_control.h"
+#include "measure/old_readings.h"
 #include "measure/run_cursor.h"
 #include "measure/start_choice.h"
 
@@ -100,8 +101,15 @@ class TSequencer : public TRunControl, public TResultSink {
   bool PositionSkipped(const TData& element, int position) const;
   TPositionSkipped SkippedOf(const TData& element) const;
   void EnterRunning(TData& element);
-  // Erases what the run will measure again.
+  // Clears or erases what the run will measure again, or holds it until
+  // its position is measured.
   void PrepareElement(TData& element, const TStartRequest& request);
+  // The first reading at CurPos replaces the position's old readings.
+  void ReplaceOldReadings(TData& element);
+  // The element is finished: old readings of positions it passed over go.
+  void DropOldReadings(TData& element);
+  // Means recomputed, results cleared and views refreshed after erasing.
+  void AfterErasing(TData& element);
   // Clears the element (and its object's means) for a new measurement.
   void ClearElement(TData& element);
   // Results cleared, views refreshed, a cycle gathered into its series.
@@ -135,6 +143,7 @@ class TSequencer : public TRunControl, public TResultSink {
   bool completed_ = false;
   TRunCursor cursor_;
   TRunCursor cursorCopy_;
+  TOldReadings oldReadings_;
   std::string refusal_;
   double timeScale_ = 1;
 };

@@ -444,6 +444,32 @@ TEST_F(MeasureToolTest, LostMeterStopsTheRunAndARunFromAPositionCompletesTheObje
   EXPECT_NEAR(opened.root->GetLwA(), 90, kTolerance);
 }
 
+// Unplugged in the middle of a position: the tool keeps every reading it
+// took (its last progress line is what the file holds), says why the run
+// ended and fails.
+TEST_F(MeasureToolTest, PortVanishingMidPositionKeepsEveryReadingTaken) {
+  for (const QString meter : {"qlm9", "svan"}) {
+    SCOPED_TRACE(meter.toStdString());
+    const std::string file = File(("vanished-" + meter + ".apm").toStdString().c_str());
+    // Positions of 30 real seconds; the ports go in the first one.
+    StartSim(meter, {"--positions", "2", "--vanish-after", "15"});
+    EXPECT_NE(Measure(file, meter, {"--positions", "2", "--time", "240", "--series", "tło"}), 0);
+    EXPECT_NE(lastErr.find("the measurement of 'tło' stopped\n" + sim->mplx.toStdString() +
+                           ": Nie znaleziono portu\n" + sim->meter.toStdString() +
+                           ": Nie znaleziono portu\n"),
+              std::string::npos)
+        << lastErr;
+    const TOpened saved(file);
+    ASSERT_NE(saved.root, nullptr) << lastErr;
+    const TData& series = *saved.Series("tło");
+    EXPECT_GT(series.MeasuredCount(), 0);
+    EXPECT_LT(series.MeasuredCount(), series.NeedMeasureTime());
+    const std::string progress =
+        FormatF1(100.0 * series.MeasuredCount() / series.ExpectedCount()) + "%";
+    EXPECT_NE(last.find("tło: " + progress), std::string::npos) << last;
+  }
+}
+
 TEST_F(MeasureToolTest, SwitchedOffChannelIsSkippedAndPositionsCountedTwiceWeighTwice) {
   const std::string file = File("weights.apm");
   StartSim("qlm9", {"--lwa", "90", "--radius", "2", "--positions", "4"});

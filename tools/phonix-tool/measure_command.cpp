@@ -10,6 +10,7 @@
 #include "app/measure_station.h"
 #include "app/program_settings.h"
 #include "core/confirmation.h"
+#include "devices/links/link_status.h"
 #include "devices/wait/event_wait.h"
 #include "files/defaults_file.h"
 #include "files/record_file.h"
@@ -29,11 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 class TMeasureRun {
-  struct TPanelStatus {
-    QString text;
-    bool error;
-  };
-
  public:
   TMeasureRun(const TMeasureOptions& options, const std::string& path, std::ostream& out,
               std::ostream& err)
@@ -167,12 +163,17 @@ class TMeasureRun {
     EventWaitUntil([&] { return !sequencer.MeasurementRunning(); });
     out_ << series.DataName() << ": " << Progress(series) << "\n";
     if (sequencer.RunCompleted()) return exitOk;
+    // What the run measured stays, as the program keeps it after a stop.
+    if (TData* root = station_.workspace.RootOf(&series); root && root->Modified()) Save(*root);
     err_ << "phonix-tool: the measurement of '" << series.DataName() << "' stopped\n";
-    for (const TPanelStatus& status : {TPanelStatus{station_.panel.Display().mplxStatus,
-                                                    station_.panel.Display().mplxStatusError},
-                                       TPanelStatus{station_.panel.Display().meterStatus,
-                                                    station_.panel.Display().meterStatusError}}) {
-      if (status.error) err_ << status.text.trimmed().toStdString() << "\n";
+    // Why: the status of each link that is not connected, named by its port,
+    // which the panel no longer shows once a vanished port left the list.
+    TDevicePanel& panel = station_.panel;
+    for (TComm32PX* link : {static_cast<TComm32PX*>(&panel.MplxLink()), panel.MeterLink()}) {
+      if (!link || link->LastStatus() == lsConnected) continue;
+      const QString text = link == &panel.Qlm5UsbLink() ? UsbLinkStatusText(link->LastStatus(), 0)
+                                                        : LinkStatusText(link->LastStatus(), 0);
+      err_ << link->COMPort().toStdString() << ": " << text.toStdString() << "\n";
     }
     return exitFailed;
   }

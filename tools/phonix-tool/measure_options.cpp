@@ -226,7 +226,9 @@ QString MeasureUsage() {
       "  Measures FILE (a new object from the new-object defaults and the options\n"
       "  below when it does not exist) position by position\n"
       "  and cycle by cycle, as the program's start button would, saving it after\n"
-      "  every position. Prints the results when the object is complete.\n";
+      "  every position. Prints the results when the object is complete. A run\n"
+      "  that stops early is saved as it stands and fails (exit code 3), naming\n"
+      "  each instrument link that is not connected.\n";
   text += InstrumentUsage();
   for (const TOptionSpec& option : kOptions) {
     const QString value = option.valueName ? QString(" <%1>").arg(option.valueName) : QString();

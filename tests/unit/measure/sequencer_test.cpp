@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "devices/bus/le_bytes.h"
 #include "devices/meter/band_words.h"
 #include "devices/qlm5/qlm5_commands.h"
+#include "files/tdata_file.h"
 #include "measure/mplx.h"
 #include "measure/option_start_dialog.h"
 #include "measure/run_instruments.h"
@@ -240,7 +242,8 @@ TEST_F(SequencerTest, NextCyclesClearTheNextCycleAndStopAfterTheLast) {
   EXPECT_EQ(sequencer.Cursor().CurPos, 1);
   sequencer.AcceptLevel(false, 71);
   EXPECT_EQ(sequencer.MeasuredElement(), cycles[2]);
-  EXPECT_FALSE(cycles[2]->HasData());  // cleared without a question
+  // Taken on without a question; its old reading goes when its position is measured.
+  EXPECT_DOUBLE_EQ(cycles[2]->GetLevel(1, -1, 0), 33);
   sequencer.AcceptLevel(false, 72);
   EXPECT_FALSE(sequencer.MeasurementRunning());
   EXPECT_DOUBLE_EQ(cycles[0]->GetLevel(1, -1, 0), 70);
@@ -388,6 +391,141 @@ TEST_F(SequencerTest, SimulatedSourceWalksOnIntoTheNextCycle) {
   for (std::size_t i = 1; i < levels.size(); ++i) {
     EXPECT_NEAR(std::abs(levels[i] - levels[i - 1]), 0.1, 1e-4) << i;
   }
+}
+
+// Old readings of an element a run measures again: each position keeps them
+// until its first new reading, so a run that ends early loses nothing it has
+// not replaced.
+class OldReadingsTest : public SequencerTest {
+ protected:
+  OldReadingsTest() {
+    sequencer.RecalcPositionMeans = [this](TData& e) { statistics.RecalcElementPositionMeans(&e); };
+  }
+  // Every second of the positions at level, measured on a 10..120 dB range.
+  static void Fill(TData& element, std::initializer_list<int> positions, double level = 60) {
+    for (int p : positions) {
+      for (int s = 0; s < element.NeedMeasureTime(); ++s) element.PutLevel(p, -1, level, s);
+    }
+    element.SetRangeLow(10);
+    element.SetRangeHigh(120);
+  }
+  static double EnergyMean(std::initializer_list<double> levels) {
+    double sum = 0;
+    for (double level : levels) sum += std::pow(10, 0.1 * level);
+    return 10 * std::log10(sum / static_cast<double>(levels.size()));
+  }
+
+  TLevelStatistics statistics{workspace};
+};
+
+TEST_F(OldReadingsTest, StoppedWholeRunKeepsThePositionsItHasNotReachedInTheSavedFile) {
+  TData* series = NewSeries(5, 2);
+  Fill(*series, {0, 1, 2, 3});
+  script.Then(ansYes);  // "... zawiera już pewne dane pomiarowe. Czy chcesz kontynuować badanie?"
+  sequencer.BtnSTARTClick();
+  ASSERT_TRUE(sequencer.MeasurementRunning());
+  EXPECT_NE(script.Last().text.find("Czy chcesz kontynuować badanie?"), std::string::npos);
+  // Nothing is erased before the first reading.
+  EXPECT_EQ(series->MeasuredCount(), 8);
+  FeedLevels(70, 3);  // position 1 and the first second of position 2
+  sequencer.BtnSTOPClick();
+
+  const QTemporaryDir dir;
+  const std::string path = dir.filePath("stopped.apm").toStdString();
+  ASSERT_TRUE(SaveToFile(*series, path, true, 0));
+  TData saved(kindSeries);
+  ASSERT_TRUE(LoadFromFile(saved, path, 0));
+  EXPECT_DOUBLE_EQ(saved.GetLevel(0, -1, 1), 70.1);
+  EXPECT_DOUBLE_EQ(saved.GetLevel(1, -1, 0), 70.2);
+  // The old second of the position measured again is gone with its position.
+  EXPECT_FALSE(saved.IsMeasured(1, -1, 1));
+  for (int p : {2, 3}) {
+    for (int s : {0, 1}) EXPECT_DOUBLE_EQ(saved.GetLevel(p, -1, s), 60) << p << s;
+  }
+  EXPECT_FALSE(saved.IsMeasured(4, -1, 0));
+  EXPECT_EQ(saved.MeasuredCount(), 7);
+  // The position means follow what the element holds.
+  EXPECT_NEAR(series->GetLevel(-1, -1, 1), EnergyMean({70.1, 60, 60}), 0.05);
+  EXPECT_NEAR(series->GetLevel(-1, -1, 0), EnergyMean({70, 70.2, 60, 60}), 0.05);
+  // Old readings remain: so does their measuring range.
+  EXPECT_EQ(saved.RangeLow(), 10);
+  EXPECT_EQ(saved.RangeHigh(), 120);
+}
+
+// A run that finishes leaves only its own readings, as clearing the element
+// at the start did: positions passed over lose their old ones, and the
+// measuring range is the run's.
+TEST_F(OldReadingsTest, FinishedWholeRunLeavesOnlyItsOwnReadings) {
+  TData* series = NewSeries(4, 2);
+  Fill(*series, {0, 1, 2});
+  strip.Channels(2)->SetUsed(false);
+  script.Then(ansYes);
+  sequencer.BtnSTARTClick();
+  EXPECT_EQ(FeedLevels(70), 6);
+  EXPECT_TRUE(sequencer.RunCompleted());
+  EXPECT_FALSE(series->IsMeasured(2, -1, 0));
+  EXPECT_EQ(series->MeasuredCount(), 6);
+  EXPECT_NEAR(series->GetLevel(-1, -1, 0), EnergyMean({70, 70.2, 70.4}), 0.05);
+  EXPECT_EQ(series->RangeLow(), 20);
+  EXPECT_EQ(series->RangeHigh(), 100);
+}
+
+// A run that never gets its first reading (the wait cancelled) changes no
+// reading, unless the element was complete and the user was told its data
+// would be lost.
+TEST_F(OldReadingsTest, CancelledWaitKeepsWhatOnlyContinuingWasAskedAbout) {
+  struct TCase {
+    const char* name;
+    TStartOptions options;
+    bool complete;
+    int kept;  // measured cells after the cancelled start
+  } cases[] = {
+      {"whole", {TStartPositions::All, 0}, false, 6},
+      {"one position", {TStartPositions::One, 1}, false, 6},
+      {"from a position", {TStartPositions::From, 1}, false, 6},
+      {"whole, complete", {TStartPositions::All, 0}, true, 0},
+      {"one position, complete", {TStartPositions::One, 1}, true, 6},
+      {"from a position, complete", {TStartPositions::From, 1}, true, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TData* series = NewSeries(4, 2);
+    if (c.complete) {
+      Fill(*series, {0, 1, 2, 3});
+    } else {
+      Fill(*series, {0, 1, 3});
+    }
+    ASSERT_EQ(series->Complete(), c.complete);
+    TOptionStartDialog dialog(c.options);
+    TSequencer run(workspace, strip, instruments, dialog);
+    run.RecalcPositionMeans = sequencer.RecalcPositionMeans;
+    instruments.ready = false;
+    script.Then(ansYes).Then(ansYes);  // the data question, the warning
+    run.BtnSTARTClick();
+    EXPECT_FALSE(run.MeasurementRunning());
+    EXPECT_EQ(series->MeasuredCount(), c.kept);
+  }
+}
+
+// The next cycle is taken on without a question: stopped in it, the run
+// leaves its unreached positions, and their means in the series, as they were.
+TEST_F(OldReadingsTest, NextCycleStoppedEarlyKeepsItsUnreachedPositions) {
+  TData* series = NewSeries(3, 1, 3);
+  const std::vector<TData*> cycles = workspace.CyclesOf(series);
+  Fill(*cycles[1], {0, 1, 2});
+  sequencer.BtnSTARTClick();  // the first cycle, on into the next
+  ASSERT_EQ(sequencer.MeasuredElement(), cycles[0]);
+  ASSERT_TRUE(sequencer.Cursor().NextCycles);
+  FeedLevels(70, 4);  // the first cycle, then the first position of the second
+  ASSERT_EQ(sequencer.MeasuredElement(), cycles[1]);
+  sequencer.BtnSTOPClick();
+  EXPECT_DOUBLE_EQ(cycles[1]->GetLevel(0, -1, 0), 70.3);
+  for (int p : {1, 2}) {
+    EXPECT_DOUBLE_EQ(cycles[1]->GetLevel(p, -1, 0), 60) << p;
+    EXPECT_TRUE(series->IsMeasured(p, -1, 1)) << p;
+    EXPECT_DOUBLE_EQ(series->GetLevel(p, -1, 1), 60) << p;
+  }
+  EXPECT_DOUBLE_EQ(series->GetLevel(0, -1, 1), 70.3);
 }
 
 std::vector<std::uint8_t> Words(const std::vector<std::uint16_t>& words) {
