@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+
 #include "file_size_limit.h"
 #include "file_test_support.h"
 #include "files/correction_library.h"
@@ -86,7 +88,8 @@ TEST_F(SafeWriteTest, RecordsThatWouldNotReadBackAreNotWritten) {
 
   const auto unreadable = [](TDataSettings& s) { s.Standard = ts3746_2011; };
   const auto badSurface = [](TDataSettings& s) { s.AreaType = 8; };
-  for (const auto& damage : {+unreadable, +badSurface}) {
+  const auto noLimit = [](TDataSettings& s) { s.dLbkgMin = std::nan(""); };
+  for (const auto& damage : {+unreadable, +badSurface, +noLimit}) {
     TDataSettings settings = big.Settings();
     damage(settings);
     TData bad(kindSeries);
