@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <string_view>
 
 namespace phonix {
@@ -15,10 +15,26 @@ std::string TwoDigits(int value) {
          static_cast<char>('0' + value % 10);
 }
 
+// Text of a value that no count of units holds: what a damaged file or a
+// failed computation gives must still print, never overflow.
+std::string FormatOutOfRange(double value, int decimals) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  const int places = std::max(decimals, 0);
+  const int length = std::snprintf(nullptr, 0, "%.*f", places, value);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  std::snprintf(text.data(), text.size() + 1, "%.*f", places, value);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
 }  // namespace
 
 std::string FormatScaled(std::int64_t units, int decimals) {
-  const std::string digits = std::to_string(std::llabs(units));
+  // The magnitude as unsigned: the most negative count has no positive twin.
+  const std::uint64_t magnitude =
+      units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+  const std::string digits = std::to_string(magnitude);
   const std::size_t places = static_cast<std::size_t>(std::max(decimals, 0));
   const std::size_t whole = digits.size() > places ? digits.size() - places : 0;
   std::string text = units < 0 ? "-" : "";
@@ -32,6 +48,9 @@ std::string FormatScaled(std::int64_t units, int decimals) {
 
 std::string FormatFixed(double value, int decimals) {
   const double scaled = std::round(value * std::pow(10.0, decimals));
+  // 2^63 and beyond (and NaN, which fails every comparison) have no int64.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (!(scaled > -kLimit && scaled < kLimit)) return FormatOutOfRange(value, decimals);
   return FormatScaled(static_cast<std::int64_t>(scaled), decimals);
 }
 
@@ -70,6 +89,7 @@ std::string FormatG(double value) {
 
 std::string FormatS(double value, int digits) {
   if (value == 0) return "0,00";
+  if (std::isnan(value)) return FormatOutOfRange(value, digits);
   if (value >= 10000) return FormatScientific(value, digits);
   if (value < 0.00001) return FormatScientific(value, digits + 1);
   const int t = static_cast<int>(std::trunc(std::log10(value)));

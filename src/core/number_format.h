@@ -10,7 +10,8 @@
 
 namespace phonix {
 
-// value with the given number of decimals, halves rounded away from zero.
+// value with the given number of decimals, halves rounded away from zero;
+// NaN and the infinities are "NAN", "INF" and "-INF".
 std::string FormatFixed(double value, int decimals);
 // The same followed by "dB".
 std::string FormatDb(double value, int decimals);

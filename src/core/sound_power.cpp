@@ -193,9 +193,11 @@ void StoreRssDifference(TData& object) {
         energy += Energy(FromTenths(Cell(object, kRowRssPower, i)));
         any = true;
       }
-      if (any) {
-        const auto calibrated = static_cast<long long>(RoundHalfEven(100 * std::log10(energy)));
-        diff = Cell(object, kRowPower, octave) - calibrated;
+      // Cells far beyond any level (a damaged file) sum to no energy or to an
+      // infinite one: then there is no calibrated level to take it from.
+      const double calibrated = RoundHalfEven(100 * std::log10(energy));
+      if (any && std::isfinite(calibrated)) {
+        diff = Cell(object, kRowPower, octave) - static_cast<long long>(calibrated);
       }
     }
     object.SetCorrection(kRowRssDiff, index, diff ? FromTenthsSum(*diff) : kUnsetValue);

@@ -1,6 +1,8 @@
 #include "files/data_record.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <numeric>
 #include <optional>
 
@@ -44,6 +46,27 @@ bool ValidBands(int bandType, int bandCount, int bandMin) {
       return bandCount >= 1 && IsBandIndex(bandMin) && bandMin + bandCount - 1 <= kBandIndexMax;
     default: return false;
   }
+}
+
+// The dates a day count of the file can name: 1 January of year 1 up to the
+// end of year 9999. A damaged count beyond them overflows the date arithmetic.
+constexpr double kFirstDay = -693593;
+constexpr double kDayAfterLast = 2958466;
+
+bool IsDay(TDayCount day) {
+  return day >= kFirstDay && day < kDayAfterLast;
+}
+
+// No program writes a NaN or an infinity; in a file they are damage, and
+// every sum and text made from them would be too.
+bool RealsInRange(const TDataRecord& record) {
+  const TDataSettings& s = record.Settings;
+  const double reals[] = {s.SphereRadius, s.Dim_X,       s.Dim_Y,       s.Dim_Z,
+                          s.DevMax,       s.dLbkgMin,    s.dLbkgMax,    s.dLbkgMinCr1,
+                          s.dLbkgMinCr2,  s.DifBkg1_2,   s.CorK2Max};
+  return std::all_of(std::begin(reals), std::end(reals),
+                     [](double value) { return std::isfinite(value); }) &&
+         IsDay(record.StartTime) && IsDay(record.LastChangeTime);
 }
 
 }  // namespace
@@ -159,6 +182,7 @@ bool IsValidRecord(const TDataRecord& record) {
          record.Kind <= kindCycle && (StandardAllowsBands(s.Standard) || s.BandType == btLevelA) &&
          s.AreaType >= 0 && s.AreaType <= 7 && samples >= 0 && s.ChannelCount >= 1 &&
          s.NumSingleChannel >= 0 && (!s.UseSingleChannel || s.NumSingleChannel < s.ChannelCount) &&
+         RealsInRange(record) &&
          // No program ever held a store beyond 64 KB: such a layout is damage.
          TLevelStore::BytesFor(s.ChannelCount, s.BandCount, samples) <= TLevelStore::kMaxBytes;
 }

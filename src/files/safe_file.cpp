@@ -1,12 +1,15 @@
 #include "files/safe_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "core/confirmation.h"
 
@@ -41,6 +44,52 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+constexpr std::string_view kTempPrefix = ".phonix-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+std::string TempName(pid_t pid, unsigned serial) {
+  return std::string(kTempPrefix) + std::to_string(pid) + "-" + std::to_string(serial) +
+         std::string(kTempSuffix);
+}
+
+// The process id in a name of the form ".phonix-PID-N.tmp"; 0 for any other name.
+pid_t TempOwner(std::string_view name) {
+  if (!name.starts_with(kTempPrefix)) return 0;
+  const char* const end = name.data() + name.size();
+  pid_t pid = 0;
+  unsigned serial = 0;
+  auto parsed = std::from_chars(name.data() + kTempPrefix.size(), end, pid);
+  if (parsed.ec != std::errc() || parsed.ptr == end || *parsed.ptr != '-') return 0;
+  parsed = std::from_chars(parsed.ptr + 1, end, serial);
+  if (parsed.ec != std::errc() || pid <= 0) return 0;
+  // Exactly the name a save gives: no sign, no leading zero, nothing more.
+  return name == TempName(pid, serial) ? pid : 0;
+}
+
+// kill(pid, 0) rather than a look into /proc: it needs no /proc mounted, and
+// with /proc mounted hidepid another user's live process is invisible there,
+// while kill still tells it apart (EPERM) from a process that is gone (ESRCH).
+bool ProcessGone(pid_t pid) {
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A save cut short (the program killed, the machine down) leaves its
+// temporary file behind; the next save into the folder takes it away. Only
+// our own names, and only of processes that no longer exist: a live save of
+// another instance keeps its file.
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const pid_t owner = TempOwner(entries->path().filename().native());
+    std::error_code vanished;
+    if (owner == 0 || !std::filesystem::is_regular_file(entries->symlink_status(vanished))) {
+      continue;
+    }
+    if (ProcessGone(owner)) ::unlink(entries->path().c_str());
+  }
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -60,11 +109,11 @@ bool TSafeFile::Open() {
   static std::atomic<unsigned> counter{0};
   Discard();
   const std::filesystem::path folder = target_.parent_path();
+  RemoveStaleTemporaries(folder);
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     // Hidden, short (the target's name may be as long as a name can be) and
     // unlike any name the program gives its files.
-    temp_ = folder /
-            (".phonix-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
+    temp_ = folder / TempName(::getpid(), counter++);
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }

@@ -1,6 +1,8 @@
 // phonix-tool on files the program's own commands wrote: record listings,
 // recomputed sound power, saving the result, and files it must refuse.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -31,18 +33,29 @@ namespace fs = std::filesystem;
 
 struct TRun {
   int exitCode = -1;
+  bool crashed = false;
   std::string out;
   std::string err;
 };
 
+// `fileSizeLimit` bytes: the tool runs as under "ulimit -f", with the signal
+// such a limit raises left at its default, which ends a process that does
+// not ignore it.
 TRun RunTool(const QStringList& args,
-             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+             rlim_t fileSizeLimit = RLIM_INFINITY) {
   const char* bin = std::getenv("PHONIX_BIN_DIR");
   QProcess process;
   process.setProcessEnvironment(environment);
+  process.setChildProcessModifier([fileSizeLimit] {
+    const rlimit limit{fileSizeLimit, fileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_DFL);
+  });
   process.start(QString::fromUtf8(bin ? bin : ".") + "/phonix-tool", args);
   TRun run;
   if (!process.waitForFinished(60000)) return run;
+  run.crashed = process.exitStatus() == QProcess::CrashExit;
   run.exitCode = process.exitCode();
   run.out = process.readAllStandardOutput().toStdString();
   run.err = process.readAllStandardError().toStdString();
@@ -404,6 +417,31 @@ TEST_F(PhonixToolTest, ReportRefusesWhatCannotBeReported) {
       << run.err;
   EXPECT_FALSE(fs::exists(nowhere));
   EXPECT_EQ(RunTool({"report"}).exitCode, 1);
+}
+
+// Under a file size limit a save fails as on a full disk: the tool says so
+// and ends with its failure code, the previous file stays byte for byte and
+// no temporary file is left.
+TEST_F(PhonixToolTest, FileSizeLimitFailsTheSaveAndKeepsThePreviousFile) {
+  const std::string path = SaveMeasured("pomiar.apm");
+  const rlim_t limit = 1024;  // less than either result
+  const std::string previous = "poprzednia wersja";
+  for (const char* command : {"recalc", "report"}) {
+    const std::string target =
+        places.dataFolder + "/wynik" + (command == std::string("recalc") ? ".apm" : ".txt");
+    std::ofstream(target) << previous;
+    const TRun run = RunTool({command, Q(path), "-o", Q(target)},
+                             QProcessEnvironment::systemEnvironment(), limit);
+    EXPECT_FALSE(run.crashed) << command;
+    EXPECT_EQ(run.exitCode, 3) << command;
+    EXPECT_NE(run.err.find("Wystąpił błąd podczas zapisu pliku \n" + target), std::string::npos)
+        << command << ": " << run.err;
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), previous) << command;
+  }
+  for (const auto& entry : fs::directory_iterator(places.dataFolder)) {
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  }
 }
 
 }  // namespace

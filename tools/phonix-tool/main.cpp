@@ -1,6 +1,7 @@
 // phonix-tool: looks into and recomputes the program's files, and measures
 // and calibrates with the instruments, from the command line.
 // Usage: phonix-tool <command> [arguments]; "help" lists them.
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <iterator>
@@ -42,6 +43,9 @@ int Help(std::ostream& out) {
 
 int main(int argc, char** argv) {
   using namespace phonix::tool;
+  // Past a file size limit a write then fails like one to a full disk, and
+  // is reported, instead of ending the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
     Help(argc < 2 ? std::cerr : std::cout);
     return argc < 2 ? exitUsage : exitOk;

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "ui/window/main_window.h"
 
 int main(int argc, char* argv[]) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past a file size limit fails, as on a full disk
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("VELARIS"));
   QApplication::setApplicationName(QStringLiteral("Phonix Station"));

@@ -38,7 +38,9 @@ TConfirmReply TGrabConfirmation::Ask(const TConfirmRequest& request) {
     case TButtons::YesNo: reply.answer = ansNo; break;
     default: reply.answer = ansCancel; break;
   }
-  reply.checked = request.checked;
+  // Unticked: a ticked box may ask for the same again ("Spróbuj ponownie"
+  // reads an unreadable file once more), and nobody is there to stop it.
+  reply.checked = false;
   return reply;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // "--page NAME --grab OUT.png": the window with its files and one category,
 // rendered into a picture without a person. Questions are written to
-// standard error and answered with Cancel or No.
+// standard error and answered with Cancel or No, check boxes unticked.
 
 #include <QString>
 #include <QStringList>

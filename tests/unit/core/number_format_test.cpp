@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <tuple>
+
 namespace phonix {
 namespace {
 
@@ -35,6 +39,30 @@ TEST(NumberFormatTest, GeneralAndSignificantDigits) {
   for (const auto& [value, digits, text] : cases) {
     EXPECT_EQ(FormatS(value, digits), text) << value << " S" << digits;
   }
+}
+
+// Values no count of units can hold still print, as the system prints them:
+// a limit read as NaN once gave "co najmniej -0,0dB" in the report.
+TEST(NumberFormatTest, ValuesBeyondAnyCount) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::tuple<double, int, const char*> fixed[] = {
+      {nan, 1, "NAN"},
+      {inf, 1, "INF"},
+      {-inf, 2, "-INF"},
+      {9.2e17, 1, "920000000000000000,0"},   // the largest tenths still counted
+      {-9.3e17, 1, "-930000000000000000,0"}, // past them
+      {1e20, 1, "100000000000000000000,0"},
+      {-1e19, 0, "-10000000000000000000"},
+  };
+  for (const auto& [value, decimals, text] : fixed) {
+    EXPECT_EQ(FormatFixed(value, decimals), text) << value << " F" << decimals;
+  }
+  EXPECT_EQ(FormatF1(nan), "NAN");
+  EXPECT_EQ(FormatDb(nan, 1), "NANdB");
+  EXPECT_EQ(FormatS(nan, 3), "NAN");
+  EXPECT_EQ(FormatScaled(std::numeric_limits<std::int64_t>::min(), 1), "-922337203685477580,8");
+  EXPECT_EQ(FormatScaled(std::numeric_limits<std::int64_t>::max(), 2), "92233720368547758,07");
 }
 
 TEST(NumberFormatTest, DatesDayFirstWithoutTimeAtMidnight) {

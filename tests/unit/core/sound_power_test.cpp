@@ -444,6 +444,30 @@ TEST_F(SoundPowerTest, OctavePatternCalibratedInOneThirdOctaves) {
   EXPECT_FALSE(root->HasRssDiffA());  // no calibrated total
 }
 
+// Calibration cells far beyond any level (as a damaged file holds them) sum
+// to no energy or to an infinite one: the octave has no calibrated level and
+// its difference stays unset, the measured power stands.
+TEST_F(SoundPowerTest, OctavePatternCalibratedBeyondAnyLevel) {
+  TLayout layout;
+  layout.bandType = btOctave;
+  layout.bandMin = -3;  // 500 Hz, 1 kHz
+  layout.bandCount = 2;
+  layout.positions = 2;
+  layout.seconds = 1;
+  TData* root = NewObject(layout, true);
+  for (int index : {-4, -3, -2}) root->SetCorrection(-2, index, -4000.0);  // energy 0
+  root->SetCorrection(-2, 1, 4000.0);                                     // energy infinite
+  ASSERT_TRUE(root->IsCorrectionSet(-2, -3));
+  ASSERT_TRUE(root->IsCorrectionSet(-2, 1));
+  Fill(*Series(root, 0), [](int, int, int) { return 20.0; });
+  Fill(*Series(root, 1), [](int, int b, int) { return 70.0 + b; });
+  for (int index : {-3, 0}) {
+    EXPECT_TRUE(root->IsCorrectionSet(-1, index)) << index;
+    EXPECT_FALSE(root->IsCorrectionSet(-3, index)) << index;
+    EXPECT_FALSE(root->IsCorrectionInvalid(-3, index)) << index;
+  }
+}
+
 TEST_F(SoundPowerTest, ResultsWaitForTheLastInclusionChange) {
   TLayout layout;
   layout.positions = 2;

@@ -3,6 +3,9 @@
 // allocation. Worth running under AddressSanitizer.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include "file_test_support.h"
 #include "files/pattern_file.h"
 #include "files/record_file.h"
@@ -109,6 +112,43 @@ TEST_F(DamagedFileTest, BandAndChannelCountsBeyondAnyLayoutAreReadErrors) {
     damaged.Append(record.Bytes());
     EXPECT_EQ(Read(damaged.bytes, 0), rcReadError)
         << c.bandType << " " << c.bandCount << " " << c.channels;
+  }
+}
+
+// No writer makes a NaN or an infinity, nor a day count outside the calendar:
+// in a file they are damage, refused before a limit check or a report line
+// can take them.
+TEST_F(DamagedFileTest, RealsBeyondAnyValueAreReadErrors) {
+  const auto put = [](test::TFileBytes& bytes, std::size_t at, auto value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+  };
+  const float inf32 = std::numeric_limits<float>::infinity();
+  const double inf64 = std::numeric_limits<double>::infinity();
+  ASSERT_EQ(file.reals32.size(), 16u);  // radius, box, DevMax, dLbkgMin, dLbkgMax, CorK2Max
+  ASSERT_EQ(file.reals64.size(), 4u);   // StartTime, LastChangeTime
+  for (std::size_t at : file.reals32) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), inf32, -inf32}) {
+      test::TFileBytes bytes = file.bytes;
+      put(bytes, at, bad);
+      EXPECT_EQ(Read(bytes, at < recordEnd[0] ? 0 : 1), rcReadError) << "float at " << at;
+    }
+  }
+  const std::pair<double, int> days[] = {
+      {std::numeric_limits<double>::quiet_NaN(), rcReadError},
+      {inf64, rcReadError},
+      {-inf64, rcReadError},
+      {1e300, rcReadError},
+      {2958466.0, rcReadError},     // 1 January 10000
+      {-693594.0, rcReadError},     // the day before 1 January of year 1
+      {2958465.999, rcOk},          // the last moment of 9999
+      {-693593.0, rcOk},
+  };
+  for (std::size_t at : file.reals64) {
+    for (const auto& [day, code] : days) {
+      test::TFileBytes bytes = file.bytes;
+      put(bytes, at, day);
+      EXPECT_EQ(Read(bytes, at < recordEnd[0] ? 0 : 1), code) << day << " at " << at;
+    }
   }
 }
 

@@ -68,6 +68,8 @@ struct THandBytes {
   TFileBytes bytes;
   std::vector<std::size_t> counts32;  // int32 counts (texts, extension, record length)
   std::vector<std::size_t> counts16;  // uint16 sizes and lengths
+  std::vector<std::size_t> reals32;   // float32 fields
+  std::vector<std::size_t> reals64;   // float64 fields (day counts)
 
   void Raw(const std::string& text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
   void U8(std::uint8_t v) { bytes.push_back(v); }
@@ -76,11 +78,13 @@ struct THandBytes {
     for (int i = 0; i < 4; ++i) U8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
   }
   void F32(float v) {
+    reals32.push_back(bytes.size());
     std::uint32_t bits;
     std::memcpy(&bits, &v, 4);
     I32(static_cast<std::int32_t>(bits));
   }
   void F64(double v) {
+    reals64.push_back(bytes.size());
     std::uint64_t bits;
     std::memcpy(&bits, &v, 8);
     for (int i = 0; i < 8; ++i) U8(static_cast<std::uint8_t>(bits >> (8 * i)));
@@ -100,6 +104,8 @@ struct THandBytes {
     const std::size_t base = bytes.size();
     for (std::size_t at : other.counts32) counts32.push_back(base + at);
     for (std::size_t at : other.counts16) counts16.push_back(base + at);
+    for (std::size_t at : other.reals32) reals32.push_back(base + at);
+    for (std::size_t at : other.reals64) reals64.push_back(base + at);
     bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
   }
 };

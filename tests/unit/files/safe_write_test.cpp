@@ -3,6 +3,11 @@
 // file, a path under /proc, and a file size limit standing in for a full disk.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "file_size_limit.h"
 #include "file_test_support.h"
@@ -86,7 +91,8 @@ TEST_F(SafeWriteTest, RecordsThatWouldNotReadBackAreNotWritten) {
 
   const auto unreadable = [](TDataSettings& s) { s.Standard = ts3746_2011; };
   const auto badSurface = [](TDataSettings& s) { s.AreaType = 8; };
-  for (const auto& damage : {+unreadable, +badSurface}) {
+  const auto noLimit = [](TDataSettings& s) { s.dLbkgMin = std::nan(""); };
+  for (const auto& damage : {+unreadable, +badSurface, +noLimit}) {
     TDataSettings settings = big.Settings();
     damage(settings);
     TData bad(kindSeries);
@@ -111,6 +117,52 @@ TEST_F(SafeWriteTest, RecordsThatWouldNotReadBackAreNotWritten) {
   EXPECT_FALSE(WriteDefaults(defaults, octaves, {}));
   EXPECT_EQ(test::ReadAll(defaults), defaultsBefore);
   EXPECT_EQ(dir.Names().size(), 3u);
+}
+
+// A process that has ended: its id names no process any more.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A save cut short leaves ".phonix-PID-N.tmp"; the next save into the folder
+// takes it away when that process is gone, and nothing else.
+TEST_F(SafeWriteTest, SavingRemovesTemporariesOfEndedSaves) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string stale[] = {".phonix-" + ended + "-0.tmp", ".phonix-" + ended + "-41.tmp"};
+  const std::vector<std::string> kept = {
+      ".phonix-" + std::to_string(::getpid()) + "-900.tmp",  // this process's own
+      ".phonix-1-3.tmp",                                     // init lives, whoever owns it
+      ".phonix-" + ended + "-3.tmp~",
+      ".phonix-" + ended + "-3.tmp.apm",
+      "phonix-" + ended + "-3.tmp",
+      ".phonix-0" + ended + "-3.tmp",
+      ".phonix-+" + ended + "-3.tmp",
+      ".phonix-" + ended + "-.tmp",
+      ".phonix-" + ended + ".tmp",
+      ".phonix-" + ended + "-3-4.tmp",
+      ".phonix-0-3.tmp",
+      ".phonix-99999999999-3.tmp",
+      ".phonix-" + ended + "-5.tmp",  // a folder
+      ".phonix-" + ended + "-6.tmp",  // a link: neither it nor what it names goes
+      "cel.apm",
+  };
+  for (const std::string& name : stale) test::WriteAll(dir / name, {1});
+  for (std::size_t i = 0; i + 3 < kept.size(); ++i) test::WriteAll(dir / kept[i], {2});
+  fs::create_directory(dir / kept[kept.size() - 3]);
+  test::WriteAll(dir / "cel.apm", {3});
+  fs::create_symlink("cel.apm", dir / kept[kept.size() - 2]);
+
+  ASSERT_TRUE(SaveToFile(small, dir / "pomiar.apm", true, 0));
+  std::vector<std::string> names = dir.Names();
+  std::vector<std::string> expected = kept;
+  expected.push_back("pomiar.apm");
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(test::ReadAll(dir / "cel.apm"), test::TFileBytes{3});
 }
 
 TEST_F(SafeWriteTest, UnwritablePlaces) {
