@@ -1,15 +1,22 @@
 #include "app/single_instance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <chrono>
+#include <thread>
 
 namespace phonix {
 
 namespace {
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kTransferTimeoutMs = 5000;
+// The holder of the lock listens right after taking it; one that does not
+// answer within this time could not make its socket.
+constexpr int kStartTimeoutMs = 10000;
+constexpr std::chrono::milliseconds kRetryStep{50};
 // A parameter list larger than this is not something a command line produces.
 constexpr qint64 kMaxBlock = 1 << 20;
 
@@ -22,17 +29,24 @@ QStringList AbsoluteFileNames(QStringList parameters) {
   }
   return parameters;
 }
+
+QString RuntimeFile(const QString& name) {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dir.isEmpty()) dir = QDir::tempPath();
+  return QDir(dir).filePath(name);
+}
 }  // namespace
 
-TSingleInstance::TSingleInstance(QObject* parent) : QObject(parent) {
+TSingleInstance::TSingleInstance(QObject* parent)
+    : QObject(parent), lock_(RuntimeFile(QStringLiteral("phonix-station.lock"))) {
+  // Held as long as the program runs: only a dead holder makes it stale.
+  lock_.setStaleLockTime(0);
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   connect(&server_, &QLocalServer::newConnection, this, &TSingleInstance::AcceptConnection);
 }
 
 QString TSingleInstance::ServerName() {
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (dir.isEmpty()) dir = QDir::tempPath();
-  return QDir(dir).filePath(QStringLiteral("phonix-station.instance"));
+  return RuntimeFile(QStringLiteral("phonix-station.instance"));
 }
 
 QByteArray TSingleInstance::Encode(const QStringList& parameters) {
@@ -63,10 +77,22 @@ bool TSingleInstance::HandOff(const QStringList& parameters) {
   return true;
 }
 
+TSingleInstance::TRole TSingleInstance::Start(const QStringList& parameters) {
+  const QDeadlineTimer deadline(kStartTimeoutMs);
+  while (true) {
+    if (HandOff(parameters)) return TRole::HandedOff;
+    if (Listen()) return TRole::Running;
+    // A lock held by another start: it listens in a moment, unless it could not.
+    if (lock_.error() != QLockFile::LockFailedError || deadline.hasExpired()) return TRole::Running;
+    std::this_thread::sleep_for(kRetryStep);
+  }
+}
+
 bool TSingleInstance::Listen() {
+  if (!lock_.isLocked() && !lock_.tryLock()) return false;
+  // Only the holder of the lock listens, so a socket still there was left by
+  // an instance that died.
   const QString name = ServerName();
-  if (server_.listen(name)) return true;
-  // A socket left behind by a crashed instance: nobody answered HandOff, so it is stale.
   QLocalServer::removeServer(name);
   return server_.listen(name);
 }

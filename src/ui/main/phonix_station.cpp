@@ -42,8 +42,9 @@ int main(int argc, char* argv[]) {
 
   // A demo is a program of its own beside the user's: it takes no hand-offs.
   phonix::TSingleInstance instance;
-  if (!standalone && !demo && instance.HandOff(parameters)) return 0;
-  if (!standalone && !demo) instance.Listen();
+  if (!standalone && !demo &&
+      instance.Start(parameters) == phonix::TSingleInstance::TRole::HandedOff)
+    return 0;
 
   const QString base = phonix::BaseFolder();
   auto store = demo ? phonix::OpenDemoSettings() : phonix::OpenProgramSettings();
