@@ -47,7 +47,16 @@ function(phonix_test_dir name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} phonix_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   phonix_warnings(${name})
+  # ctest -L unit | widget | e2e, by the folder the tests live in.
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests/ui$")
+    set(label widget)
+  elseif(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests/e2e$")
+    set(label e2e)
+  else()
+    set(label unit)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "PHONIX_BIN_DIR=${PROJECT_BINARY_DIR}"
-               ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+               ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
+               LABELS ${label})
 endfunction()
