@@ -13,25 +13,20 @@
 #include <QThread>
 #include <QUuid>
 
+#include "core_app.h"
+
 namespace phonix {
 namespace {
 
 constexpr int kPatienceMs = 120000;  // generous: CI runs on two loaded cores
 
-QCoreApplication& App() {
-  if (QCoreApplication::instance()) return *QCoreApplication::instance();
-  static int argc = 1;
-  static char arg0[] = "e2e_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
+using phonix::test::CoreApp;
 
 // The program in a home of its own; its children inherit a mark that finds them.
 class DemoMode : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    CoreApp();
     ASSERT_TRUE(home.isValid());
     mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

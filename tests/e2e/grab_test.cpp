@@ -10,25 +10,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "core_app.h"
+
 namespace phonix {
 namespace {
 
 constexpr int kPatienceMs = 60000;
 
-QCoreApplication& App() {
-  if (QCoreApplication::instance()) return *QCoreApplication::instance();
-  static int argc = 1;
-  static char arg0[] = "e2e_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
+using phonix::test::CoreApp;
 
 // The program in a home of its own, offscreen.
 class GrabRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    CoreApp();
     ASSERT_TRUE(home.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");

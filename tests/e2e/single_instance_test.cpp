@@ -2,6 +2,7 @@
 // as the second one and must hand over its parameters and end. Several starts of
 // the real program at the same moment leave exactly one of them running.
 
+#include "core_app.h"
 #include "app/single_instance.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,7 @@
 namespace phonix {
 namespace {
 
-QCoreApplication& App() {
-  if (QCoreApplication::instance()) return *QCoreApplication::instance();
-  static int argc = 1;
-  static char arg0[] = "e2e_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
+using phonix::test::CoreApp;
 
 TEST(SingleInstance, EncodingKeepsEveryParameter) {
   const QStringList params = {"/dane/b.apm", QString::fromUtf8("/dane/ząb ż.apm"), ""};
@@ -42,7 +36,7 @@ QString PrivateRuntimeFolder(const QTemporaryDir& dir) {
 }
 
 TEST(SingleInstance, ASecondListenerLeavesTheRunningInstanceReachable) {
-  App();
+  CoreApp();
   QTemporaryDir runtime;
   ASSERT_TRUE(runtime.isValid());
   PrivateRuntimeFolder(runtime);
@@ -60,7 +54,7 @@ TEST(SingleInstance, ASecondListenerLeavesTheRunningInstanceReachable) {
 // A live holder of the lock whose socket could not be made: the start does not
 // wait for it for ever, and runs rather than end with nobody running its files.
 TEST(SingleInstance, AStartWhoseLockHolderNeverListensRuns) {
-  App();
+  CoreApp();
   QTemporaryDir runtime;
   ASSERT_TRUE(runtime.isValid());
   QLockFile holder(QDir(PrivateRuntimeFolder(runtime)).filePath("phonix-station.lock"));
@@ -74,7 +68,7 @@ TEST(SingleInstance, AStartWhoseLockHolderNeverListensRuns) {
 // Listens as the running instance, starts the program in `folder` with the
 // parameters and returns what the first instance received.
 QStringList HandedOver(const QStringList& parameters, const QString& folder = {}) {
-  App();
+  CoreApp();
   QTemporaryDir runtime;
   EXPECT_TRUE(runtime.isValid());
   PrivateRuntimeFolder(runtime);
@@ -126,7 +120,7 @@ TEST(SingleInstance, FileNamesRelativeToTheSecondStartGoOverAbsolute) {
 class SimultaneousStarts : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    CoreApp();
     ASSERT_TRUE(home.isValid());
     env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");

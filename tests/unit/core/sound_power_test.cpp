@@ -448,12 +448,9 @@ TEST_F(SoundPowerTest, OctavePatternCalibratedInOneThirdOctaves) {
 // to no energy or to an infinite one: the octave has no calibrated level and
 // its difference stays unset, the measured power stands.
 TEST_F(SoundPowerTest, OctavePatternCalibratedBeyondAnyLevel) {
-  TLayout layout;
-  layout.bandType = btOctave;
-  layout.bandMin = -3;  // 500 Hz, 1 kHz
-  layout.bandCount = 2;
-  layout.positions = 2;
-  layout.seconds = 1;
+  // 500 Hz and 1 kHz
+  const TLayout layout{
+      .bandType = btOctave, .bandMin = -3, .bandCount = 2, .positions = 2, .seconds = 1};
   TData* root = NewObject(layout, true);
   for (int index : {-4, -3, -2}) root->SetCorrection(-2, index, -4000.0);  // energy 0
   root->SetCorrection(-2, 1, 4000.0);                                     // energy infinite
