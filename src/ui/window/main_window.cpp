@@ -165,6 +165,7 @@ TFormPHNX::~TFormPHNX() {
   // The workspace's events point here; the files go before the window does.
   TWorkspace& w = Workspace();
   w.OnTreeChanged = nullptr;
+  w.OnElementAdded = nullptr;
   w.OnElementRemoved = nullptr;
   w.OnNodeStateChanged = nullptr;
   w.OnCurrentChanged = nullptr;
@@ -665,10 +666,11 @@ void TFormPHNX::ApplyDesignSplits() {
 void TFormPHNX::WireWorkspace() {
   TWorkspace& w = Workspace();
   w.OnTreeChanged = [this] { TreeChanged(); };
+  w.OnElementAdded = [this](TData* element, int) { TVOpen->InsertNode(element); };
   w.OnElementRemoved = [this](TData* element, int) { ElementLeaving(element); };
   w.OnNodeStateChanged = [this](TData* element) { TVOpen->RefreshNode(element); };
   w.OnCurrentChanged = [this](TData*, TData*) {
-    TVOpen->Rebuild();
+    TVOpen->ShowCurrent();
     RefreshDataStatus();
     UpdateCommands();
   };
@@ -744,7 +746,8 @@ void TFormPHNX::TreeChanged() {
   const int before = rootCount_;
   rootCount_ = static_cast<int>(roots.size());
 
-  TVOpen->Rebuild();
+  // The nodes came and went one by one with their elements.
+  TVOpen->ShowCurrent();
   TVOpen->setVisible(rootCount_ > 0);
   LabelNoFiles->setVisible(rootCount_ == 0);
   // The page comes with the first file and goes with the last.

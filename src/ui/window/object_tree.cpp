@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
 #include "core/element_kind.h"
@@ -74,42 +75,47 @@ TObjectTree::TObjectTree(TWorkspace& workspace, QWidget* parent)
           });
 }
 
-void TObjectTree::Rebuild() {
-  updating_ = true;
-  clear();
-  std::vector<QTreeWidgetItem*> parents;  // by depth
-  for (const auto& owned : workspace_.OpenElements()) {
-    TData* element = owned.get();
-    auto* item = new QTreeWidgetItem;
-    item->setData(0, kElementRole, QVariant::fromValue(static_cast<void*>(element)));
-    const int depth = element->Kind();  // root 0, series 1, cycle 2
-    parents.resize(depth);
-    if (depth == 0) {
-      addTopLevelItem(item);
-    } else if (!parents.empty()) {
-      parents.back()->addChild(item);
-    }
-    parents.push_back(item);
+void TObjectTree::InsertNode(TData* element) {
+  const TData* parent = workspace_.ParentOf(element);
+  const std::vector<TData*> siblings = parent ? workspace_.ChildrenOf(parent) : workspace_.Roots();
+  const int at =
+      static_cast<int>(std::find(siblings.begin(), siblings.end(), element) - siblings.begin());
+  QTreeWidgetItem* parentItem = parent ? ItemOf(parent) : nullptr;
+  if (parent && !parentItem) return;  // comes with its parent's node
+  auto* item = new QTreeWidgetItem;
+  item->setData(0, kElementRole, QVariant::fromValue(static_cast<void*>(element)));
+  nodes_[element] = item;
+  const bool updating = std::exchange(updating_, true);
+  if (parentItem) {
+    parentItem->insertChild(std::min(at, parentItem->childCount()), item);
+  } else {
+    insertTopLevelItem(std::min(at, topLevelItemCount()), item);
   }
-  updating_ = false;
-  RefreshNodes();
-  ShowSelection();
+  ShowNode(item, *element);
+  updating_ = updating;
 }
 
 void TObjectTree::RefreshNodes() {
   updating_ = true;
-  for (QTreeWidgetItemIterator it(this); *it; ++it) {
-    TData* element = ElementOf(*it);
-    if (!element) continue;
-    (*it)->setText(0, NodeText(*element));
-    ShowState(*it, *element);
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (element == workspace_.CurrentElement() && workspace_.CanRenameElement())
-      flags |= Qt::ItemIsEditable;
-    (*it)->setFlags(flags);
-  }
+  for (QTreeWidgetItemIterator it(this); *it; ++it)
+    if (const TData* element = ElementOf(*it)) ShowNode(*it, *element);
   updating_ = false;
   viewport()->update();
+}
+
+void TObjectTree::ShowNode(QTreeWidgetItem* item, const TData& element) {
+  const QString text = NodeText(element);
+  if (item->text(0) != text) item->setText(0, text);
+  ShowState(item, element);
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (&element == workspace_.CurrentElement() && workspace_.CanRenameElement())
+    flags |= Qt::ItemIsEditable;
+  if (item->flags() != flags) item->setFlags(flags);
+}
+
+void TObjectTree::ShowCurrent() {
+  RefreshNodes();
+  ShowSelection();
 }
 
 void TObjectTree::RefreshNode(const TData* element) {
@@ -129,6 +135,11 @@ void TObjectTree::ShowState(QTreeWidgetItem* item, const TData& element) {
 void TObjectTree::RemoveNode(const TData* element) {
   QTreeWidgetItem* item = ItemOf(element);
   if (!item) return;
+  const auto forget = [this](auto& self, QTreeWidgetItem* node) -> void {
+    nodes_.erase(ElementOf(node));
+    for (int i = 0; i < node->childCount(); ++i) self(self, node->child(i));
+  };
+  forget(forget, item);
   // The selection moving off the node is no user's choice.
   const bool updating = std::exchange(updating_, true);
   delete item;
@@ -136,9 +147,8 @@ void TObjectTree::RemoveNode(const TData* element) {
 }
 
 QTreeWidgetItem* TObjectTree::ItemOf(const TData* element) const {
-  for (QTreeWidgetItemIterator it(const_cast<TObjectTree*>(this)); *it; ++it)
-    if (ElementOf(*it) == element) return *it;
-  return nullptr;
+  const auto found = nodes_.find(element);
+  return found == nodes_.end() ? nullptr : found->second;
 }
 
 TData* TObjectTree::ElementOf(const QTreeWidgetItem* item) const {

@@ -6,6 +6,7 @@
 
 #include <QTreeWidget>
 #include <functional>
+#include <unordered_map>
 
 namespace phonix {
 class TData;
@@ -28,10 +29,12 @@ class TObjectTree : public QTreeWidget {
   // Data files dropped from the desktop.
   std::function<void(const QStringList& paths)> OnFilesDropped;
 
-  // Rebuilds the nodes from the workspace and selects its current element.
-  void Rebuild();
+  // The element has just joined the workspace: its node goes in at its place.
+  void InsertNode(TData* element);
   // Node images, texts and colours, without rebuilding.
   void RefreshNodes();
+  // The selection and the expansion follow the workspace's current element.
+  void ShowCurrent();
   // The image of one node after its state may have changed.
   void RefreshNode(const TData* element);
   // The element leaves the workspace: its node (and those below) go at once.
@@ -56,10 +59,12 @@ class TObjectTree : public QTreeWidget {
  private:
   void ApplyExpansion();
   void ShowState(QTreeWidgetItem* item, const TData& element);
+  void ShowNode(QTreeWidgetItem* item, const TData& element);
   void ShowSelection();
   void ItemTextEdited(QTreeWidgetItem* item);
 
   TWorkspace& workspace_;
+  std::unordered_map<const TData*, QTreeWidgetItem*> nodes_;
   bool updating_ = false;
 };
 

@@ -1,0 +1,108 @@
+// Opening and closing many copies of the largest realistic file (19 positions,
+// 30 one-third-octave bands, 60 s, three cycles) in the main window: the cost
+// of one more file must not grow with the files already open.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <vector>
+
+#include "core/workspace.h"
+#include "ui/window/main_window.h"
+
+namespace phonix {
+namespace {
+
+constexpr int kFiles = 100;
+
+struct TOpenBench {
+  QTemporaryDir folder;
+  TProgramSettings settings = TProgramSettings::Defaults(folder.path());
+  std::vector<std::string> paths;
+  std::unique_ptr<ui::TFormPHNX> window;
+
+  TOpenBench() {
+    settings.DataFolder = folder.path();
+    settings.CopyFolder = folder.filePath("Kopie zapasowe");
+    settings.CreateBackup = false;
+    settings.RestoreOpen = false;
+    window = std::make_unique<ui::TFormPHNX>(settings, folder.path());
+    window->show();
+    TWorkspace& w = window->Workspace();
+    TDefault defaults = w.Defaults();
+    defaults.ChannelCount = 19;
+    defaults.NeedMeasureTime = 60;
+    defaults.BandType = btThirdOctave;
+    defaults.BandMin = kBandIndexMin;
+    defaults.BandCount = 30;
+    defaults.Cycle = 3;
+    w.SetDefaults(defaults);
+    TData* root = w.NewObject();
+    for (TData* e : w.FileElements(root)) {
+      if (e->Kind() == kindObject || (e->Kind() == kindSeries && !w.CyclesOf(e).empty())) continue;
+      for (int s = 0; s < e->NeedMeasureTime(); ++s)
+        for (int p = 0; p < e->ChannelCount(); ++p)
+          for (int b = 0; b < e->BandCount(); ++b) e->PutLevel(p, b, 60 + (p + b + s) % 7, s);
+    }
+    const QString first = folder.filePath("obiekt 0.apm");
+    root->SetDataName(first.toStdString());
+    window->Files().SaveFile(root, false, false);
+    w.CloseAll();
+    for (int i = 0; i < kFiles; ++i) {
+      const QString path = folder.filePath(QString("obiekt %1.apm").arg(i));
+      if (i > 0) QFile::copy(first, path);
+      paths.push_back(path.toStdString());
+    }
+  }
+};
+
+// Made in main, after the application and gone before it.
+TOpenBench* bench = nullptr;
+
+using TClock = std::chrono::steady_clock;
+
+double Ms(TClock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// One iteration opens the hundred files one by one, then closes them.
+// Counters: the first file, and the mean of every later one.
+void BM_OpenAndCloseHundredFiles(benchmark::State& state) {
+  TWorkspace& w = bench->window->Workspace();
+  double openFirst = 0, openLater = 0, closeLater = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kFiles; ++i) {
+      const auto start = TClock::now();
+      bench->window->Files().OpenFile(bench->paths[static_cast<std::size_t>(i)]);
+      QCoreApplication::processEvents();
+      (i == 0 ? openFirst : openLater) += Ms(TClock::now() - start);
+    }
+    while (w.Count() > 0) {
+      const auto start = TClock::now();
+      w.RemoveFile(w.Roots().front());
+      QCoreApplication::processEvents();
+      closeLater += Ms(TClock::now() - start);
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_first_ms"] = openFirst / n;
+  state.counters["open_later_ms"] = openLater / n / (kFiles - 1);
+  state.counters["close_ms"] = closeLater / n / kFiles;
+}
+BENCHMARK(BM_OpenAndCloseHundredFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace phonix
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  phonix::TOpenBench files;
+  phonix::bench = &files;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
