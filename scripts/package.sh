@@ -35,7 +35,7 @@ dpkg-deb --field "$deb" Depends
 $check || exit 0
 
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get install -y -q --reinstall "$PWD/$deb"
+$sudo apt-get install -y -q --reinstall "$(realpath "$deb")"
 desktop-file-validate /usr/share/applications/pl.velaris.PhonixStation.desktop
 appstreamcli validate --no-net /usr/share/metainfo/pl.velaris.PhonixStation.metainfo.xml
 # The file type reached the MIME database: a double click on ".apm" finds the program.
