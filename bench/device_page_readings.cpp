@@ -10,10 +10,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QProcess>
 
+#include "app/sim_process.h"
 #include "devices/panel/device_panel.h"
 #include "devices/wait/event_wait.h"
 #include "measure/mplx.h"
@@ -43,47 +41,20 @@ void EnsureApplication() {
   static QApplication application(argc, argv);
 }
 
-// phonix-sim beside the program's build folder, with the multiplexer and a QLM-9.
-class TSimulator {
- public:
-  TSimulator() {
-    process_.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath("../phonix-sim"));
-    process_.setArguments(
-        // A large fluctuation changes the shown level with nearly every reading,
-        // so counting the changes counts the readings.
-        {"--meter", "qlm9", "--channels", "4", "--fluctuation", "3", "--time-scale",
-         QString::number(kTimeScale)});
-    process_.start();
-    const QDeadlineTimer deadline(kPatienceMs);
-    while ((mplx.isEmpty() || meter.isEmpty()) && !deadline.hasExpired() &&
-           process_.state() != QProcess::NotRunning) {
-      if (!process_.canReadLine() && !process_.waitForReadyRead(100)) continue;
-      while (process_.canReadLine()) {
-        const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-        if (line.startsWith("MPLX ")) mplx = line.mid(5);
-        if (line.startsWith("METER ")) meter = line.mid(6);
-      }
-    }
-  }
-  ~TSimulator() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-  }
-  QString mplx;
-  QString meter;
-
- private:
-  QProcess process_;
-};
+// A large fluctuation changes the shown level with nearly every reading, so
+// counting the changes counts the readings.
+const QStringList kSimOptions = {"--meter",       "qlm9", "--channels",   "4",
+                                 "--fluctuation", "3",    "--time-scale", QString::number(kTimeScale)};
 
 void BM_DevicePageReadings(benchmark::State& state) {
   EnsureApplication();
-  TSimulator sim;
-  if (sim.mplx.isEmpty()) {
+  // phonix-sim beside the program's build folder.
+  TSimProcess sim(kSimOptions);
+  if (!sim.Start(QCoreApplication::applicationDirPath() + "/..", kPatienceMs)) {
     state.SkipWithError("phonix-sim did not start");
     return;
   }
-  qputenv("PHONIX_SERIAL_PORTS", (sim.mplx + ":" + sim.meter).toLocal8Bit());
+  qputenv("PHONIX_SERIAL_PORTS", (sim.MplxPort() + ":" + sim.MeterPort()).toLocal8Bit());
   TMplx strip;
   strip.SetCount(TDevicePanel::kStripChannels);
   TDevicePanel panel;
@@ -99,9 +70,9 @@ void BM_DevicePageReadings(benchmark::State& state) {
     if (d.levelText != lastLevel) ++levels;
     lastLevel = d.levelText;
   };
-  panel.SelectMplxPort(sim.mplx);
+  panel.SelectMplxPort(sim.MplxPort());
   panel.SelectMeterType(mtQlm9);
-  panel.SelectMeterPort(sim.meter);
+  panel.SelectMeterPort(sim.MeterPort());
   if (!EventWait(kPatienceMs, [&] {
         return panel.MeterState().identified && panel.MplxState().infoReceived &&
                panel.Display().startEnabled && strip.EnabledCount() > 0;

@@ -9,11 +9,10 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include "app/measure_station.h"
+#include "app/sim_process.h"
 #include "devices/wait/event_wait.h"
 #include "measure/option_start_dialog.h"
 
@@ -32,9 +31,9 @@ double ProcessCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-QString SimulatorPath() {
+QString SimulatorFolder() {
   const QString bin = qEnvironmentVariable("PHONIX_BIN_DIR");
-  return (bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : bin) + "/phonix-sim";
+  return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : bin;
 }
 
 void BM_OneThirdOctaveRun(benchmark::State& state) {
@@ -44,24 +43,14 @@ void BM_OneThirdOctaveRun(benchmark::State& state) {
   static QCoreApplication application(argc, argv);
 
   for (auto _ : state) {
-    QProcess sim;
-    sim.start(SimulatorPath(), {"--meter", "qlm5", "--time-scale", QString::number(kTimeScale),
-                                "--positions", QString::number(kPositions)});
-    QString mplx, meter;
-    const QDeadlineTimer deadline(15000);
-    while ((mplx.isEmpty() || meter.isEmpty()) && !deadline.hasExpired() &&
-           sim.waitForReadyRead(100)) {
-      while (sim.canReadLine()) {
-        const QString line = QString::fromUtf8(sim.readLine()).trimmed();
-        if (line.startsWith("MPLX ")) mplx = line.mid(5);
-        if (line.startsWith("METER ")) meter = line.mid(6);
-      }
-    }
-    if (mplx.isEmpty() || meter.isEmpty()) {
+    TSimProcess sim({"--meter", "qlm5", "--time-scale", QString::number(kTimeScale),
+                     "--positions", QString::number(kPositions)});
+    if (!sim.Start(SimulatorFolder())) {
       state.SkipWithError("phonix-sim did not start");
       return;
     }
-    qputenv("PHONIX_SERIAL_PORTS", (mplx + ":" + meter).toLocal8Bit());
+    const QString mplx = sim.MplxPort();
+    qputenv("PHONIX_SERIAL_PORTS", (mplx + ":" + sim.MeterPort()).toLocal8Bit());
 
     TOptionStartDialog dialog({});
     TMeasureStation station(dialog);
@@ -78,7 +67,7 @@ void BM_OneThirdOctaveRun(benchmark::State& state) {
     station.workspace.SetCurrentElement(series);
     station.panel.SelectMplxPort(mplx);
     station.panel.SelectMeterType(mtQlm5Serial);
-    station.panel.SelectMeterPort(meter);
+    station.panel.SelectMeterPort(sim.MeterPort());
     if (!EventWait(30000, [&] {
           return station.sequencer.CheckStart(true) && station.panel.MeterState().identified &&
                  station.panel.MplxState().infoReceived;
@@ -107,8 +96,6 @@ void BM_OneThirdOctaveRun(benchmark::State& state) {
     state.counters["idle_cpu_ms_per_s"] = idlePerMs * 1e6;
     state.counters["run_cpu_ms_per_reading"] =
         (cpu - idlePerMs * static_cast<double>(wall.elapsed())) * 1000 / readings;
-    sim.terminate();
-    sim.waitForFinished(5000);
   }
 }
 BENCHMARK(BM_OneThirdOctaveRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -1,11 +1,5 @@
 #include "app/demo_mode.h"
 
-#include <sys/prctl.h>
-
-#include <QDeadlineTimer>
-#include <QDir>
-#include <csignal>
-
 #include "devices/meter/meter_type.h"
 
 namespace phonix {
@@ -21,6 +15,15 @@ const TDemoMeter kDemoMeters[] = {
 
 constexpr const char* kPortsVariable = "PHONIX_SERIAL_PORTS";
 constexpr const char* kSysfsVariable = "PHONIX_SYSFS_ROOT";
+
+QStringList SimOptions(const TDemoMeter& meter, const QTemporaryDir& usbRoot) {
+  QStringList options = {"--meter",      meter.simMeter,
+                         "--gain-error", "1",
+                         "--calibrator", QString::number(TDemoSimulator::kCalibratorChannel),
+                         "--seed",       "1"};
+  if (meter.usb) options << "--usb-sysfs" << usbRoot.path();
+  return options;
+}
 
 }  // namespace
 
@@ -49,65 +52,35 @@ std::unique_ptr<QSettings> OpenDemoSettings() {
                                      QStringLiteral("Phonix Station Demo"));
 }
 
-TDemoSimulator::TDemoSimulator(const TDemoRequest& request) : request_(request) {
-  // A program that dies unexpectedly takes the simulator with it.
-  process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-}
-
-TDemoSimulator::~TDemoSimulator() {
-  if (process_.state() == QProcess::NotRunning) return;
-  process_.terminate();
-  if (!process_.waitForFinished(5000)) {
-    process_.kill();
-    process_.waitForFinished(1000);
-  }
-}
+TDemoSimulator::TDemoSimulator(const TDemoRequest& request)
+    : request_(request), sim_(SimOptions(request.meter, usbRoot_)) {}
 
 bool TDemoSimulator::Start(const QString& folder, QString& error) {
-  process_.setProgram(QDir(folder).filePath(QStringLiteral("phonix-sim")));
-  QStringList arguments = {"--meter",      request_.meter.simMeter,
-                           "--gain-error", "1",
-                           "--calibrator", QString::number(kCalibratorChannel),
-                           "--seed",       "1"};
-  if (request_.meter.usb) arguments << "--usb-sysfs" << usbRoot_.path();
-  process_.setArguments(arguments);
-  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process_.start();
-  const QDeadlineTimer deadline(kStartPatienceMs);
-  while ((mplxPort_.isEmpty() || meterPort_.isEmpty()) && !deadline.hasExpired() &&
-         process_.state() != QProcess::NotRunning) {
-    if (!process_.canReadLine() && !process_.waitForReadyRead(100)) continue;
-    while (process_.canReadLine()) {
-      const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-      if (line.startsWith(QLatin1String("MPLX "))) mplxPort_ = line.mid(5);
-      if (line.startsWith(QLatin1String("METER "))) meterPort_ = line.mid(6);
-    }
-  }
-  if (!mplxPort_.isEmpty() && !meterPort_.isEmpty()) return true;
-  error = QStringLiteral("Nie udało się uruchomić symulatora przyrządów:\r\n") + process_.program();
+  if (sim_.Start(folder)) return true;
+  error = QStringLiteral("Nie udało się uruchomić symulatora przyrządów:\r\n") + sim_.Program();
   return false;
 }
 
 void TDemoSimulator::PublishPorts() const {
   QStringList ports = qEnvironmentVariable(kPortsVariable).split(':', Qt::SkipEmptyParts);
-  ports << mplxPort_;
+  ports << MplxPort();
   // A USB meter is found in the simulator's sysfs tree, not among the serial ports.
   if (request_.meter.usb)
     qputenv(kSysfsVariable, usbRoot_.path().toLocal8Bit());
   else
-    ports << meterPort_;
+    ports << MeterPort();
   qputenv(kPortsVariable, ports.join(':').toLocal8Bit());
 }
 
 void TDemoSimulator::ApplyTo(TProgramSettings& settings) const {
   settings.MeterType = request_.meter.meterType;
-  settings.MplxCOM = mplxPort_;
+  settings.MplxCOM = MplxPort();
   switch (request_.meter.meterType) {
     // The first USB meter found is taken: the simulator's is the only one.
     case mtQlm5Usb: settings.Qlm5USBDev.clear(); break;
-    case mtQlm9: settings.Qlm9COMPort = meterPort_; break;
-    case mtSvan: settings.SvanCOMPort = meterPort_; break;
-    default: settings.Qlm5COMPort = meterPort_; break;
+    case mtQlm9: settings.Qlm9COMPort = MeterPort(); break;
+    case mtSvan: settings.SvanCOMPort = MeterPort(); break;
+    default: settings.Qlm5COMPort = MeterPort(); break;
   }
 }
 

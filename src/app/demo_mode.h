@@ -6,7 +6,6 @@
 // ports and meter stay as they are, and the simulator never outlives the
 // program, not even a crashed one.
 
-#include <QProcess>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -15,6 +14,7 @@
 #include <optional>
 
 #include "app/program_settings.h"
+#include "app/sim_process.h"
 
 namespace phonix {
 
@@ -40,20 +40,15 @@ class TDemoSimulator {
  public:
   // Channel of the multiplexer the calibrator sits on.
   static constexpr int kCalibratorChannel = 1;
-  static constexpr int kStartPatienceMs = 15000;
 
   explicit TDemoSimulator(const TDemoRequest& request);
-  // Ends the simulator: asked first, then forced.
-  ~TDemoSimulator();
-  TDemoSimulator(const TDemoSimulator&) = delete;
-  TDemoSimulator& operator=(const TDemoSimulator&) = delete;
 
   // Starts phonix-sim from `folder` and waits until it names its terminals;
   // false with `error` set when it does not.
   bool Start(const QString& folder, QString& error);
-  QString MplxPort() const { return mplxPort_; }
-  QString MeterPort() const { return meterPort_; }
-  qint64 ProcessId() const { return process_.processId(); }
+  QString MplxPort() const { return sim_.MplxPort(); }
+  QString MeterPort() const { return sim_.MeterPort(); }
+  qint64 ProcessId() const { return sim_.ProcessId(); }
 
   // The terminals join the ports the program lists.
   void PublishPorts() const;
@@ -62,10 +57,8 @@ class TDemoSimulator {
 
  private:
   TDemoRequest request_;
-  QProcess process_;
-  QTemporaryDir usbRoot_;
-  QString mplxPort_;
-  QString meterPort_;
+  QTemporaryDir usbRoot_;  // before sim_: its options name the folder
+  TSimProcess sim_;
 };
 
 }  // namespace phonix

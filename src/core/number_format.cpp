@@ -1,6 +1,7 @@
 #include "core/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -94,6 +95,18 @@ std::string FormatS(double value, int digits) {
   if (value < 0.00001) return FormatScientific(value, digits + 1);
   const int t = static_cast<int>(std::trunc(std::log10(value)));
   return FormatFixed(value, std::max(0, digits - 1 - t));
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+  std::string number(text);
+  std::replace(number.begin(), number.end(), ',', '.');
+  double value = 0;
+  // from_chars, unlike strtod, does not depend on the C locale.
+  const char* last = number.data() + number.size();
+  const auto [end, error] = std::from_chars(number.data(), last, value);
+  if (number.empty() || error != std::errc() || end != last || !std::isfinite(value))
+    return std::nullopt;
+  return value;
 }
 
 std::string FormatDate(TDayCount when) {

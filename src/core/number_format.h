@@ -4,7 +4,9 @@
 // the settings pages and the report.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/date_time.h"
 
@@ -31,6 +33,12 @@ std::string FormatG(double value);
 // digits, below 0.00001 or negative scientific with n + 1; otherwise fixed with
 // max(0, n - 1 - t) decimals, t the truncated decimal logarithm.
 std::string FormatS(double value, int digits);
+// The number a decimal text holds, with ',' or '.' as the separator: the
+// whole text must be an optional minus, digits and an optional exponent
+// ("94,5", "-3", "1e3"); no blanks, no plus, nothing else. None for any other
+// text and for what no finite double holds. Each caller first cleans what a
+// person typed as its field allows.
+std::optional<double> ParseDecimal(std::string_view text);
 // D: the short date, "15.12.2026".
 std::string FormatDate(TDayCount when);
 // DT: date and time, "15.12.2026 13:05:09"; the time is left out at midnight.

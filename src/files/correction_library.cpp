@@ -1,13 +1,13 @@
 #include "files/correction_library.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "core/confirmation.h"
 #include "core/tenths.h"
 #include "files/file_edit.h"
 #include "files/file_lock.h"
 #include "files/folder_checks.h"
+#include "files/record_file.h"
 #include "files/safe_file.h"
 
 namespace phonix {
@@ -42,12 +42,9 @@ TCorrectionLibrary::TCorrectionLibrary(std::string path, TBackupPolicy backup)
 
 bool TCorrectionLibrary::ListCorrectionTables(std::vector<TCorrectionEntry>& list) const {
   list.clear();
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path_, error);
-  std::ifstream in(path_, std::ios::binary);
-  if (error || !in) return false;
-  TByteReader reader(in, size);
-  if (ReadFileHeader(reader, TFileKind::Corrections) != rcOk) return false;
+  TRecordFileIn file(path_, TFileKind::Corrections);
+  if (!file.Ok()) return false;
+  TByteReader& reader = file.Reader();
   while (!reader.AtEnd()) {
     const std::uint64_t position = reader.Position();
     std::string name = reader.Text();
@@ -59,14 +56,11 @@ bool TCorrectionLibrary::ListCorrectionTables(std::vector<TCorrectionEntry>& lis
 
 bool TCorrectionLibrary::ReadCorrectionTable(std::uint64_t position,
                                              TCorrectionValues& values) const {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path_, error);
-  std::ifstream in(path_, std::ios::binary);
-  bool ok = !error && in;
+  TRecordFileIn file(path_, TFileKind::Corrections);
+  bool ok = file.Ok();
   if (ok) {
-    TByteReader reader(in, size);
-    ok = ReadFileHeader(reader, TFileKind::Corrections) == rcOk && reader.Seek(position) &&
-         reader.SkipText();
+    TByteReader& reader = file.Reader();
+    ok = reader.Seek(position) && reader.SkipText();
     TCorrectionValues read{};
     for (double& value : read) value = FromTenths(reader.Int32());
     ok = ok && reader.Ok();

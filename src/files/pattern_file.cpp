@@ -1,7 +1,5 @@
 #include "files/pattern_file.h"
 
-#include <filesystem>
-#include <fstream>
 
 #include "core/element_kind.h"
 #include "files/data_record.h"
@@ -51,12 +49,9 @@ TPatternFile::TPatternFile(std::string path, TBackupPolicy backup)
 
 bool TPatternFile::ListPatterns(std::vector<TPatternEntry>& list) const {
   list.clear();
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path_, error);
-  std::ifstream in(path_, std::ios::binary);
-  if (error || !in) return false;
-  TByteReader reader(in, size);
-  if (ReadFileHeader(reader, TFileKind::Pattern) != rcOk) return false;
+  TRecordFileIn file(path_, TFileKind::Pattern);
+  if (!file.Ok()) return false;
+  TByteReader& reader = file.Reader();
   while (!reader.AtEnd()) {
     const std::uint64_t position = reader.Position();
     std::int32_t length = 0;

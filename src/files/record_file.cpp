@@ -55,17 +55,18 @@ bool IsSilent(const std::string& path, TFileKind kind) {
 
 }  // namespace
 
+TRecordFileIn::TRecordFileIn(const std::string& path, TFileKind kind)
+    : in_(path, std::ios::binary), reader_(in_, SizeOf(path, sized_)) {
+  code_ = sized_ && in_ ? ReadFileHeader(reader_, kind) : rcReadError;
+}
+
 int TryReadRecord(const std::string& path, int index, TFileKind kind, std::uint64_t startPosition,
                   TDataRecord& record) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return rcReadError;
-  bool sized = false;
-  const std::uint64_t size = SizeOf(path, sized);
-  std::ifstream in(path, std::ios::binary);
-  if (!sized || !in) return rcReadError;
-
-  TByteReader reader(in, size);
-  if (const int code = ReadFileHeader(reader, kind); code != rcOk) return code;
+  TRecordFileIn file(path, kind);
+  if (!file.Ok()) return file.Code();
+  TByteReader& reader = file.Reader();
   if (startPosition != 0) reader.Seek(startPosition);
   const TRecordForm form = FormOf(kind);
   for (int skipped = 0; skipped < index && reader.Ok(); ++skipped) {

@@ -4,12 +4,33 @@
 // leaving a half-written file.
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "files/data_record.h"
 #include "files/file_header.h"
 
 namespace phonix {
+
+// A data, pattern, defaults or library file open for reading, its reader
+// after the header. Code() is rcOk, or what stops the reading: a file that
+// cannot be opened or sized, or a header that does not check out.
+class TRecordFileIn {
+ public:
+  TRecordFileIn(const std::string& path, TFileKind kind);
+  TRecordFileIn(const TRecordFileIn&) = delete;
+  TRecordFileIn& operator=(const TRecordFileIn&) = delete;
+
+  int Code() const { return code_; }
+  bool Ok() const { return code_ == rcOk; }
+  TByteReader& Reader() { return reader_; }
+
+ private:
+  bool sized_ = false;
+  std::ifstream in_;
+  TByteReader reader_;
+  int code_;
+};
 
 // Reads record `index` (0-based) counting from `startPosition` (a byte
 // position, e.g. of a pattern) or, when 0, from the first record after the

@@ -1,7 +1,6 @@
 #include "measure/calibration_level.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "core/number_format.h"
@@ -28,17 +27,13 @@ std::optional<double> ParseCorrection(std::string_view text) {
       kept += c;
     }
   }
-  // Readable: an optional sign, then digits with at most one separator.
-  // from_chars, unlike strtod, does not depend on the C locale.
-  const bool sign = !kept.empty() && (kept[0] == '+' || kept[0] == '-');
-  const char* first = kept.data() + (sign ? 1 : 0);
-  const char* last = kept.data() + kept.size();
-  if (first == last || !(IsDigit(*first) || *first == '.')) return std::nullopt;
-  if (std::find_if(first, last, IsDigit) == last) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
-  if (error != std::errc() || end != last) return std::nullopt;
-  return kept[0] == '-' ? -value : value;
+  // Readable: one optional sign, then digits with at most one separator.
+  std::string_view number = kept;
+  if (number.starts_with('+')) {
+    number.remove_prefix(1);
+    if (number.starts_with('-')) return std::nullopt;
+  }
+  return ParseDecimal(number);
 }
 
 double LimitCorrection(double correction) {

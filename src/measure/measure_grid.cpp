@@ -1,7 +1,6 @@
 #include "measure/measure_grid.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -483,12 +482,8 @@ std::string TMeasureGrid::EditText(int row, int col) const {
 bool TMeasureGrid::CommitEdit(int row, int col, const std::string& text) {
   if (!CanEdit(row, col)) return false;
   const TCellAddress a = Address(row, col);
-  std::string plain = text;
-  std::replace(plain.begin(), plain.end(), ',', '.');
-  double value = 0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  const bool readable = error == std::errc() && end == plain.data() + plain.size();
-  const long tenths = readable ? std::lround(value * 10) : 0;
+  const std::optional<double> value = ParseDecimal(text);
+  const long tenths = value ? std::lround(*value * 10) : 0;
   if (tenths <= 0) {
     // Erased: no longer measured, so completeness and the means miss it.
     if (a.sample >= element_->SampleCount() || !element_->IsMeasured(a.ch, a.band, a.sample)) {

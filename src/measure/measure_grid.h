@@ -124,7 +124,6 @@ class TMeasureGrid {
   bool IsSigmaColumn(int col) const;
   bool IsDataColumn(int col) const;
   // "|" splits a header into two lines; the deviation header is "_SigmaR_|[dB]".
-  static std::string CornerHeader() { return "pozycja|mikrofonu"; }
   std::string ColumnHeader(int col) const;
   std::string RowHeader(int row) const;
   TCellAddress Address(int row, int col) const;

@@ -1,6 +1,5 @@
 #include "measure/object_page.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "core/bands.h"
@@ -50,12 +49,7 @@ std::optional<double> NominalValue(const std::string& text) {
       separator = true;
     }
   }
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (number.empty() || error != std::errc() || end != number.data() + number.size()) {
-    return std::nullopt;
-  }
-  return value;
+  return ParseDecimal(number);
 }
 
 std::string GridBandLabel(int band) {

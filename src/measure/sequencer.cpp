@@ -353,7 +353,6 @@ void TSequencer::AcceptLevel(bool overload, double level) {
     return;
   }
   hold_ = true;
-  viewDirty_ = false;
   // The SVAN's "no value" word.
   if (instruments_.MeterType() == mtSvan && std::lround(level * 20) == 65535) level = 0;
   ReplaceOldReadings(*element);
@@ -387,7 +386,6 @@ void TSequencer::AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32
   }
 
   hold_ = true;
-  viewDirty_ = false;
   ReplaceOldReadings(*element);
   TData* series = element->Kind() == kindCycle ? workspace_.ParentOf(element) : nullptr;
   const int cycle = series ? workspace_.IndexOf(element) - workspace_.IndexOf(series) - 1 : 0;
@@ -438,7 +436,6 @@ void TSequencer::RecordRange(TData& element) {
 
 void TSequencer::AfterReading(TData& element) {
   RecordRange(element);
-  viewDirty_ = true;
   if (view_) {
     view_->RefreshData(element);
     view_->ReadingStored(cursorCopy_, cursor_);

@@ -65,7 +65,6 @@ class TSequencer : public TRunControl, public TResultSink {
   bool ElementRestrictsChannels() const override;
   void StopRun() override { BtnSTOPClick(); }
   void CheckStart() override { RefreshStartButton(); }
-  bool ViewDirty() const { return viewDirty_; }
   // The last run ended by itself with everything asked of it measured (not
   // stopped by the user, the instruments or a full store).
   bool RunCompleted() const { return completed_; }
@@ -139,7 +138,6 @@ class TSequencer : public TRunControl, public TResultSink {
 
   bool running_ = false;
   bool hold_ = false;
-  bool viewDirty_ = true;
   bool completed_ = false;
   TRunCursor cursor_;
   TRunCursor cursorCopy_;

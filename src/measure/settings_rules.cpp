@@ -1,7 +1,6 @@
 #include "measure/settings_rules.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/bands.h"
 #include "core/counted_twice.h"
@@ -51,11 +50,7 @@ std::optional<double> CleanDecimal(const std::string& text, bool refuseZero) {
       separator = true;
     }
   }
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (number.empty() || error != std::errc() || end != number.data() + number.size()) {
-    return std::nullopt;
-  }
+  const std::optional<double> value = ParseDecimal(number);
   if (refuseZero && value == 0) return std::nullopt;
   return value;
 }

@@ -2,8 +2,6 @@
 // drives the instruments: identify, set the mode, start, and read one clean
 // result per position while switching the multiplexer.
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,60 +21,13 @@
 #include "devices/qlm5/qlm5_commands.h"
 #include "devices/qlm9/qlm9_commands.h"
 #include "devices/svan/svan_commands.h"
+#include "sim_process.h"
 
 namespace phonix {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(10);  // generous: CI runs on loaded cores
-
-void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "e2e_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
-
-// The simulator process, started with the given options and ended on destruction.
-class TSimulator {
- public:
-  explicit TSimulator(const QStringList& options) {
-    EnsureApplication();
-    process_.setProgram(qEnvironmentVariable("PHONIX_BIN_DIR") + "/phonix-sim");
-    process_.setArguments(options);
-    process_.start();
-    const auto deadline = Clock::now() + kPatience;
-    while ((mplx.isEmpty() || meter.isEmpty()) && Clock::now() < deadline) {
-      if (!process_.canReadLine() && !process_.waitForReadyRead(100)) continue;
-      while (process_.canReadLine()) {
-        const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-        if (line.startsWith("MPLX ")) mplx = line.mid(5);
-        if (line.startsWith("METER ")) meter = line.mid(6);
-      }
-    }
-  }
-  ~TSimulator() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-  }
-  bool WaitForLine(const QString& text) {
-    const auto deadline = Clock::now() + kPatience;
-    while (Clock::now() < deadline) {
-      while (process_.canReadLine()) {
-        if (QString::fromUtf8(process_.readLine()).trimmed() == text) return true;
-      }
-      process_.waitForReadyRead(100);
-    }
-    return false;
-  }
-
-  QString mplx;
-  QString meter;
-
- private:
-  QProcess process_;
-};
 
 // The client end of an instrument's terminal.
 class TTerminal {
@@ -212,7 +163,7 @@ std::vector<double> MeasurePositions(TTerminal& mplx, const std::function<double
 }
 
 TEST(PhonixSim, Qlm5LevelModeGivesBackTheSoundPower) {
-  TSimulator sim(ModelOptions("qlm5"));
+  test::TSimProcess sim(ModelOptions("qlm5"));
   ASSERT_FALSE(sim.meter.isEmpty());
   TTerminal mplx(sim.mplx);
   TTerminal meter(sim.meter);
@@ -262,7 +213,7 @@ TEST(PhonixSim, Qlm5LevelModeGivesBackTheSoundPower) {
 }
 
 TEST(PhonixSim, Qlm5ThirdOctaveTotalsGiveBackTheSoundPower) {
-  TSimulator sim(ModelOptions("qlm5") << "--box" << "1.2,0.8,1" << "--distance" << "1");
+  test::TSimProcess sim(ModelOptions("qlm5") << "--box" << "1.2,0.8,1" << "--distance" << "1");
   TTerminal mplx(sim.mplx);
   TTerminal meter(sim.meter);
   ASSERT_TRUE(meter.Exchange(Qlm5SetModeFrame(mmThirdOctave), qlm5CmdSetMode | kBusReplyBit));
@@ -289,7 +240,7 @@ TEST(PhonixSim, Qlm5ThirdOctaveTotalsGiveBackTheSoundPower) {
 TEST(PhonixSim, Qlm9LevelModeThroughLinks) {
   QTemporaryDir dir;
   const QString mplxLink = dir.filePath("kmx"), meterLink = dir.filePath("qlm9");
-  TSimulator sim(ModelOptions("qlm9") << "--mplx-link" << mplxLink << "--meter-link" << meterLink);
+  test::TSimProcess sim(ModelOptions("qlm9") << "--mplx-link" << mplxLink << "--meter-link" << meterLink);
   TTerminal mplx(mplxLink);
   TTerminal meter(meterLink);
   ASSERT_TRUE(mplx.IsOpen() && meter.IsOpen());
@@ -335,7 +286,7 @@ TEST(PhonixSim, Qlm9LevelModeThroughLinks) {
 }
 
 TEST(PhonixSim, SvanLevelAndAnalyserModes) {
-  TSimulator sim(ModelOptions("svan"));
+  test::TSimProcess sim(ModelOptions("svan"));
   TTerminal mplx(sim.mplx);
   TTerminal meter(sim.meter);
 
@@ -388,7 +339,7 @@ TEST(PhonixSim, SvanLevelAndAnalyserModes) {
 }
 
 TEST(PhonixSim, CalibrationAdjustsTheGainError) {
-  TSimulator sim(ModelOptions("qlm5") << "--gain-error" << "1.5" << "--calibrator" << "all");
+  test::TSimProcess sim(ModelOptions("qlm5") << "--gain-error" << "1.5" << "--calibrator" << "all");
   TTerminal mplx(sim.mplx);
   TTerminal meter(sim.meter);
   ASSERT_TRUE(meter.Exchange(Qlm5StartStopFrame(true), qlm5CmdStartStop | kBusReplyBit));
@@ -426,7 +377,7 @@ TEST(PhonixSim, CalibrationAdjustsTheGainError) {
 
 TEST(PhonixSim, DroppedRepliesAndEcho) {
   {
-    TSimulator sim(ModelOptions("qlm5") << "--drop-every" << "2" << "--fault-target" << "mplx");
+    test::TSimProcess sim(ModelOptions("qlm5") << "--drop-every" << "2" << "--fault-target" << "mplx");
     TTerminal mplx(sim.mplx);
     TTerminal meter(sim.meter);
     int replies = 0;
@@ -443,7 +394,7 @@ TEST(PhonixSim, DroppedRepliesAndEcho) {
     EXPECT_TRUE(meter.Exchange(Qlm5IdentifyFrame(), qlm5Info));
   }
   {
-    TSimulator sim(ModelOptions("qlm9") << "--echo");
+    test::TSimProcess sim(ModelOptions("qlm9") << "--echo");
     TTerminal meter(sim.meter);
     meter.Write(Qlm9IdentifyFrame());
     const auto echoed = meter.NextFrame();
@@ -453,7 +404,7 @@ TEST(PhonixSim, DroppedRepliesAndEcho) {
 }
 
 TEST(PhonixSim, FramesSurviveNoiseAndSplitting) {
-  TSimulator sim(ModelOptions("qlm5") << "--noise-every" << "1" << "--split-frames" << "60");
+  test::TSimProcess sim(ModelOptions("qlm5") << "--noise-every" << "1" << "--split-frames" << "60");
   TTerminal mplx(sim.mplx);
   for (int channel : {4, 9, 0}) {
     const auto reply = mplx.Exchange(MplxSelectChannelFrame(channel), mplxChannel);
@@ -463,7 +414,7 @@ TEST(PhonixSim, FramesSurviveNoiseAndSplitting) {
 }
 
 TEST(PhonixSim, TerminalsVanish) {
-  TSimulator sim(ModelOptions("svan") << "--vanish-after" << "0.3");
+  test::TSimProcess sim(ModelOptions("svan") << "--vanish-after" << "0.3");
   TTerminal meter(sim.meter);
   ASSERT_TRUE(meter.IsOpen());
   ASSERT_TRUE(sim.WaitForLine("VANISHED"));

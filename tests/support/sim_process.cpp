@@ -1,7 +1,6 @@
 #include "sim_process.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 namespace phonix::test {
 
@@ -13,26 +12,11 @@ void EnsureApplication() {
   static QCoreApplication app(argc, argv);
 }
 
-TSimProcess::TSimProcess(const QStringList& options) {
+TSimProcess::TSimProcess(const QStringList& options) : process_(options) {
   EnsureApplication();
-  process_.setProgram(qEnvironmentVariable("PHONIX_BIN_DIR") + "/phonix-sim");
-  process_.setArguments(options);
-  process_.start();
-  // Generous: the tests run on two loaded cores.
-  const QDeadlineTimer deadline(15000);
-  while (!Ready() && !deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
-    if (!process_.canReadLine() && !process_.waitForReadyRead(100)) continue;
-    while (process_.canReadLine()) {
-      const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-      if (line.startsWith("MPLX ")) mplx = line.mid(5);
-      if (line.startsWith("METER ")) meter = line.mid(6);
-    }
-  }
-}
-
-TSimProcess::~TSimProcess() {
-  process_.terminate();
-  if (!process_.waitForFinished(5000)) process_.kill();
+  process_.Start(qEnvironmentVariable("PHONIX_BIN_DIR"));
+  mplx = process_.MplxPort();
+  meter = process_.MeterPort();
 }
 
 }  // namespace phonix::test

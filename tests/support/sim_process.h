@@ -1,11 +1,11 @@
 #pragma once
 // The instrument simulator (tools/phonix-sim) as a child process of a test:
-// started with the given options, its multiplexer and meter terminals read
-// from its "MPLX" and "METER" lines, ended when the object goes.
+// started from PHONIX_BIN_DIR with the given options, its terminals at hand.
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include "app/sim_process.h"
 
 namespace phonix::test {
 
@@ -15,19 +15,18 @@ void EnsureApplication();
 class TSimProcess {
  public:
   explicit TSimProcess(const QStringList& options);
-  ~TSimProcess();
-  TSimProcess(const TSimProcess&) = delete;
-  TSimProcess& operator=(const TSimProcess&) = delete;
 
-  bool Ready() const { return !mplx.isEmpty() && !meter.isEmpty(); }
+  bool Ready() const { return process_.Ready(); }
   // The two terminals for PHONIX_SERIAL_PORTS.
   QString Ports() const { return mplx + ":" + meter; }
+  // Waits for a line the simulator prints later, such as "VANISHED".
+  bool WaitForLine(const QString& text) { return process_.WaitForLine(text); }
 
   QString mplx;
   QString meter;
 
  private:
-  QProcess process_;
+  phonix::TSimProcess process_;
 };
 
 }  // namespace phonix::test

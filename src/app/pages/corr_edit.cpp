@@ -1,7 +1,6 @@
 #include "app/pages/corr_edit.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -30,14 +29,12 @@ std::string TCorrEdit::CleanTyping(const std::string& text) {
 
 bool TCorrEdit::Commit(int row, const std::string& text) {
   if (row < 0 || row >= kRows) return false;
-  std::string number = CleanTyping(text);
+  const std::string number = CleanTyping(text);
   std::int32_t tenths = kTenthsUnset;
   if (!number.empty()) {
-    std::replace(number.begin(), number.end(), ',', '.');
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) return false;
-    const double scaled = RoundHalfEven(value * 10);
+    const std::optional<double> value = ParseDecimal(number);
+    if (!value) return false;
+    const double scaled = RoundHalfEven(*value * 10);
     if (scaled > kMaxTenths) return false;
     if (scaled >= std::numeric_limits<std::int32_t>::min())
       tenths = static_cast<std::int32_t>(scaled);

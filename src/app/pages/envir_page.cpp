@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 #include "app/pages/library_access.h"
@@ -82,12 +81,9 @@ std::string CleanCellText(const std::string& text) {
 bool ParseTenths(const std::string& text, std::int32_t& tenths, std::int32_t limit) {
   std::string number = text.substr(0, text.find("dB"));
   number.erase(std::remove(number.begin(), number.end(), ' '), number.end());
-  std::replace(number.begin(), number.end(), ',', '.');
-  if (number.empty()) return false;
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size()) return false;
-  const double scaled = RoundHalfEven(value * 10);
+  const std::optional<double> value = ParseDecimal(number);
+  if (!value) return false;
+  const double scaled = RoundHalfEven(*value * 10);
   if (!std::isfinite(scaled) || std::abs(scaled) > limit) return false;
   tenths = static_cast<std::int32_t>(scaled);
   return true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 namespace phonix {
@@ -69,6 +70,18 @@ TEST(NumberFormatTest, DatesDayFirstWithoutTimeAtMidnight) {
   EXPECT_EQ(FormatDate(EncodeDays({2026, 3, 7, 14, 5, 9, 0})), "07.03.2026");
   EXPECT_EQ(FormatDateTime(EncodeDays({2026, 3, 7, 14, 5, 9, 0})), "07.03.2026 14:05:09");
   EXPECT_EQ(FormatDateTime(EncodeDays({2026, 12, 31, 0, 0, 0, 0})), "31.12.2026");
+}
+
+// What a person types, before a field's own cleaning: either separator, a
+// minus, an exponent; blanks, a plus, letters and a second separator are no number.
+TEST(NumberFormatTest, ParsesDecimalTexts) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"94,5", 94.5},     {"94.5", 94.5},        {"-3", -3.0},          {",5", 0.5},
+      {"5,", 5.0},        {"-0,25", -0.25},      {"1e3", 1000.0},       {"2,5E-1", 0.25},
+      {"", std::nullopt}, {" 94,5 ", std::nullopt}, {"abc", std::nullopt}, {"+3", std::nullopt},
+      {",", std::nullopt}, {"-", std::nullopt},    {"94,5,3", std::nullopt}, {"94,5dB", std::nullopt},
+      {"1-2", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e999", std::nullopt}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(ParseDecimal(text), value) << '"' << text << '"';
 }
 
 }  // namespace
