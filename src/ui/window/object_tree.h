@@ -48,6 +48,7 @@ class TObjectTree : public QTreeWidget {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -58,6 +59,7 @@ class TObjectTree : public QTreeWidget {
   void ShowState(QTreeWidgetItem* item, const TData& element);
   void ShowSelection();
   void ItemTextEdited(QTreeWidgetItem* item);
+  void ShowMenuByKeyboard();
 
   TWorkspace& workspace_;
   bool updating_ = false;
