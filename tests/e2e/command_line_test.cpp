@@ -70,7 +70,13 @@ class CommandLine : public ::testing::Test {
   QString err;
 };
 
+// Without a display too: a terminal over ssh asks for the usage.
 TEST_F(CommandLine, HelpNamesEveryStartParameterAndEnds) {
+  QProcessEnvironment env = program.processEnvironment();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  program.setProcessEnvironment(env);
   for (const char* option : {"--help", "-h"}) {
     SCOPED_TRACE(option);
     ASSERT_TRUE(Run({"/dane/a.apm", option})) << "the program did not end";

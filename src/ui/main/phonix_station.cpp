@@ -55,25 +55,12 @@ struct TStartOptions {
   }
 };
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  std::signal(SIGXFSZ, SIG_IGN);  // a write past a file size limit fails, as on a full disk
-  QApplication app(argc, argv);
-  QApplication::setOrganizationName(QStringLiteral("VELARIS"));
-  QApplication::setApplicationName(QStringLiteral("Phonix Station"));
-  QApplication::setApplicationVersion(QStringLiteral(PHONIX_VERSION));
-  // The installed desktop entry and icon: window managers match the window to them.
-  QGuiApplication::setDesktopFileName(QStringLiteral("pl.velaris.PhonixStation"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("phonix-station")));
-  // The whole interface is Polish, so are its numbers: "94,0dB".
-  QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-
-  // Qt's own dialogs and menus speak Polish too, and so does the parser's usage.
-  phonix::ui::InstallQtTranslation(app);
-  QCommandLineParser parser;
-  const TStartOptions options(parser);
-  if (!parser.parse(app.arguments())) {
+// What the command line answers on the terminal: the exit code, or none when
+// the program is to start. Errors are left to a later parse when not `reportErrors`.
+std::optional<int> TerminalAnswer(QCommandLineParser& parser, const TStartOptions& options,
+                                  const QStringList& arguments, bool reportErrors) {
+  if (!parser.parse(arguments)) {
+    if (!reportErrors) return std::nullopt;
     std::fprintf(stderr, "phonix-station: %s\nWięcej: phonix-station --help\n",
                  qPrintable(parser.errorText()));
     return 2;
@@ -83,10 +70,41 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (parser.isSet(options.version)) {
-    std::printf("%s %s\n", qPrintable(QApplication::applicationName()),
-                qPrintable(QApplication::applicationVersion()));
+    std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                qPrintable(QCoreApplication::applicationVersion()));
     return 0;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past a file size limit fails, as on a full disk
+  QCoreApplication::setOrganizationName(QStringLiteral("VELARIS"));
+  QCoreApplication::setApplicationName(QStringLiteral("Phonix Station"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(PHONIX_VERSION));
+  {
+    // "--help" and "--version" need no display: they are answered before the
+    // window system is reached. Qt's own options (-platform) wait for the window's parse.
+    QCoreApplication terminal(argc, argv);
+    phonix::ui::InstallQtTranslation(terminal);
+    QCommandLineParser parser;
+    const TStartOptions options(parser);
+    if (const auto code = TerminalAnswer(parser, options, terminal.arguments(), false)) return *code;
+  }
+  QApplication app(argc, argv);
+  // The installed desktop entry and icon: window managers match the window to them.
+  QGuiApplication::setDesktopFileName(QStringLiteral("pl.velaris.PhonixStation"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("phonix-station")));
+  // The whole interface is Polish, so are its numbers: "94,0dB".
+  QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+
+  // Qt's own dialogs and menus speak Polish too.
+  phonix::ui::InstallQtTranslation(app);
+  QCommandLineParser parser;
+  const TStartOptions options(parser);
+  if (const auto code = TerminalAnswer(parser, options, app.arguments(), true)) return *code;
 
   QStringList parameters = parser.positionalArguments();
   const bool exitAfterStart = parser.isSet(options.exitAfterStart);
