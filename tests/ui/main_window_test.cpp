@@ -172,7 +172,7 @@ TEST_F(MainWindow, CommandCaptionsFollowTheSelection) {
   ASSERT_TRUE(root);
   EXPECT_TRUE(window->ObjectTree()->isVisible());
   EXPECT_FALSE(window->NoFilesLabel()->isVisible());
-  EXPECT_EQ(window->Action("BtnCloseFile")->text(), "Zamknij");
+  EXPECT_EQ(window->Action("BtnCloseFile")->iconText(), "Zamknij");
   EXPECT_FALSE(window->Action("BtnEraseData")->isEnabled());
   EXPECT_TRUE(window->Action("ActRename")->isEnabled());
 
@@ -191,12 +191,12 @@ TEST_F(MainWindow, CommandCaptionsFollowTheSelection) {
 
   window->ObjectTree()->Select(series[1]);
   EXPECT_FALSE(window->Action("BtnCloseFile")->isEnabled());
-  EXPECT_EQ(window->Action("BtnCloseFile")->text(), U("Usuń"));
+  EXPECT_EQ(window->Action("BtnCloseFile")->iconText(), U("Usuń"));
   EXPECT_FALSE(window->Action("BtnEraseData")->isEnabled());  // a series with cycles
 
   window->ObjectTree()->Select(cycles[0]);
-  EXPECT_EQ(window->Action("BtnCloseFile")->text(), U("Usuń 'cykl#1'"));
-  EXPECT_EQ(window->Action("BtnEraseData")->text(), U("Wyczyść dane w 'cykl#1'"));
+  EXPECT_EQ(window->Action("BtnCloseFile")->iconText(), U("Usuń 'cykl#1'"));
+  EXPECT_EQ(window->Action("BtnEraseData")->iconText(), U("Wyczyść dane w 'cykl#1'"));
   EXPECT_EQ(window->Action("BtnCloseFile")->toolTip(), U("Usuń 'cykl#1'"));
 
   window->ObjectTree()->Select(root);
@@ -215,7 +215,7 @@ TEST_F(MainWindow, CommandCaptionsFollowTheSelection) {
   // The switch menu lists every root.
   QMenu* switchMenu = nullptr;
   for (QMenu* menu : window->findChildren<QMenu*>())
-    if (menu->title() == U("Przełącz na obiekt")) switchMenu = menu;
+    if (menu->menuAction()->iconText() == U("Przełącz na obiekt")) switchMenu = menu;
   ASSERT_TRUE(switchMenu);
   EXPECT_EQ(switchMenu->actions().size(), static_cast<qsizetype>(w.Roots().size()));
 }
@@ -263,11 +263,11 @@ TEST_F(MainWindow, PendingEditsAskOnceAndNoKeepsPageAndSelection) {
 TEST_F(MainWindow, ResultsExportsFollowTheMeasurementPage) {
   QMenu* results = nullptr;
   for (QMenu* m : window->findChildren<QMenu*>())
-    if (m->title() == "Wyniki") results = m;
+    if (m->menuAction()->iconText() == "Wyniki") results = m;
   ASSERT_TRUE(results);
   const auto submenu = [results](const char* title) -> QMenu* {
     for (QAction* a : results->actions())
-      if (a->menu() && a->text() == title) return a->menu();
+      if (a->menu() && a->iconText() == title) return a->menu();
     return nullptr;
   };
   const auto open = [results] {

@@ -1,6 +1,7 @@
 // Program entry of Phonix Station.
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/demo_mode.h"
 #include "app/program_settings.h"
@@ -16,23 +18,113 @@
 #include "ui/dialogs/confirm_form.h"
 #include "ui/window/grab.h"
 #include "ui/window/main_window.h"
+#include "ui/window/qt_translation.h"
+
+namespace {
+
+// The start parameters, as Linux programs take them: "--help" and "--version"
+// answer on the terminal and end.
+struct TStartOptions {
+  QCommandLineOption help{{"h", "help"}, "Wyświetla ten opis i kończy program."};
+  QCommandLineOption version{{"v", "version"}, "Wyświetla numer wersji i kończy program."};
+  QCommandLineOption demo{
+      "demo",
+      "Uruchamia program z symulatorem multipleksera i miernika, na ustawieniach osobnych "
+      "od zwykłych; słowo po --demo wybiera miernik: qlm9 (domyślnie), qlm5, qlm5-usb, svan."};
+  QCommandLineOption page{"page", "Kategoria pokazana na obrazie okna (--grab); domyślnie "
+                                  "\"Aparatura\".",
+                          "NAZWA"};
+  QCommandLineOption grab{"grab",
+                          "Otwiera pliki, pokazuje kategorię z --page, zapisuje obraz okna do "
+                          "pliku PNG i kończy program, bez pytań i bez zmiany ustawień.",
+                          "OBRAZ.png"};
+  QCommandLineOption exitAfterStart{"exit-after-start",
+                                    "Kończy program zaraz po pierwszym narysowaniu okna."};
+
+  explicit TStartOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        "Phonix Station: poziom mocy akustycznej źródeł hałasu (PN-EN ISO 3744, 3746, "
+        "PN-EN 60076-10).");
+    parser.addOptions({help, version, demo, page, grab, exitAfterStart});
+    parser.addPositionalArgument(
+        "pliki", "Pliki danych pomiarowych (*.apm) do otwarcia; gdy program już działa, "
+                 "otwiera je działający program.",
+        "[pliki...]");
+    parser.addPositionalArgument("kolbat", "Słowo serwisowe: włącza tryb serwisowy.",
+                                 "[kolbat]");
+  }
+};
+
+// What the command line answers on the terminal: the exit code, or none when
+// the program is to start. Errors are left to a later parse when not `reportErrors`.
+std::optional<int> TerminalAnswer(QCommandLineParser& parser, const TStartOptions& options,
+                                  const QStringList& arguments, bool reportErrors) {
+  if (!parser.parse(arguments)) {
+    if (!reportErrors) return std::nullopt;
+    std::fprintf(stderr, "phonix-station: %s\nWięcej: phonix-station --help\n",
+                 qPrintable(parser.errorText()));
+    return 2;
+  }
+  if (parser.isSet(options.help)) {
+    std::fputs(qPrintable(parser.helpText()), stdout);
+    return 0;
+  }
+  if (parser.isSet(options.version)) {
+    std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                qPrintable(QCoreApplication::applicationVersion()));
+    return 0;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   std::signal(SIGXFSZ, SIG_IGN);  // a write past a file size limit fails, as on a full disk
+  QCoreApplication::setOrganizationName(QStringLiteral("VELARIS"));
+  QCoreApplication::setApplicationName(QStringLiteral("Phonix Station"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(PHONIX_VERSION));
+  {
+    // "--help" and "--version" need no display: they are answered before the
+    // window system is reached. Qt's own options (-platform) wait for the window's parse.
+    QCoreApplication terminal(argc, argv);
+    phonix::ui::InstallQtTranslation(terminal);
+    QCommandLineParser parser;
+    const TStartOptions options(parser);
+    if (const auto code = TerminalAnswer(parser, options, terminal.arguments(), false)) return *code;
+  }
   QApplication app(argc, argv);
-  QApplication::setOrganizationName(QStringLiteral("VELARIS"));
-  QApplication::setApplicationName(QStringLiteral("Phonix Station"));
   // The installed desktop entry and icon: window managers match the window to them.
   QGuiApplication::setDesktopFileName(QStringLiteral("pl.velaris.PhonixStation"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("phonix-station")));
   // The whole interface is Polish, so are its numbers: "94,0dB".
   QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
 
-  QStringList parameters = app.arguments().mid(1);
-  const bool exitAfterStart = parameters.removeAll(QStringLiteral("--exit-after-start")) > 0;
-  const std::optional<phonix::ui::TGrabRequest> grab = phonix::ui::TakeGrabRequest(parameters);
+  // Qt's own dialogs and menus speak Polish too.
+  phonix::ui::InstallQtTranslation(app);
+  QCommandLineParser parser;
+  const TStartOptions options(parser);
+  if (const auto code = TerminalAnswer(parser, options, app.arguments(), true)) return *code;
+
+  QStringList parameters = parser.positionalArguments();
+  const bool exitAfterStart = parser.isSet(options.exitAfterStart);
+  std::optional<phonix::ui::TGrabRequest> grab;
+  if (parser.isSet(options.grab)) {
+    grab.emplace();
+    grab->output = parser.value(options.grab);
+    if (parser.isSet(options.page)) grab->page = parser.value(options.page);
+  }
   QString demoError;
-  const std::optional<phonix::TDemoRequest> demo = phonix::TakeDemoRequest(parameters, demoError);
+  std::optional<phonix::TDemoRequest> demo;
+  if (parser.isSet(options.demo)) {
+    // The word right after "--demo" may name the meter; the parser counts it a file.
+    const QStringList arguments = app.arguments();
+    QStringList demoWords{QStringLiteral("--demo")};
+    const qsizetype at = arguments.indexOf(demoWords.first());
+    if (at + 1 < arguments.size()) demoWords << arguments[at + 1];
+    demo = phonix::TakeDemoRequest(demoWords, demoError);
+    if (demo && demoWords.isEmpty()) parameters.removeOne(arguments[at + 1]);
+  }
   if (!demoError.isEmpty()) {
     std::fprintf(stderr, "%s\n", qPrintable(demoError));
     return 2;

@@ -34,6 +34,7 @@ namespace phonix::ui {
 namespace {
 
 constexpr int kButtonPanelHeight = 44;
+constexpr const char* kStartHint = "Rozpocznij/kontynuuj pomiar";
 constexpr int kTopBorder = 4;
 constexpr int kChartMinimum = 78;
 
@@ -172,7 +173,7 @@ void TFrMeasure::BuildStartStop(QWidget* panel) {
   BtnSTART = new QPushButton("START");
   BtnSTART->setObjectName("BtnSTART");
   BtnSTART->setAccessibleName("BtnSTART");
-  BtnSTART->setToolTip("Rozpocznij/kontynuuj pomiar");
+  BtnSTART->setToolTip(kStartHint);
   BtnSTART->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   BtnSTOP = new QPushButton("STOP");
   BtnSTOP->setObjectName("BtnSTOP");
@@ -526,6 +527,7 @@ void TFrMeasure::ShowRunning(bool running) {
   running_ = running;
   BtnSTART->setEnabled(!running);
   BtnSTOP->setEnabled(running);
+  ShowStartRefusal();
   if (running) HideSaveButtons();
   RefreshStates();
   if (OnRunningChanged) OnRunningChanged();
@@ -533,6 +535,20 @@ void TFrMeasure::ShowRunning(bool running) {
 
 void TFrMeasure::SetStartEnabled(bool enabled) {
   BtnSTART->setEnabled(enabled && !running_);
+  ShowStartRefusal();
+}
+
+QString TFrMeasure::StartRefusal() const {
+  if (running_ || BtnSTART->isEnabled()) return {};
+  return QString::fromStdString(station_.sequencer.RefusalText()).simplified();
+}
+
+// A disabled START says why in its hint.
+void TFrMeasure::ShowStartRefusal() {
+  BtnSTART->setToolTip(
+      !StartRefusal().isEmpty() ? QString::fromStdString(station_.sequencer.RefusalText()).replace("\r\n", "\n")
+              : QString::fromUtf8(kStartHint));
+  if (OnStartRefusalChanged) OnStartRefusalChanged();
 }
 
 void TFrMeasure::ShowRefused(bool refused) {

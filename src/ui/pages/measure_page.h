@@ -50,6 +50,10 @@ class TFrMeasure : public QWidget, public TPage, public TMeasureView, private TM
   TMeasureChart* Chart() const { return ImChart; }
   // A run started or ended: the window's commands follow.
   std::function<void()> OnRunningChanged;
+  // Why START is disabled, in one line; empty while it may be pressed or a run
+  // goes on. OnStartRefusalChanged follows it.
+  QString StartRefusal() const;
+  std::function<void()> OnStartRefusalChanged;
   // "Zamień współrzędne" of the window's menu, kept in step with BtnCoord.
   void SetSwapAction(QAction* action);
   bool Swapped() const;
@@ -92,6 +96,7 @@ class TFrMeasure : public QWidget, public TPage, public TMeasureView, private TM
   void NodeChanged(TData& element) override;
 
   void BuildStartStop(QWidget* panel);
+  void ShowStartRefusal();
   void BuildShowType(QWidget* panel);
   void BuildSavePanels();
   // The table's layout, the show types and the band selector of the element.

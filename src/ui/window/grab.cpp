@@ -12,24 +12,6 @@
 
 namespace phonix::ui {
 
-std::optional<TGrabRequest> TakeGrabRequest(QStringList& parameters) {
-  TGrabRequest request;
-  bool grab = false;
-  QStringList rest;
-  for (int i = 0; i < parameters.size(); ++i) {
-    const QString& p = parameters[i];
-    if ((p == "--page" || p == "--grab") && i + 1 < parameters.size()) {
-      (p == "--page" ? request.page : request.output) = parameters[++i];
-      grab = grab || p == "--grab";
-    } else {
-      rest << p;
-    }
-  }
-  parameters = rest;
-  if (!grab) return std::nullopt;
-  return request;
-}
-
 TConfirmReply TGrabConfirmation::Ask(const TConfirmRequest& request) {
   std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
   TConfirmReply reply;

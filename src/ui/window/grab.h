@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 #include "core/confirmation.h"
 
@@ -17,9 +16,6 @@ struct TGrabRequest {
   QString page = QStringLiteral("Aparatura");
   QString output;
 };
-
-// Takes "--page NAME" and "--grab OUT" out of the parameters; none without "--grab".
-std::optional<TGrabRequest> TakeGrabRequest(QStringList& parameters);
 
 class TGrabConfirmation : public TConfirmation {
  public:

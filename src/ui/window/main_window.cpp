@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -68,8 +69,36 @@ constexpr const char* kCaption = "Phonix Station";
 constexpr const char* kNoPageText =
     "Wybrana kategoria może być wyświetlona tylko dla obiektu pomiarowego.";
 
+// Mnemonics of the captions that follow the selection, and of the "Widok"
+// items in the order of the category tree.
+constexpr const char* kEraseMark = "Wyczyść &dane";
+constexpr const char* kCloseMarks[] = {"Za&mknij", "U&suń"};
+constexpr const char* kViewMarks[kCategoryCount] = {
+    "&Dane obiektu",    "Dane &stanowiska", "&Warunki pomiaru:", "&Obiekt",
+    "Ś&rodowisko",      "&Powierzchnia",    "&Pomiar / Wyniki",  "&Raport",
+    "&Ustawienia:",     "&Aparatura",       "&Domyślny obiekt"};
+
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
+}
+
+// A menu text without its mnemonic marks: what hints and accessible names read.
+QString Plain(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i] == '&') text.remove(i, 1);  // "&&" keeps one "&"
+  return text;
+}
+
+// A caption built from a fixed beginning and a node's text: the beginning
+// takes its mnemonic, the node's text shows an "&" as itself.
+QString MenuText(const QString& caption, std::initializer_list<const char*> marked) {
+  for (const char* m : marked) {
+    const QString mark = QString::fromUtf8(m);
+    const QString start = Plain(mark);
+    if (caption.startsWith(start))
+      return mark + caption.mid(start.size()).replace('&', QStringLiteral("&&"));
+  }
+  return QString(caption).replace('&', QStringLiteral("&&"));
 }
 
 std::vector<std::string> Std(const QStringList& list) {
@@ -185,8 +214,8 @@ TFormPHNX::~TFormPHNX() {
 QAction* TFormPHNX::AddAction(const QString& name, const QString& text, void (TFormPHNX::*slot)()) {
   auto* action = new QAction(text, this);
   action->setObjectName(name);
-  action->setToolTip(text);
-  action->setStatusTip(text);
+  action->setToolTip(Plain(text));
+  action->setStatusTip(Plain(text));
   if (slot) connect(action, &QAction::triggered, this, slot);
   actions_[name] = action;
   return action;
@@ -206,43 +235,49 @@ void TFormPHNX::BuildActions() {
     action->setIcon(style()->standardIcon(pixmap));
   };
 
-  QAction* a = AddAction("BtnNew", "Nowy", nullptr);
+  const auto keys = [](QAction* action, QKeyCombination key) { action->setShortcut(key); };
+
+  QAction* a = AddAction("BtnNew", "&Nowy", nullptr);
   hint(a, "Nowy plik");
+  keys(a, Qt::CTRL | Qt::Key_N);
   icon(a, QStyle::SP_FileIcon);
   connect(a, &QAction::triggered, this, [this] { Workspace().NewObject(); });
 
-  a = AddAction("BtnOpen", "Otwórz...", &TFormPHNX::OpenFiles);
+  a = AddAction("BtnOpen", "&Otwórz...", &TFormPHNX::OpenFiles);
   hint(a, "Otwórz z dysku");
+  keys(a, Qt::CTRL | Qt::Key_O);
   icon(a, QStyle::SP_DialogOpenButton);
 
-  a = AddAction("BtnSave", "Zachowaj", nullptr);
+  a = AddAction("BtnSave", "&Zachowaj", nullptr);
   icon(a, QStyle::SP_DialogSaveButton);
+  keys(a, Qt::CTRL | Qt::Key_S);
   connect(a, &QAction::triggered, this,
           [this] { files_->SaveFile(Workspace().CurrentElement(), false, true); });
 
-  a = AddAction("BtnSaveAll", "Zachowaj wszystkie", nullptr);
+  a = AddAction("BtnSaveAll", "Zachowaj &wszystkie", nullptr);
   icon(a, QStyle::SP_DriveFDIcon);
   connect(a, &QAction::triggered, this, [this] { files_->SaveAll(); });
 
-  a = AddAction("ActSaveAs", "Zachowaj jako...", nullptr);
+  a = AddAction("ActSaveAs", "Zachowaj j&ako...", nullptr);
+  keys(a, Qt::CTRL | Qt::SHIFT | Qt::Key_S);
   connect(a, &QAction::triggered, this,
           [this] { files_->SaveFile(Workspace().CurrentElement(), true, true); });
 
-  a = AddAction("ActSaveAsPattern", "Zachowaj jako wzorzec", nullptr);
+  a = AddAction("ActSaveAsPattern", "Zachowaj jako wzo&rzec", nullptr);
   connect(a, &QAction::triggered, this, [this] { files_->SaveAsPattern(); });
 
-  a = AddAction("BtnEraseData", "Wyczyść dane", nullptr);
+  a = AddAction("BtnEraseData", kEraseMark, nullptr);
   icon(a, QStyle::SP_DialogResetButton);
   connect(a, &QAction::triggered, this, [this] { Workspace().EraseData(); });
 
-  a = AddAction("BtnCloseFile", "Zamknij", nullptr);
+  a = AddAction("BtnCloseFile", kCloseMarks[0], nullptr);
   icon(a, QStyle::SP_DialogCloseButton);
   connect(a, &QAction::triggered, this, [this] { files_->CloseSelected(true); });
 
-  a = AddAction("ActRename", "Zmień nazwę", nullptr);
+  a = AddAction("ActRename", "Zmi&eń nazwę", nullptr);
   connect(a, &QAction::triggered, this, [this] { TVOpen->StartRename(); });
 
-  a = AddAction("BtnReadOnly", "Tylko do odczytu", nullptr);
+  a = AddAction("BtnReadOnly", "&Tylko do odczytu", nullptr);
   a->setCheckable(true);
   icon(a, QStyle::SP_MessageBoxWarning);
   connect(a, &QAction::triggered, this, [this] {
@@ -251,37 +286,38 @@ void TFormPHNX::BuildActions() {
     UpdateCommands();
   });
 
-  a = AddAction("ActExit", "Zakończ", nullptr);
+  a = AddAction("ActExit", "Za&kończ", nullptr);
+  keys(a, Qt::CTRL | Qt::Key_Q);
   connect(a, &QAction::triggered, this, &QWidget::close);
 
-  a = AddAction("ActNewPattern", "Nowy wzorzec", nullptr);
+  a = AddAction("ActNewPattern", "&Nowy wzorzec", nullptr);
   connect(a, &QAction::triggered, this, [this] { Workspace().NewPattern(); });
-  a = AddAction("ActOpenPattern", "Otwórz dane pomiarowe", nullptr);
+  a = AddAction("ActOpenPattern", "&Otwórz dane pomiarowe", nullptr);
   connect(a, &QAction::triggered, this, [this] { files_->OpenPattern(); });
-  a = AddAction("ActRenamePattern", "Zmień nazwę", nullptr);
+  a = AddAction("ActRenamePattern", "&Zmień nazwę", nullptr);
   connect(a, &QAction::triggered, this, [this] { files_->RenamePattern(); });
-  connect(AddAction("ActExplorePatterns", "wzorce RSS", nullptr), &QAction::triggered, this,
+  connect(AddAction("ActExplorePatterns", "&wzorce RSS", nullptr), &QAction::triggered, this,
           [this] { dialogs_->Explore(cmPatterns); });
-  connect(AddAction("ActExploreCorrections", "poprawki widmowe", nullptr), &QAction::triggered,
+  connect(AddAction("ActExploreCorrections", "&poprawki widmowe", nullptr), &QAction::triggered,
           this, [this] { dialogs_->Explore(cmTables); });
 
   for (const char* name : {"ActChartCopy", "ActChartSave", "ActTableCopy", "ActTableSave"}) {
     const QString n = QString::fromLatin1(name);
-    a = AddAction(n, n.endsWith("Copy") ? "Kopiuj do schowka" : "Zapisz na dysk", nullptr);
+    a = AddAction(n, n.endsWith("Copy") ? "&Kopiuj do schowka" : "&Zapisz na dysk", nullptr);
     const bool chart = n.startsWith("ActChart");
     const bool toFile = n.endsWith("Save");
     connect(a, &QAction::triggered, this, [this, chart, toFile] { Export(chart, toFile); });
   }
-  a = AddAction("ActSwapCoordinates", "Zamień współrzędne", nullptr);
+  a = AddAction("ActSwapCoordinates", "Zamień &współrzędne", nullptr);
   a->setCheckable(true);
 
-  a = AddAction("ActDefaultSizes", "Domyślne rozmiary okna", &TFormPHNX::DefaultSizes);
+  a = AddAction("ActDefaultSizes", "Domyślne ro&zmiary okna", &TFormPHNX::DefaultSizes);
 
   a = AddAction("BtnConfig", "Konfiguracja", nullptr);
   hint(a, "Konfiguracja programu");
   icon(a, QStyle::SP_FileDialogDetailedView);
   // The menu bar shows the same command as a plain title.
-  QAction* menuConfig = AddAction("ActConfig", "Konfiguracja", nullptr);
+  QAction* menuConfig = AddAction("ActConfig", "&Konfiguracja", nullptr);
   connect(a, &QAction::triggered, menuConfig, &QAction::trigger);
   connect(menuConfig, &QAction::triggered, this, [this] {
     if (station_->sequencer.MeasurementRunning()) return;
@@ -292,17 +328,18 @@ void TFormPHNX::BuildActions() {
     dialogs_->SetPlaces(places);
   });
 
-  a = AddAction("BtnHelp", "Spis treści", &TFormPHNX::ShowHelp);
-  a->setShortcut(QKeySequence::HelpContents);
-  a->setShortcutContext(Qt::ApplicationShortcut);
+  a = AddAction("BtnHelp", "&Spis treści", &TFormPHNX::ShowHelp);
+  // The main window's key only: the communication monitors have their own F1.
+  keys(a, QKeyCombination(Qt::Key_F1));
+  a->setShortcutContext(Qt::WindowShortcut);
   hint(a, "Otwórz plik pomocy");
   icon(a, QStyle::SP_DialogHelpButton);
 
-  connect(AddAction("ActAboutMplx", "O multiplekserze", nullptr), &QAction::triggered, this,
+  connect(AddAction("ActAboutMplx", "O &multiplekserze", nullptr), &QAction::triggered, this,
           [this] { ShowAboutDevice(this, 0, Q(station_->panel.MplxState().infoText)); });
-  connect(AddAction("ActAboutMeter", "O mierniku", nullptr), &QAction::triggered, this,
+  connect(AddAction("ActAboutMeter", "O m&ierniku", nullptr), &QAction::triggered, this,
           [this] { ShowAboutDevice(this, 1, Q(station_->panel.MeterState().infoText)); });
-  connect(AddAction("ActAboutProgram", "O programie", nullptr), &QAction::triggered, this,
+  connect(AddAction("ActAboutProgram", "O &programie", nullptr), &QAction::triggered, this,
           [this] { ShowAboutProgram(this); });
 
   // Service tools.
@@ -324,9 +361,9 @@ void TFormPHNX::BuildActions() {
   });
   icon(AddAction("BtnTimeTest", "Test czasu", &TFormPHNX::TimeTest), QStyle::SP_MediaPlay);
 
-  connect(AddAction("PopupStart", "Uruchom pomiar", nullptr), &QAction::triggered, this,
+  connect(AddAction("PopupStart", "&Uruchom pomiar", nullptr), &QAction::triggered, this,
           [this] { RunFromPopup(true); });
-  connect(AddAction("PopupStop", "Zatrzymaj pomiar", nullptr), &QAction::triggered, this,
+  connect(AddAction("PopupStop", "&Zatrzymaj pomiar", nullptr), &QAction::triggered, this,
           [this] { RunFromPopup(false); });
 }
 
@@ -347,28 +384,28 @@ void TFormPHNX::RunFromPopup(bool start) {
 
 void TFormPHNX::BuildMenus() {
   QMenuBar* bar = menuBar();
-  QMenu* file = bar->addMenu("Plik");
+  QMenu* file = bar->addMenu("&Plik");
   for (const char* name :
        {"BtnNew", "BtnOpen", "BtnSave", "BtnSaveAll", "ActSaveAs", "ActSaveAsPattern",
         "BtnEraseData", "BtnCloseFile", "ActRename", "BtnReadOnly"})
     file->addAction(Action(name));
-  MenuSwitch = file->addMenu("Przełącz na obiekt");
+  MenuSwitch = file->addMenu("&Przełącz na obiekt");
   file->addSeparator();
   file->addAction(Action("ActExit"));
 
-  QMenu* rss = bar->addMenu("RSS");
+  QMenu* rss = bar->addMenu("&RSS");
   rss->addAction(Action("ActNewPattern"));
   rss->addAction(Action("ActOpenPattern"));
   rss->addAction(Action("ActRenamePattern"));
-  QMenu* explore = rss->addMenu("Eksploruj");
+  QMenu* explore = rss->addMenu("&Eksploruj");
   explore->addAction(Action("ActExplorePatterns"));
   explore->addAction(Action("ActExploreCorrections"));
 
-  MenuResults = bar->addMenu("Wyniki");
-  QMenu* chart = MenuResults->addMenu("Wykres");
+  MenuResults = bar->addMenu("W&yniki");
+  QMenu* chart = MenuResults->addMenu("W&ykres");
   chart->addAction(Action("ActChartCopy"));
   chart->addAction(Action("ActChartSave"));
-  QMenu* table = MenuResults->addMenu("Tabela");
+  QMenu* table = MenuResults->addMenu("&Tabela");
   table->addAction(Action("ActTableCopy"));
   table->addAction(Action("ActTableSave"));
   table->addAction(Action("ActSwapCoordinates"));
@@ -380,11 +417,12 @@ void TFormPHNX::BuildMenus() {
     table->setEnabled(e && measurePage_ && measurePage_->Exportable(false));
   });
 
-  QMenu* view = bar->addMenu("Widok");
+  QMenu* view = bar->addMenu("&Widok");
   QMenu* group = nullptr;
   for (int i = 0; i < kCategoryCount; ++i) {
     const TCategoryNode& node = kCategoryNodes[i];
-    const QString text = QString::fromUtf8(node.text.data(), static_cast<int>(node.text.size()));
+    const QString text = MenuText(
+        QString::fromUtf8(node.text.data(), static_cast<int>(node.text.size())), {kViewMarks[i]});
     if (node.group) {
       group = view->addMenu(text);
       continue;
@@ -397,13 +435,17 @@ void TFormPHNX::BuildMenus() {
 
   bar->addAction(Action("ActConfig"));
 
-  QMenu* help = bar->addMenu("Pomoc");
+  QMenu* help = bar->addMenu("Pomo&c");
   help->addAction(Action("BtnHelp"));
   help->addSeparator();
   help->addAction(Action("ActAboutMplx"));
   help->addAction(Action("ActAboutMeter"));
   help->addSeparator();
   help->addAction(Action("ActAboutProgram"));
+
+  // F10 opens the menu bar, as Alt and a letter open one menu.
+  connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, bar,
+          [bar] { bar->setActiveAction(bar->actions().first()); });
 
   PopupMenuData = new QMenu(this);
   PopupMenuData->addAction(Action("PopupStart"));
@@ -570,6 +612,8 @@ void TFormPHNX::BuildPanels() {
   SetPage(catPlace, place, &place->Page());
   auto* reportPage = new TFrReport(*pageHost_);
   SetPage(catReport, reportPage, &reportPage->Page());
+  // Its button's key: active only while the report page shows.
+  reportPage->Action("BtnPrintReport")->setShortcut(Qt::CTRL | Qt::Key_P);
   auto* envir = new TFrEnvir(Workspace(), station_->power, *dialogs_, follow);
   SetPage(catEnvir, envir, &envir->Page());
   auto* sphere = new TFrSphere(*station_, [follow](TData*) { follow(); });
@@ -578,6 +622,7 @@ void TFormPHNX::BuildPanels() {
   measurePage_ = new TFrMeasure(*station_, *dialogs_, follow);
   measurePage_->SetSwapAction(Action("ActSwapCoordinates"));
   measurePage_->OnRunningChanged = [this] { UpdateCommands(); };
+  measurePage_->OnStartRefusalChanged = [this] { ShowStatusHint(); };
   SetPage(catMeasure, measurePage_, measurePage_);
   station_->sequencer.AutoSave = [this] { return settings_.AutoSave; };
   // A file never saved would ask for its name in the middle of the run: it waits for the user.
@@ -839,6 +884,7 @@ bool TFormPHNX::ShowCategory(int position) {
   category_ = target;
   TVCat->SetCurrent(target);
   UpdateCommands();
+  ShowStatusHint();
   return true;
 }
 
@@ -900,11 +946,11 @@ void TFormPHNX::UpdateCommands() {
   Action("BtnSaveAll")->setEnabled(c.saveAll);
   QAction* close = Action("BtnCloseFile");
   close->setEnabled(c.close);
-  close->setText(Q(c.closeCaption));
+  close->setText(MenuText(Q(c.closeCaption), {kCloseMarks[0], kCloseMarks[1]}));
   close->setToolTip(Q(c.closeCaption));
   QAction* erase = Action("BtnEraseData");
   erase->setEnabled(c.erase);
-  erase->setText(Q(c.eraseCaption));
+  erase->setText(MenuText(Q(c.eraseCaption), {kEraseMark}));
   erase->setToolTip(Q(c.eraseCaption));
   QAction* readOnly = Action("BtnReadOnly");
   readOnly->setEnabled(c.readOnly);
@@ -921,7 +967,7 @@ void TFormPHNX::UpdateCommands() {
 void TFormPHNX::BuildSwitchMenu() {
   MenuSwitch->clear();
   for (TData* root : Workspace().Roots()) {
-    MenuSwitch->addAction(Q(TWorkspace::NodeText(*root)), this,
+    MenuSwitch->addAction(MenuText(Q(TWorkspace::NodeText(*root)), {}), this,
                           [this, root] { TVOpen->Select(root); });
   }
 }
@@ -1056,6 +1102,18 @@ void TFormPHNX::ConfigureMeterMonitor() {
 
 // --- Hints in the status bar ---------------------------------------------------------
 
+void TFormPHNX::ShowStatusHint() {
+  if (!PStatus0) return;  // the page reports before the status bar is built
+  QString hint;
+  for (QWidget* w = hovered_; w && w != this && hint.isEmpty(); w = w->parentWidget())
+    hint = w->toolTip();
+  // Where the mouse gives no hint, the measurement page says why START is disabled.
+  if (hint.isEmpty() && measurePage_ && PanelClient->currentWidget() == measurePage_)
+    hint = measurePage_->StartRefusal();
+  hint = hint.simplified();
+  PStatus0->setText(hint.isEmpty() ? QString() : " " + hint);
+}
+
 bool TFormPHNX::eventFilter(QObject* watched, QEvent* event) {
   // While a recomputation shows its wait window the window takes no keys.
   if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && wait_ &&
@@ -1088,10 +1146,8 @@ bool TFormPHNX::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter) {
     if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this) {
-      QString hint;
-      for (QWidget* w = widget; w && w != this && hint.isEmpty(); w = w->parentWidget())
-        hint = w->toolTip();
-      PStatus0->setText(hint.isEmpty() ? QString() : " " + hint);
+      hovered_ = widget;
+      ShowStatusHint();
     }
   }
   return QMainWindow::eventFilter(watched, event);

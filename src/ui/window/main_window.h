@@ -100,6 +100,8 @@ class TFormPHNX : public QMainWindow {
   void SelectionChanged();
   bool SelectionChanging(TData* target);
   void RefreshDataStatus();
+  // PStatus0: the hint of the control under the mouse.
+  void ShowStatusHint();
   void ShowObjectMenu(TData* element, const QPoint& global);
   // "Uruchom pomiar" / "Zatrzymaj pomiar" of the object tree's pop-up menu.
   void RunFromPopup(bool start);
@@ -163,6 +165,7 @@ class TFormPHNX : public QMainWindow {
   QStackedWidget* PanelClient = nullptr;
   QLabel* LabelNoPage = nullptr;
   QLabel* PStatus0 = nullptr;
+  QPointer<QWidget> hovered_;
   QLabel* PStatus1 = nullptr;
   QLabel* PStatus2 = nullptr;
   QMenu* MenuSwitch = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/window/object_tree.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -230,6 +231,12 @@ void TObjectTree::mousePressEvent(QMouseEvent* event) {
 }
 
 void TObjectTree::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Menu ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    ShowMenuByKeyboard();
+    event->accept();
+    return;
+  }
   QTreeWidgetItem* from = currentItem();
   QTreeWidgetItem* to = nullptr;
   switch (event->key()) {
@@ -250,6 +257,25 @@ void TObjectTree::keyPressEvent(QKeyEvent* event) {
   }
   event->accept();
   if (to) Select(ElementOf(to));
+}
+
+// The platform's own keyboard request (the Menu key on a desktop).
+void TObjectTree::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Keyboard) {
+    event->ignore();  // the right button is handled at its press
+    return;
+  }
+  ShowMenuByKeyboard();
+  event->accept();
+}
+
+// The pop-up menu of the selected node, beside it.
+void TObjectTree::ShowMenuByKeyboard() {
+  QTreeWidgetItem* item = currentItem();
+  TData* element = ElementOf(item);
+  if (!element || !OnContextMenu) return;
+  scrollToItem(item);
+  OnContextMenu(element, viewport()->mapToGlobal(visualItemRect(item).center()));
 }
 
 void TObjectTree::focusOutEvent(QFocusEvent* event) {

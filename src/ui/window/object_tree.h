@@ -51,6 +51,7 @@ class TObjectTree : public QTreeWidget {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -62,6 +63,7 @@ class TObjectTree : public QTreeWidget {
   void ShowNode(QTreeWidgetItem* item, const TData& element);
   void ShowSelection();
   void ItemTextEdited(QTreeWidgetItem* item);
+  void ShowMenuByKeyboard();
 
   TWorkspace& workspace_;
   std::unordered_map<const TData*, QTreeWidgetItem*> nodes_;
