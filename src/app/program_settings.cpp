@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "devices/links/link_status.h"
@@ -17,6 +18,15 @@ const char* const kMeterTypeNames[4] = {"QLM-5 .USB", "QLM-5 .RS232", "QLM-9", "
 namespace {
 
 const char* const kHistoryKey = "History";
+
+// σR0 per standard: a deviation, so a negative or non-finite value keeps the default.
+struct TSigmaR0Key {
+  const char* key;
+  double TSigmaR0::*value;
+};
+const TSigmaR0Key kSigmaR0Keys[] = {{"SigmaR0_3744_1995", &TSigmaR0::iso3744_1995},
+                                    {"SigmaR0_3744_2011", &TSigmaR0::iso3744_2011},
+                                    {"SigmaR0_3746_2011", &TSigmaR0::iso3746_2011}};
 
 QByteArray DoubleBytes(double value) {
   QByteArray bytes(sizeof value, '\0');
@@ -185,6 +195,12 @@ bool ReadConfiguration(QSettings& store, TProgramSettings& s) {
     s.WinPos = TWinPos::FromBytes(pos);
     if (!s.WinPos) return false;
   }
+
+  for (const TSigmaR0Key& k : kSigmaR0Keys) {
+    double value = s.SigmaR0.*k.value;
+    if (!r.Real(k.key, value)) return false;
+    if (std::isfinite(value) && value >= 0) s.SigmaR0.*k.value = value;
+  }
   return true;
 }
 
@@ -209,7 +225,14 @@ void WriteConfiguration(QSettings& store, const TProgramSettings& s) {
   store.setValue("CalibrateNominal", DoubleBytes(s.CalibrateNominal));
   store.setValue("CalibrateCorrection", DoubleBytes(s.CalibrateCorrection));
   if (s.WinPos) store.setValue("WinPos", s.WinPos->ToBytes());
+  for (const TSigmaR0Key& k : kSigmaR0Keys) store.setValue(k.key, DoubleBytes(s.SigmaR0.*k.value));
   store.sync();
+}
+
+TSigmaR0 StoredSigmaR0() {
+  TProgramSettings settings;
+  ReadConfiguration(*OpenProgramSettings(), settings);
+  return settings.SigmaR0;
 }
 
 QStringList ReadHistory(QSettings& store) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/uncertainty.h"
+
 namespace phonix {
 
 // Main window placement as kept in "WinPos": five 32-bit integers.
@@ -52,6 +54,8 @@ struct TProgramSettings {
   double CalibrateNominal = 94.0;
   double CalibrateCorrection = 0.0;
   std::optional<TWinPos> WinPos;
+  // The reproducibility of the method per standard, for the expanded uncertainty.
+  TSigmaR0 SigmaR0;
 
   // Defaults whose folders lie in the given base folder.
   static TProgramSettings Defaults(const QString& baseFolder);
@@ -74,6 +78,9 @@ bool ReadConfiguration(QSettings& store, TProgramSettings& settings);
 
 // Writes every value; failures are ignored (the program is ending).
 void WriteConfiguration(QSettings& store, const TProgramSettings& settings);
+
+// σR0 as stored, the defaults where nothing usable is; for the command line tool.
+TSigmaR0 StoredSigmaR0();
 
 QStringList ReadHistory(QSettings& store);
 void WriteHistory(QSettings& store, const QStringList& files);

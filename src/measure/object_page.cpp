@@ -4,6 +4,7 @@
 
 #include "core/bands.h"
 #include "core/element_kind.h"
+#include "core/meteo_corrections.h"
 #include "core/number_format.h"
 #include "core/power_command.h"
 #include "core/sound_power.h"
@@ -92,9 +93,49 @@ void TObjectPage::Load() {
       total.red = o.HasRssDiffA() && std::abs(o.GetRssDiffA()) > limit;
     }
   }
+  LoadMeteo();
+  LoadUncertainty();
   modified_ = false;
   view_.ShowValues();
   RefreshStates();
+}
+
+void TObjectPage::LoadMeteo() {
+  meteoText_.clear();
+  meteoShown_ = false;
+  if (!object_) return;
+  const TData& o = *object_;
+  const std::optional<TMeteoCorrections> c = MeteoCorrectionsOf(o);
+  if (!c) {
+    meteoText_ = "C1, C2: " + MeteoMissingText(o);
+    return;
+  }
+  const double sum = ShownSum(*c);
+  meteoShown_ = true;
+  meteoText_ = "C1 = " + DbText(c->C1) + ", C2 = " + DbText(c->C2);
+  if (o.HasLwA()) meteoText_ += ", LwA + C1 + C2 = " + DbText(o.GetLwA() + sum);
+  for (int i = 0; i < kTotalRow; ++i) {
+    const int band = kBandIndexMin + i;
+    if (o.IsCorrectionSet(-1, band))
+      rows_[static_cast<std::size_t>(i)].meteo = DbText(o.GetCorrection(-1, band) + sum);
+  }
+  if (o.HasLwA()) rows_[kTotalRow].meteo = DbText(o.GetLwA() + sum);
+}
+
+void TObjectPage::LoadUncertainty() {
+  uncertaintyText_.clear();
+  uncertaintyNote_.clear();
+  if (!object_) return;
+  const TData& o = *object_;
+  const std::optional<TUncertainty> u = UncertaintyOf(o, host_.SigmaR0());
+  if (!u) {
+    uncertaintyText_ = "U: " + UncertaintyMissingText(o.Standard());
+    return;
+  }
+  if (!o.HasLwA()) return;
+  uncertaintyText_ = UncertaintyLine(o.GetLwA(), u->U);
+  uncertaintyNote_ = "σR0 = " + DbText(u->sigmaR0) + ", σomc " +
+                     (u->sigmaOmc ? "= " + DbText(*u->sigmaOmc) : std::string(kSigmaOmcMissing));
 }
 
 void TObjectPage::RefreshStates() {

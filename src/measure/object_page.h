@@ -2,11 +2,15 @@
 // The logic of the object page (TFrObject): the description of the object,
 // the grid "Moc akustyczna:" with the computed sound power per band and in
 // total, and for an RSS pattern the calibrated (nominal) sound power the user
-// enters and the correction found with it.
+// enters and the correction found with it. Beside them, additions that leave
+// the results as they are: C1 and C2 with the results corrected by them, and the
+// expanded uncertainty of the total.
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/uncertainty.h"
 
 namespace phonix {
 
@@ -21,6 +25,8 @@ class TObjectPageHost {
   virtual bool Busy() = 0;
   // The status, the node and the views follow new values of the object.
   virtual void ObjectChanged(TData* object) = 0;
+  // The lab's σR0 per standard (the program settings).
+  virtual TSigmaR0 SigmaR0() { return {}; }
 };
 
 class TObjectPageView {
@@ -36,6 +42,7 @@ struct TPowerRow {
   std::string computed;    // "90,0 dB" or empty
   std::string nominal;     // as typed or as stored
   std::string correction;  // "-0,4 dB" or empty
+  std::string meteo;       // computed + C1 + C2, "89,9 dB" or empty
   bool red = false;        // the correction exceeds CorK2Max
   bool grey = false;       // a non-octave row of octave data
 };
@@ -65,6 +72,15 @@ class TObjectPage {
   bool ApplyEnabled() const { return modified_; }
   bool CalculateEnabled() const;
 
+  // "C1 = -0,1 dB, C2 = 0,0 dB, LwA + C1 + C2 = 94,1 dB", or why they are missing.
+  const std::string& MeteoText() const { return meteoText_; }
+  // The column of the results with C1 and C2 is shown.
+  bool MeteoShown() const { return meteoShown_; }
+  // "LwA = 94,2 dB, U = 3,0 dB (k = 2)", or why it is missing; empty without LwA.
+  const std::string& UncertaintyText() const { return uncertaintyText_; }
+  // The deviations it is made of; empty when it is missing.
+  const std::string& UncertaintyNote() const { return uncertaintyNote_; }
+
   // A nominal cell left: kept, formatted, or back to its previous text.
   void EditNominal(int row, const std::string& text);
   void Apply();               // "Zastosuj"
@@ -73,6 +89,8 @@ class TObjectPage {
 
  private:
   void ShowNominalTotal();
+  void LoadMeteo();
+  void LoadUncertainty();
 
   TWorkspace& workspace_;
   TSoundPower& power_;
@@ -81,6 +99,10 @@ class TObjectPage {
   TData* object_ = nullptr;
   std::vector<TPowerRow> rows_;
   bool modified_ = false;
+  std::string meteoText_;
+  bool meteoShown_ = false;
+  std::string uncertaintyText_;
+  std::string uncertaintyNote_;
 };
 
 // The nominal text as a level: digits, ",", "." and "-" kept, the first

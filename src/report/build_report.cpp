@@ -57,7 +57,8 @@ bool BuildReport(const TWorkspace& workspace, TData* object, bool interactive,
   if (!FindReportSeries(workspace, *object, series)) return false;
   const TMonospaceWidth monospace;
   const TReportStyle style{settings.width ? *settings.width : monospace, settings.today(),
-                           settings.patternFile};
+                           settings.patternFile,
+                           settings.sigmaR0 ? settings.sigmaR0() : TSigmaR0{}};
   const std::optional<std::string> text = ReportAutoText(workspace, *object, series, style);
   if (!text) return false;
   object->SetReportAutoText(*text);

@@ -8,6 +8,7 @@
 
 #include "core/date_time.h"
 #include "core/tdata.h"
+#include "core/uncertainty.h"
 
 namespace phonix {
 
@@ -25,6 +26,8 @@ struct TReportSettings {
   // Shortens the object's name for a message to half the screen width, less
   // the width of `before`; unset leaves the name whole.
   std::function<std::string(const std::string& name, const std::string& before)> shortenName;
+  // σR0 per standard as the lab set it at the time of the build; unset gives the defaults.
+  std::function<TSigmaR0()> sigmaR0;
 };
 
 // What "Generuj raport" says about an object whose measurements are not finished.

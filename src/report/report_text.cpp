@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/meteo_corrections.h"
 #include "core/number_format.h"
 #include "core/surfaces.h"
 #include "core/tdata.h"
 #include "core/tenths.h"
+#include "core/uncertainty.h"
 #include "core/workspace.h"
 #include "report/text_width.h"
 
@@ -112,6 +114,8 @@ class TReportWriter {
       Directivity();
     }
     SoundPower();
+    MeteoCorrections();
+    Uncertainty();
     return std::move(text_);
   }
 
@@ -403,9 +407,7 @@ class TReportWriter {
           "\t\tobliczona \tnominalna \tobliczona \r\n"
           " pasmo\t\tmoc akustyczna \tmoc akustyczna \tpoprawka \r\n";
     }
-    bool anyBand = false;
     for (const int band : ObjectBands(object_)) {
-      anyBand = anyBand || object_.IsCorrectionSet(kRowPower, band);
       text_ += BandColumn(band) + TableCell(object_, kRowPower, band);
       if (pattern) {
         text_ += "\t\t" + TableCell(object_, kRowRssPower, band) + "\t\t" +
@@ -413,13 +415,61 @@ class TReportWriter {
       }
       text_ += "\r\n";
     }
-    const bool total = object_.HasLwA() && (anyBand || !HasBands(object_));
-    text_ += " zakres A \t" + (total ? Db(object_.GetLwA()) : kNone);
+    text_ += " zakres A \t" + (TotalShown() ? Db(object_.GetLwA()) : kNone);
     if (pattern) {
       text_ += "\t\t" + (object_.HasRssLwA() ? Db(object_.GetRssLwA()) : kNone) + "\t\t" +
                (object_.HasRssDiffA() ? Db(object_.GetRssDiffA()) : kNone);
     }
     text_ += "\r\n";
+  }
+
+  // LwA stands in the results: for band objects only beside a band result.
+  bool TotalShown() const {
+    if (!object_.HasLwA()) return false;
+    const std::vector<int> bands = ObjectBands(object_);
+    return bands.empty() || std::any_of(bands.begin(), bands.end(), [this](int band) {
+             return object_.IsCorrectionSet(kRowPower, band);
+           });
+  }
+
+  // After the results, which stay uncorrected: C1, C2 and the results with them.
+  void MeteoCorrections() {
+    text_ += "\r\nPOPRAWKI METEOROLOGICZNE: \r\n";
+    const std::optional<TMeteoCorrections> c = MeteoCorrectionsOf(object_);
+    if (!c) {
+      const std::string why = MeteoMissingText(object_);
+      text_ += " C1: \t\t" + why + "\r\n C2: \t\t" + why + "\r\n LwA + C1 + C2: \t" + why +
+               "\r\n";
+      return;
+    }
+    const double sum = ShownSum(*c);
+    text_ += " C1: \t\t" + Db(c->C1) + "\r\n C2: \t\t" + Db(c->C2) + "\r\n";
+    if (HasBands(object_)) {
+      text_ += " Lw + C1 + C2: \r\n";
+      for (const int band : ObjectBands(object_)) {
+        text_ += BandColumn(band) + (object_.IsCorrectionSet(kRowPower, band)
+                                         ? Db(object_.GetCorrection(kRowPower, band) + sum)
+                                         : kNone) +
+                 "\r\n";
+      }
+    }
+    text_ += " LwA + C1 + C2: \t" + (TotalShown() ? Db(object_.GetLwA() + sum) : kNone) + "\r\n";
+  }
+
+  void Uncertainty() {
+    text_ += "\r\nNIEPEWNOŚĆ ROZSZERZONA: \r\n";
+    const std::optional<TUncertainty> u = UncertaintyOf(object_, style_.sigmaR0);
+    if (!u) {
+      text_ += " " + UncertaintyMissingText(object_.Standard()) + "\r\n";
+      return;
+    }
+    text_ += " " + (TotalShown() ? UncertaintyLine(object_.GetLwA(), u->U)
+                                 : "LwA = " + std::string(kNone) + ", U = " + FormatF1(u->U) +
+                                       " dB (k = 2)") +
+             "\r\n";
+    text_ += " odchylenie standardowe odtwarzalności: \t" + Db(u->sigmaR0) + "\r\n";
+    text_ += " odchylenie standardowe z cykli: \t" +
+             (u->sigmaOmc ? Db(*u->sigmaOmc) : std::string(kSigmaOmcMissing)) + "\r\n";
   }
 
   const TWorkspace& workspace_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/date_time.h"
+#include "core/uncertainty.h"
 #include "report/report_checks.h"
 
 namespace phonix {
@@ -17,6 +18,7 @@ struct TReportStyle {
   const TTextWidth& width;  // the user text's font with the standard tab stops
   TDayCount today = 0;      // the date of the title line
   std::string patternFile;  // the full path of the RSS pattern file
+  TSigmaR0 sigmaR0;         // the lab's reproducibility per standard
 };
 
 // The text, lines joined by "\r\n"; none for ts60076_2017 when a series

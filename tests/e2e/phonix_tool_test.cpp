@@ -6,8 +6,10 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -336,6 +338,45 @@ TEST_F(PhonixToolTest, ReportOfASavedFile) {
   ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   EXPECT_EQ(Lf(text), RunTool({"report", Q(path)}).out);
+}
+
+// The lines after the results: C1, C2 from the conditions kept in the file,
+// and U with the lab's σR0 from the program settings of the user running the tool.
+TEST_F(PhonixToolTest, ReportPrintsMeteoCorrectionsAndUncertainty) {
+  SaveMeasured("pomiar.apm");
+  TData* root = workspace.Roots().front();
+  root->SetTemperature(23);
+  root->SetPressure(1013.3);
+  dialogs.path = places.dataFolder + "/warunki.apm";
+  ASSERT_TRUE(commands.SaveFile(root, true, true));
+  const QString home = dir.filePath("dom");
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("HOME", home);
+  environment.insert("XDG_CONFIG_HOME", home + "/.config");
+  {
+    QSettings store(home + "/.config/VELARIS/Phonix Station.ini", QSettings::IniFormat);
+    const double sigma = 0.4;
+    store.setValue("SigmaR0_3744_2011", QByteArray(reinterpret_cast<const char*>(&sigma), 8));
+  }
+
+  const TRun run = RunTool({"report", Q(dialogs.path)}, environment);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // C1 = -0,126, C2 = 0,003 dB: together -0,1 dB as printed.
+  const std::string lwa = FormatF1(root->GetLwA());
+  const std::string corrected = FormatF1(root->GetLwA() - 0.1);
+  for (const std::string& line :
+       {std::string("\n C1: \t\t-0,1dB\n C2: \t\t0,0dB\n Lw + C1 + C2: \n"),
+        "\n LwA + C1 + C2: \t" + corrected + "dB\n",
+        "\n zakres A \t" + lwa + "dB\n",
+        std::string("\n odchylenie standardowe odtwarzalności: \t0,4dB\n")}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n---\n" << run.out;
+  }
+  // Two cycles: σomc is the object's own; U follows from both.
+  const double omc = root->GetLevel(-1, -1, -2);
+  EXPECT_NE(run.out.find("\n LwA = " + lwa + " dB, U = " +
+                         FormatF1(2 * std::sqrt(0.4 * 0.4 + omc * omc)) + " dB (k = 2)\n"),
+            std::string::npos)
+      << run.out;
 }
 
 // A pattern kept in a data file: its report names the program's pattern file,

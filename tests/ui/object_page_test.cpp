@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,8 +13,10 @@
 
 #include "app/window/category_tree.h"
 #include "core/tdata.h"
+#include "core/workspace.h"
 #include "scripted_confirmation.h"
 #include "ui/window/main_window.h"
+#include "ui/window/object_tree.h"
 #include "ui_app.h"
 #include "window_fixture.h"
 
@@ -51,6 +54,70 @@ TEST_F(ObjectPage, DescriptionAndNominalPowerOfAPattern) {
   QTest::mouseClick(FindByName<QPushButton>(page, "Zastosuj"), Qt::LeftButton);
   EXPECT_DOUBLE_EQ(root->GetRssLwA(), 93.4);
   EXPECT_FALSE(page->HasPendingEdits());
+}
+
+// An A-only object of two positions measured in two cycles of one second,
+// background 40 dB, object 80 dB in the first cycle and 82 dB in the second.
+phonix::TData* MeasuredInCycles(phonix::TWorkspace& ws, phonix::TStandard standard) {
+  phonix::TDefault& d = ws.Defaults();
+  d.SetStandard(standard);
+  d.BandType = phonix::btLevelA;
+  d.ChannelCount = 2;
+  d.NeedMeasureTime = 1;
+  d.Cycle = 2;
+  d.AreaType = 0;
+  d.SphereRadius = 1;
+  phonix::TData* root = ws.NewObject();
+  phonix::TData* background = ws.SeriesOf(root)[0];
+  for (int p = 0; p < 2; ++p) background->PutLevel(p, -1, 40, 0);
+  const std::vector<phonix::TData*> cycles = ws.CyclesOf(ws.SeriesOf(root)[1]);
+  for (std::size_t c = 0; c < cycles.size(); ++c)
+    for (int p = 0; p < 2; ++p) cycles[c]->PutLevel(p, -1, 80 + 2.0 * static_cast<double>(c), 0);
+  return root;
+}
+
+QString LabelText(QWidget* page, const char* name) {
+  auto* label = page->findChild<QLabel*>(name);
+  return label && label->isVisibleTo(page) ? label->text() : QString();
+}
+
+// C1, C2 beside the results and U beside the total; the results stay as they are.
+TEST_F(ObjectPage, MeteoCorrectionsAndUncertaintyBesideTheResults) {
+  phonix::TData* root = MeasuredInCycles(window->Workspace(), phonix::ts3744_2011);
+  ASSERT_TRUE(root->HasLwA());
+  // 10·lg((10^8 + 10^8,2)/2) = 81,1 dB over 2π·1² m² (8,0 dB): LwA = 89,1 dB.
+  ASSERT_DOUBLE_EQ(root->GetLwA(), 89.1);
+  ASSERT_TRUE(window->ObjectTree()->Select(root));
+  ASSERT_TRUE(window->ShowCategory(phonix::catObject));
+  auto* page = window->findChild<TFrObject*>();
+  auto* grid = FindByName<QTableWidget>(page, "Moc akustyczna:");
+  ASSERT_NE(grid, nullptr);
+  constexpr int kMeteoColumn = 4;
+  const int total = phonix::TObjectPage::kTotalRow;
+
+  // Without the conditions the page says why; the column stays hidden.
+  EXPECT_EQ(LabelText(page, "LabelMeteo"),
+            QString::fromUtf8("C1, C2: nie wyznaczono: brak temperatury / ciśnienia"));
+  EXPECT_TRUE(grid->isColumnHidden(kMeteoColumn));
+  // Cycles of 80 and 82 dB: σomc = √(1,1² + 0,9²) = 1,4 dB, U = 2·√(1,5² + 1,4²) = 4,1 dB.
+  EXPECT_EQ(LabelText(page, "LabelUncertainty"),
+            QString::fromUtf8("LwA = 89,1 dB, U = 4,1 dB (k = 2)  (σR0 = 1,5 dB, σomc = 1,4 dB)"));
+
+  // 23 °C and 1013,3 hPa: C1 = -0,126, C2 = 0,003 dB.
+  root->SetTemperature(23);
+  root->SetPressure(1013.3);
+  // The lab's σR0 read when the page is shown again.
+  settings.SigmaR0.iso3744_2011 = 2.0;
+  ASSERT_TRUE(window->ShowCategory(phonix::catEnvir));
+  ASSERT_TRUE(window->ShowCategory(phonix::catObject));
+  EXPECT_EQ(LabelText(page, "LabelMeteo"),
+            QString::fromUtf8("C1 = -0,1 dB, C2 = 0,0 dB, LwA + C1 + C2 = 89,0 dB"));
+  EXPECT_FALSE(grid->isColumnHidden(kMeteoColumn));
+  EXPECT_EQ(grid->item(total, kMeteoColumn)->text(), QString::fromUtf8("89,0 dB"));
+  EXPECT_EQ(grid->item(total, 1)->text(), QString::fromUtf8("89,1 dB"));
+  // 2·√(2,0² + 1,4²) = 4,88.
+  EXPECT_EQ(LabelText(page, "LabelUncertainty"),
+            QString::fromUtf8("LwA = 89,1 dB, U = 4,9 dB (k = 2)  (σR0 = 2,0 dB, σomc = 1,4 dB)"));
 }
 
 }  // namespace

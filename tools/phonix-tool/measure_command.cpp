@@ -137,7 +137,8 @@ class TMeasureRun {
     station_.sequencer.SaveObject = [this](TData& root) { Save(root); };
     // As in the program's window: the report text follows the results into the saved file.
     station_.power.OnResultsChanged =
-        ReportRefresher(station_.workspace, {.patternFile = commands_.Places().PatternFile()});
+        ReportRefresher(station_.workspace, {.patternFile = commands_.Places().PatternFile(),
+                                             .sigmaR0 = StoredSigmaR0});
   }
 
   // As a user would: once the instruments have answered, select the series

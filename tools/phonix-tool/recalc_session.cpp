@@ -49,7 +49,8 @@ bool ParseFileAndOutput(const std::vector<std::string>& args, std::string& path,
 TRecalcSession::TRecalcSession(std::ostream& err, const std::string& target)
     : console_(err), dialogs_(AbsolutePath(target)), commands_(workspace_, dialogs_, {}) {
   // As in the program's window: the report text follows the results into the saved file.
-  power_.OnResultsChanged = ReportRefresher(workspace_, {.patternFile = ProgramPatternFile()});
+  power_.OnResultsChanged =
+      ReportRefresher(workspace_, {.patternFile = ProgramPatternFile(), .sigmaR0 = StoredSigmaR0});
 }
 
 bool TRecalcSession::Open(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QEvent>
 #include <QFileSystemModel>
 #include <QGroupBox>
@@ -88,10 +90,33 @@ QWidget* TFormConfig::BuildMain() {
   connect(ChBRestoreOpen, &QCheckBox::toggled, this, [this](bool on) { model_.restoreOpen = on; });
   layout->addWidget(saving);
   layout->addWidget(history);
+  layout->addWidget(BuildUncertainty());
   layout->addStretch(1);
   layout->addWidget(OkCancel(
       BtnOk[0], [this] { AcceptMain(); }, [this] { reject(); }));
   return panel;
+}
+
+// σR0 per standard; written to the settings with the rest by "OK".
+QWidget* TFormConfig::BuildUncertainty() {
+  auto* group = new QGroupBox(QStringLiteral("Niepewność rozszerzona wyniku (k = 2):"));
+  auto* form = new QFormLayout(group);
+  const TStandard standards[] = {ts3744_1995, ts3744_2011, ts3746_2011};
+  for (std::size_t i = 0; i < std::size(standards); ++i) {
+    auto* edit = new QDoubleSpinBox;
+    edit->setObjectName(QStringLiteral("EditSigmaR0_%1").arg(i));
+    edit->setDecimals(1);
+    edit->setSingleStep(0.1);
+    edit->setRange(0.0, 10.0);
+    edit->setSuffix(QStringLiteral(" dB"));
+    edit->setValue(*settings_.SigmaR0.For(standards[i]));
+    auto* label = new QLabel(QStringLiteral("σR0 wg ") + Q(StandardName(standards[i])) + ':');
+    label->setBuddy(edit);
+    edit->setAccessibleName(label->text());
+    form->addRow(label, edit);
+    EditSigmaR0[i] = edit;
+  }
+  return group;
 }
 
 QWidget* TFormConfig::BuildFolderPanel() {
@@ -207,7 +232,9 @@ void TFormConfig::FolderCancel() {
 }
 
 void TFormConfig::AcceptMain() {
-  if (model_.Accept(settings_)) accept();
+  if (!model_.Accept(settings_)) return;
+  settings_.SigmaR0 = {EditSigmaR0[0]->value(), EditSigmaR0[1]->value(), EditSigmaR0[2]->value()};
+  accept();
 }
 
 bool TFormConfig::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // TFormConfig, "Konfiguracja programu": the data and backup folders and the
-// behaviour switches, over TConfigDialog. The folder panel with its folder
-// tree replaces the main panel while a folder is being chosen.
+// behaviour switches, over TConfigDialog, and σR0 per standard. The folder
+// panel with its folder tree replaces the main panel while a folder is being
+// chosen.
 
 #include <QDialog>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "app/config_dialog.h"
 
 class QCheckBox;
+class QDoubleSpinBox;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -39,6 +41,7 @@ class TFormConfig : public QDialog {
 
  private:
   QWidget* BuildMain();
+  QWidget* BuildUncertainty();
   QWidget* BuildFolderPanel();
   QWidget* OkCancel(QPushButton*& ok, std::function<void()> onOk, std::function<void()> onCancel);
   void ShowPanel(int panel);
@@ -60,6 +63,8 @@ class TFormConfig : public QDialog {
   QCheckBox* ChBCreateBackup = nullptr;
   QCheckBox* ChBAutoSave = nullptr;
   QCheckBox* ChBRestoreOpen = nullptr;
+  // σR0 of ts3744_1995, ts3744_2011, ts3746_2011.
+  QDoubleSpinBox* EditSigmaR0[3] = {};
   QLabel* LabelFolderTitle = nullptr;
   QFileSystemModel* folders_ = nullptr;
   QTreeView* TreeFolders = nullptr;

@@ -17,7 +17,7 @@ namespace phonix::ui {
 
 namespace {
 
-enum TColumn { colBand, colComputed, colNominal, colCorrection, kColumnCount };
+enum TColumn { colBand, colComputed, colNominal, colCorrection, colMeteo, kColumnCount };
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
@@ -25,10 +25,12 @@ QString Q(const std::string& text) {
 
 }  // namespace
 
-TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed, QWidget* parent)
+TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed,
+                     std::function<TSigmaR0()> sigmaR0, QWidget* parent)
     : QWidget(parent),
       station_(station),
       changed_(std::move(changed)),
+      sigmaR0_(std::move(sigmaR0)),
       model_(station.workspace, station.power, *this, *this) {
   setAccessibleName("Dane obiektu");
   auto* layout = new QVBoxLayout(this);
@@ -48,7 +50,8 @@ TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed, QW
   GridPower = new QTableWidget(TObjectPage::kTotalRow + 1, kColumnCount);
   GridPower->setAccessibleName("Moc akustyczna:");
   GridPower->setHorizontalHeaderLabels(
-      {"pasmo", "obliczona moc akustyczna", "nominalna moc akustyczna", "obliczona poprawka"});
+      {"pasmo", "obliczona moc akustyczna", "nominalna moc akustyczna", "obliczona poprawka",
+       "moc akustyczna + C1 + C2"});
   GridPower->verticalHeader()->hide();
   GridPower->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   GridPower->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -65,6 +68,14 @@ TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed, QW
     model_.EditNominal(item->row(), item->text().toStdString());
   });
   groupLayout->addWidget(GridPower);
+  LabelMeteo = new QLabel;
+  LabelMeteo->setObjectName("LabelMeteo");
+  LabelUncertainty = new QLabel;
+  LabelUncertainty->setObjectName("LabelUncertainty");
+  for (QLabel* label : {LabelMeteo, LabelUncertainty}) {
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    groupLayout->addWidget(label);
+  }
   auto* buttons = new QHBoxLayout;
   BtnApply = new QPushButton("Zastosuj");
   BtnRefresh = new QPushButton("Odśwież");
@@ -92,6 +103,10 @@ void TFrObject::LoadFromCurrent() {
   model_.Load();
 }
 
+TSigmaR0 TFrObject::SigmaR0() {
+  return sigmaR0_ ? sigmaR0_() : TSigmaR0{};
+}
+
 bool TFrObject::Busy() {
   return station_.sequencer.MeasurementRunning();
 }
@@ -108,7 +123,8 @@ void TFrObject::ShowValues() {
   const std::vector<TPowerRow>& rows = model_.Rows();
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     const TPowerRow& r = rows[static_cast<std::size_t>(row)];
-    const std::string texts[kColumnCount] = {r.band, r.computed, r.nominal, r.correction};
+    const std::string texts[kColumnCount] = {r.band, r.computed, r.nominal, r.correction,
+                                             r.meteo};
     for (int col = 0; col < kColumnCount; ++col) {
       GridPower->item(row, col)->setText(Q(texts[col]));
     }
@@ -119,6 +135,14 @@ void TFrObject::ShowValues() {
   }
   GridPower->setColumnHidden(colNominal, !model_.Pattern());
   GridPower->setColumnHidden(colCorrection, !model_.Pattern());
+  GridPower->setColumnHidden(colMeteo, !model_.MeteoShown());
+  LabelMeteo->setText(Q(model_.MeteoText()));
+  const std::string& note = model_.UncertaintyNote();
+  LabelUncertainty->setText(Q(model_.UncertaintyText() + (note.empty() ? "" : "  (" + note + ")")));
+  for (QLabel* label : {LabelMeteo, LabelUncertainty}) {
+    label->setAccessibleName(label->text());
+    label->setVisible(!label->text().isEmpty());
+  }
 }
 
 void TFrObject::ShowStates() {

@@ -23,8 +23,10 @@ class TFrObject : public QWidget, public TPage, private TObjectPageHost, private
   Q_OBJECT
 
  public:
-  // changed: the window follows new values of the object.
-  TFrObject(TMeasureStation& station, std::function<void()> changed, QWidget* parent = nullptr);
+  // changed: the window follows new values of the object; sigmaR0: the lab's
+  // σR0 per standard as set now (the defaults when empty).
+  TFrObject(TMeasureStation& station, std::function<void()> changed,
+            std::function<TSigmaR0()> sigmaR0 = {}, QWidget* parent = nullptr);
 
   TObjectPage& Model() { return model_; }
 
@@ -39,18 +41,22 @@ class TFrObject : public QWidget, public TPage, private TObjectPageHost, private
   // TObjectPageHost
   bool Busy() override;
   void ObjectChanged(TData* object) override;
+  TSigmaR0 SigmaR0() override;
   // TObjectPageView
   void ShowValues() override;
   void ShowStates() override;
 
   TMeasureStation& station_;
   std::function<void()> changed_;
+  std::function<TSigmaR0()> sigmaR0_;
   TObjectPage model_;
   bool showing_ = false;
 
   QLabel* LabelHeader = nullptr;
   QPlainTextEdit* MemoDescription = nullptr;
   QTableWidget* GridPower = nullptr;
+  QLabel* LabelMeteo = nullptr;        // C1, C2 or why they are missing
+  QLabel* LabelUncertainty = nullptr;  // U beside LwA
   QPushButton* BtnApply = nullptr;
   QPushButton* BtnRefresh = nullptr;
   QPushButton* BtnCalculate = nullptr;

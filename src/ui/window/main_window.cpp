@@ -134,6 +134,7 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
   // The report follows the object whose results changed.
   TReportSettings report;
   report.patternFile = places.PatternFile();
+  report.sigmaR0 = [this] { return settings_.SigmaR0; };
   report.shortenName = [this](const std::string& name, const std::string& before) {
     const int half = screen() ? screen()->availableGeometry().width() / 2 : 600;
     return ShortenPath(this, Q(name), half - fontMetrics().horizontalAdvance(Q(before)))
@@ -326,6 +327,8 @@ void TFormPHNX::BuildActions() {
     const TFilePlaces places = PlacesOf(settings_, Q(files_->Places().baseFolder));
     files_->SetPlaces(places);
     dialogs_->SetPlaces(places);
+    // U on "Dane obiektu" follows a new σR0; the page keeps what is being typed.
+    if (category_ == catObject) RefreshCurrentPage();
   });
 
   a = AddAction("BtnHelp", "&Spis treści", &TFormPHNX::ShowHelp);
@@ -606,7 +609,7 @@ void TFormPHNX::BuildPanels() {
   };
   auto* measSet = new TFrMeasSet(*station_, follow);
   SetPage(catMeasSet, measSet, measSet);
-  auto* object = new TFrObject(*station_, follow);
+  auto* object = new TFrObject(*station_, follow, [this] { return settings_.SigmaR0; });
   SetPage(catObject, object, object);
   auto* place = new TFrPlace(*pageHost_);
   SetPage(catPlace, place, &place->Page());

@@ -25,6 +25,7 @@ TEST_F(ProgramSettingsTest, EmptyStoreKeepsDefaultsAndReportsMissingKey) {
   EXPECT_EQ(s.Qlm9PortParam, (std::array<std::uint8_t, 4>{8, 0, 4, 0}));
   EXPECT_EQ(s.SvanBaudRate, 9600);
   EXPECT_DOUBLE_EQ(s.CalibrateNominal, 94.0);
+  EXPECT_EQ(s.SigmaR0, (TSigmaR0{1.5, 1.5, 3.0}));
 }
 
 TEST_F(ProgramSettingsTest, WrittenValuesReadBack) {
@@ -39,6 +40,7 @@ TEST_F(ProgramSettingsTest, WrittenValuesReadBack) {
   written.CalibrateNominal = 114.0;
   written.CalibrateCorrection = -0.3;
   written.WinPos = TWinPos{800, 600, 10, 20, true};
+  written.SigmaR0 = {1.2, 0.8, 2.5};
   WriteConfiguration(*Store(), written);
 
   TProgramSettings read = defaults_;
@@ -53,6 +55,7 @@ TEST_F(ProgramSettingsTest, WrittenValuesReadBack) {
   EXPECT_DOUBLE_EQ(read.CalibrateNominal, 114.0);
   EXPECT_DOUBLE_EQ(read.CalibrateCorrection, -0.3);
   EXPECT_EQ(read.WinPos, written.WinPos);
+  EXPECT_EQ(read.SigmaR0, written.SigmaR0);
 }
 
 TEST_F(ProgramSettingsTest, InvalidValuesKeepDefaults) {
@@ -62,6 +65,9 @@ TEST_F(ProgramSettingsTest, InvalidValuesKeepDefaults) {
     store->setValue("Qlm9PortParam", QByteArray("\x06\x00\x04\x00", 4));  // 14400 not accepted
     store->setValue("SvanBaudRate", 12345);        // not a listed speed
     store->setValue("DataFolder", "");             // empty keeps the default
+    const double negative = -1.0;                  // a deviation is never negative
+    store->setValue("SigmaR0_3746_2011",
+                    QByteArray(reinterpret_cast<const char*>(&negative), sizeof negative));
   }
   TProgramSettings s = defaults_;
   EXPECT_TRUE(ReadConfiguration(*Store(), s));
@@ -69,6 +75,7 @@ TEST_F(ProgramSettingsTest, InvalidValuesKeepDefaults) {
   EXPECT_EQ(s.Qlm9PortParam, (std::array<std::uint8_t, 4>{8, 0, 4, 0}));
   EXPECT_EQ(s.SvanBaudRate, 9600);
   EXPECT_EQ(s.DataFolder, "/base/Dane pomiarowe");
+  EXPECT_EQ(s.SigmaR0.iso3746_2011, 3.0);
 }
 
 TEST_F(ProgramSettingsTest, WrongTypeStopsReadingButKeepsEarlierValues) {

@@ -34,6 +34,29 @@ std::vector<std::string> operator+(std::vector<std::string> first,
   return first;
 }
 
+// The lines after the results: C1, C2 with the total corrected by them, then
+// U beside the total and what it is made of. The results above stay as they were.
+std::vector<std::string> Meteo(const std::string& c1, const std::string& c2,
+                               const std::string& total) {
+  return {"POPRAWKI METEOROLOGICZNE: ", " C1: \t\t" + c1, " C2: \t\t" + c2,
+          " LwA + C1 + C2: \t" + total};
+}
+std::vector<std::string> MeteoMissing(const std::string& why) {
+  return Meteo(why, why, why);
+}
+const std::string kNoConditions = "nie wyznaczono: brak temperatury / ciśnienia";
+const std::string kOnly2011 = "nie wyznaczono: tylko dla PN-EN\u00A0ISO\u00A03744 :2011";
+const std::string kOneCycle = "nie wyznaczono (mniej niż dwa cykle pomiarowe)";
+std::vector<std::string> Uncertainty(const std::string& total, const std::string& sigmaR0,
+                                     const std::string& sigmaOmc) {
+  return {"",
+          "NIEPEWNOŚĆ ROZSZERZONA: ",
+          " " + total,
+          " odchylenie standardowe odtwarzalności: \t" + sigmaR0,
+          " odchylenie standardowe z cykli: \t" + sigmaOmc,
+          ""};
+}
+
 using ReportTextTest = ReportFixture;
 
 // Hemisphere r = 2 m: S = 8π = 25,13 m², 10·lg S = 14,0 dB. Background 60 dB,
@@ -79,7 +102,8 @@ TEST_F(ReportTextTest, AOnlyHemisphere) {
           " DI2: \t 1,8dB \t\t\t\t\t\t\t> kryterium spełnione",
           " DI3: \t-2,2dB \t\t\t\t\t\t\t> kryterium spełnione",
           " DI4: \t-0,2dB \t\t\t\t\t\t\t> kryterium spełnione", "",
-          "OBLICZONA MOC AKUSTYCZNA: ", " zakres A: 94,2dB", ""});
+          "OBLICZONA MOC AKUSTYCZNA: ", " zakres A: 94,2dB", ""} +
+            Meteo("-0,1dB", "0,0dB", "94,1dB") + Uncertainty("LwA = 94,2 dB, U = 3,0 dB (k = 2)", "1,5dB", kOneCycle));
   EXPECT_EQ(Report(root), expected);
 }
 
@@ -191,7 +215,8 @@ TEST_F(ReportTextTest, OctaveBox) {
                 " Maksymalna poprawka środowiskowa (kryterium: nie więcej niż 4,0dB): ",
                 "  K2max: \t1,2dB (pasmo 1kHz)\t\t\t\t> kryterium spełnione", "",
                 "OBLICZONA MOC AKUSTYCZNA: ", " 500Hz\t\t91,1dB", " 1kHz\t\t90,4dB",
-                " 2kHz\t\t90,8dB", " zakres A \t95,5dB", ""});
+                " 2kHz\t\t90,8dB", " zakres A \t95,5dB", ""} +
+            MeteoMissing(kNoConditions) + Uncertainty("LwA = 95,5 dB, U = 3,0 dB (k = 2)", "1,5dB", kOneCycle));
   EXPECT_EQ(Report(root), expected);
 }
 
@@ -244,7 +269,10 @@ TEST_F(ReportTextTest, OneThirdOctaveWithCycles) {
                 // this standard sets no limit.
                 "WSKAŹNIKI KIERUNKOWOŚCI: ", " DI1: \t-1,1dB", " DI2: \t-0,1dB", " DI3: \t 0,9dB",
                 "", "OBLICZONA MOC AKUSTYCZNA: ", " 1kHz\t\t66,7dB", " 1,25kHz\t66,7dB",
-                " 1,6kHz\t\t67,2dB", " zakres A \t71,6dB", ""});
+                " 1,6kHz\t\t67,2dB", " zakres A \t71,6dB", ""} +
+            MeteoMissing(kOnly2011) +
+                // Cycle totals 2 dB apart: σomc = √(1,1² + 0,9²) = 1,4, U = 2·√(1,5² + 1,4²) = 4,1.
+                Uncertainty("LwA = 71,6 dB, U = 4,1 dB (k = 2)", "1,5dB", "1,4dB"));
   EXPECT_EQ(Report(root), expected);
 }
 
@@ -294,7 +322,10 @@ TEST_F(ReportTextTest, TwoBackgrounds) {
                        "",
                        "OBLICZONA MOC AKUSTYCZNA: ",
                        " zakres A: 71,0dB",
-                       ""});
+                       ""} +
+      MeteoMissing(kOnly2011) +
+      std::vector<std::string>{"", "NIEPEWNOŚĆ ROZSZERZONA: ",
+                               " nie wyznaczono: nie dotyczy PN-EN 60076-10 :2017", ""});
   ASSERT_TRUE(BuildReport(ws, root, false, settings));
   EXPECT_EQ(root->ReportAutoText(), expected);
 }
@@ -337,7 +368,8 @@ TEST_F(ReportTextTest, RssPattern) {
                 "OBLICZONA MOC AKUSTYCZNA: ", "\t\tobliczona \tnominalna \tobliczona ",
                 " pasmo\t\tmoc akustyczna \tmoc akustyczna \tpoprawka ",
                 " 1kHz\t\t94,0dB\t\t93,5dB\t\t0,5dB", " 2kHz\t\t89,0dB\t\t------\t\t------",
-                " zakres A \t95,2dB\t\t93,5dB\t\t1,7dB", ""});
+                " zakres A \t95,2dB\t\t93,5dB\t\t1,7dB", ""} +
+            MeteoMissing(kNoConditions) + Uncertainty("LwA = 95,2 dB, U = 3,0 dB (k = 2)", "1,5dB", kOneCycle));
   EXPECT_EQ(Report(root), expected);
 }
 
@@ -402,7 +434,8 @@ TEST_F(ReportTextTest, OverloadAndFailedChecks) {
                 " 1kHz\t\t85,7dB",
                 " 2kHz\t\t91,7dB",
                 " zakres A \t92,7dB",
-                ""});
+                ""} +
+            MeteoMissing(kNoConditions) + Uncertainty("LwA = 92,7 dB, U = 3,0 dB (k = 2)", "1,5dB", "0,0dB"));
   EXPECT_EQ(Report(root), expected);
 }
 
