@@ -6,7 +6,7 @@ namespace phonix {
 
 TDeviceConfig DeviceConfigOf(const TProgramSettings& s) {
   TDeviceConfig c;
-  c.meterType = std::clamp(s.MeterType, 0, 3);
+  c.meterType = std::clamp(s.MeterType, 0, static_cast<int>(MeterDrivers().size()) - 1);
   c.mplxPort = s.MplxCOM;
   c.svanBaudIndex = BaudIndexOf(s.SvanBaudRate);
   // The stored record was checked when it was read.

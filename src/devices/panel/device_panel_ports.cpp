@@ -150,7 +150,7 @@ void TDevicePanel::FollowMeterChoice() {
 
 void TDevicePanel::SelectMeterType(int type) {
   if (!display_.runControlsEnabled) return;
-  type = std::clamp(type, 0, 3);
+  type = std::clamp(type, 0, static_cast<int>(MeterDrivers().size()) - 1);
   if (type == chosenMeterType_) return;
   chosenMeterType_ = type;
   if (running_) BtnSTOP();
