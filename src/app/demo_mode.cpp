@@ -1,17 +1,24 @@
 #include "app/demo_mode.h"
 
-#include "devices/meter/meter_type.h"
+#include "app/device_config.h"
+#include "devices/meter/meter_driver.h"
 
 namespace phonix {
 namespace {
 
-// The meters a demo can simulate; the first word is taken when none is given.
-const TDemoMeter kDemoMeters[] = {
-    {"qlm9", mtQlm9, "qlm9"},
-    {"qlm5", mtQlm5Serial, "qlm5"},
-    {"svan", mtSvan, "svan"},
-    {"qlm5-usb", mtQlm5Usb, "qlm5", true},
+// The meters a demo can simulate, by their drivers' words, and phonix-sim's
+// name of each; the first is taken when none is given.
+struct TDemoChoice {
+  const char* argument;
+  const char* simMeter;
 };
+constexpr TDemoChoice kDemoMeters[] = {
+    {"qlm9", "qlm9"}, {"qlm5", "qlm5"}, {"svan", "svan"}, {"qlm5-usb", "qlm5"}};
+
+TDemoMeter DemoMeter(const TDemoChoice& choice) {
+  const TMeterDriver& driver = *MeterDriverNamed(choice.argument);
+  return {choice.argument, driver.Type(), choice.simMeter, driver.LinkKind() == lkUsbDevice};
+}
 
 constexpr const char* kPortsVariable = "PHONIX_SERIAL_PORTS";
 constexpr const char* kSysfsVariable = "PHONIX_SYSFS_ROOT";
@@ -31,17 +38,17 @@ std::optional<TDemoRequest> TakeDemoRequest(QStringList& parameters, QString& er
   const qsizetype at = parameters.indexOf(QStringLiteral("--demo"));
   if (at < 0) return std::nullopt;
   parameters.removeAt(at);
-  TDemoRequest request{kDemoMeters[0]};
+  TDemoRequest request{DemoMeter(kDemoMeters[0])};
   if (at < parameters.size() && !parameters[at].startsWith(QLatin1Char('-')) &&
       !parameters[at].contains(QLatin1Char('.'))) {
     const QString word = parameters.takeAt(at);
     const auto known = std::find_if(std::begin(kDemoMeters), std::end(kDemoMeters),
-                                    [&](const TDemoMeter& m) { return word == m.argument; });
+                                    [&](const TDemoChoice& m) { return word == m.argument; });
     if (known == std::end(kDemoMeters)) {
       error = QStringLiteral("Nieznany typ miernika trybu demonstracyjnego: ") + word;
       return std::nullopt;
     }
-    request.meter = *known;
+    request.meter = DemoMeter(*known);
   }
   return request;
 }
@@ -75,13 +82,9 @@ void TDemoSimulator::PublishPorts() const {
 void TDemoSimulator::ApplyTo(TProgramSettings& settings) const {
   settings.MeterType = request_.meter.meterType;
   settings.MplxCOM = MplxPort();
-  switch (request_.meter.meterType) {
-    // The first USB meter found is taken: the simulator's is the only one.
-    case mtQlm5Usb: settings.Qlm5USBDev.clear(); break;
-    case mtQlm9: settings.Qlm9COMPort = MeterPort(); break;
-    case mtSvan: settings.SvanCOMPort = MeterPort(); break;
-    default: settings.Qlm5COMPort = MeterPort(); break;
-  }
+  // The first USB meter found is taken: the simulator's is the only one.
+  settings.*kMeterPortSettings[request_.meter.meterType] =
+      request_.meter.usb ? QString() : MeterPort();
 }
 
 }  // namespace phonix

@@ -6,7 +6,7 @@ namespace phonix {
 
 TDeviceConfig DeviceConfigOf(const TProgramSettings& s) {
   TDeviceConfig c;
-  c.meterType = std::clamp(s.MeterType, 0, 3);
+  c.meterType = std::clamp(s.MeterType, 0, static_cast<int>(MeterDrivers().size()) - 1);
   c.mplxPort = s.MplxCOM;
   c.svanBaudIndex = BaudIndexOf(s.SvanBaudRate);
   // The stored record was checked when it was read.
@@ -24,10 +24,8 @@ TDeviceConfig DeviceConfigOf(const TProgramSettings& s) {
 void StoreDeviceChoices(TDevicePanel& panel, TProgramSettings& s) {
   s.MeterType = panel.MeterType();
   s.MplxCOM = panel.MplxLink().COMPort();
-  s.Qlm5USBDev = panel.RememberedPort(mtQlm5Usb);
-  s.Qlm5COMPort = panel.RememberedPort(mtQlm5Serial);
-  s.Qlm9COMPort = panel.RememberedPort(mtQlm9);
-  s.SvanCOMPort = panel.RememberedPort(mtSvan);
+  for (const TMeterDriver* driver : MeterDrivers())
+    s.*kMeterPortSettings[driver->Type()] = panel.RememberedPort(driver->Type());
   const TLineSettings& line = panel.Qlm9LineSettings();
   s.Qlm9PortParam = {
       static_cast<std::uint8_t>(line.baudRate), static_cast<std::uint8_t>(line.parity),

@@ -7,6 +7,11 @@
 
 namespace phonix {
 
+// The settings that remember each meter type's port, in the order of the types.
+inline constexpr QString TProgramSettings::*kMeterPortSettings[] = {
+    &TProgramSettings::Qlm5USBDev, &TProgramSettings::Qlm5COMPort, &TProgramSettings::Qlm9COMPort,
+    &TProgramSettings::SvanCOMPort};
+
 TDeviceConfig DeviceConfigOf(const TProgramSettings& settings);
 
 // The panel's current choices into the settings: meter type, ports, line

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "devices/meter/band_words.h"
+#include "devices/meter/meter_driver.h"
 
 namespace phonix {
 namespace {
@@ -16,7 +17,7 @@ int InSteps(int band, int step) {
 
 std::optional<int> DeliveredWordCount(TMeterType type, int meterMode, int byteCount, int lowBand,
                                       int highBand) {
-  if (type == mtSvan) return byteCount / 2 - 1;
+  if (const auto words = MeterDriver(type).SpectrumWordCount(byteCount)) return words;
   if (meterMode == mmOctave) return OctaveBandCount(lowBand, highBand);
   if (meterMode == mmThirdOctave) return ThirdOctaveBandCount(lowBand, highBand);
   return std::nullopt;

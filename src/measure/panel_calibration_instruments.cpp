@@ -16,7 +16,7 @@ bool TPanelCalibrationInstruments::LinksOpen() {
 }
 
 bool TPanelCalibrationInstruments::MeterIsSvan() {
-  return panel_.MeterType() == mtSvan;
+  return panel_.Driver().QueuedTextSettings();
 }
 
 int TPanelCalibrationInstruments::MplxMaxResponseTime() {

@@ -62,7 +62,7 @@ bool TPanelRunInstruments::ApplyMode(const TData& element) {
     modeRefused_ = true;
     return false;
   }
-  const bool svan = panel_.MeterType() == mtSvan;
+  const bool svan = panel_.Driver().QueuedTextSettings();
   if (!svan) {
     // The mode operation below starts forcing the settings again.
     panel_.MeterState().shouldMeasure = true;
@@ -90,7 +90,7 @@ bool TPanelRunInstruments::ForceSettings(const TData& element) {
 bool TPanelRunInstruments::ReapplyMode(const TData& element) {
   modeRefused_ = false;
   if (!panel_.MeterLinkOpen() || !panel_.MeterOptionsKnown() || !ApplyMode(element)) return false;
-  if (panel_.MeterType() == mtSvan) StartMeter();
+  if (panel_.Driver().QueuedTextSettings()) StartMeter();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/tdata.h"
 #include "core/workspace.h"
 #include "devices/meter/band_words.h"
+#include "devices/meter/meter_driver.h"
 #include "devices/meter/meter_operations.h"
 #include "measure/band_layout.h"
 #include "measure/measure_view.h"
@@ -353,8 +354,7 @@ void TSequencer::AcceptLevel(bool overload, double level) {
     return;
   }
   hold_ = true;
-  // The SVAN's "no value" word.
-  if (instruments_.MeterType() == mtSvan && std::lround(level * 20) == 65535) level = 0;
+  if (MeterDriver(instruments_.MeterType()).NoValueLevel(level)) level = 0;
   ReplaceOldReadings(*element);
   if (Store(*element, -1, overload, level)) AfterReading(*element);
   hold_ = false;

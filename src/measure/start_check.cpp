@@ -1,5 +1,7 @@
 #include "measure/start_check.h"
 
+#include "devices/meter/meter_driver.h"
+
 namespace phonix {
 namespace {
 
@@ -35,8 +37,9 @@ std::vector<std::string> StartRefusals(const TStartConditions& c, bool withInstr
       if (c.MeterPortChosen) {
         reasons.emplace_back("Brak połączenia z Miernikiem.");
       } else {
-        reasons.emplace_back(c.MeterType == mtQlm5Usb ? "Nie wybrano Miernika."
-                                                      : "Nie wybrano portu Miernika.");
+        reasons.emplace_back(MeterDriver(c.MeterType).LinkKind() == lkUsbDevice
+                                 ? "Nie wybrano Miernika."
+                                 : "Nie wybrano portu Miernika.");
       }
     }
     if (c.ServiceMode && !c.RandomPressed && !c.LinksOpen) {

@@ -21,7 +21,7 @@ struct TStartConditions {
   bool MplxPortChosen = false;
   bool MeterLinkOk = false;
   bool MeterPortChosen = false;
-  TMeterType MeterType = mtQlm5Serial;
+  TMeterType MeterType = kDefaultMeterType;
   bool ServiceMode = false;
   bool RandomPressed = false;
   bool LinksOpen = false;  // the multiplexer link and the current meter's link

@@ -9,27 +9,22 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "app/single_instance.h"
+#include "core_app.h"
 
 namespace phonix {
 namespace {
 
-QCoreApplication& App() {
-  if (QCoreApplication::instance()) return *QCoreApplication::instance();
-  static int argc = 1;
-  static char arg0[] = "e2e_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
+using phonix::test::CoreApp;
 
 // The program in a home and runtime folder of its own, beside a running
 // instance that records what it is handed.
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    CoreApp();
     ASSERT_TRUE(home.isValid());
     QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
@@ -39,7 +34,10 @@ class CommandLine : public ::testing::Test {
     env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
     program.setProcessEnvironment(env);
     program.setProgram(qEnvironmentVariable("PHONIX_BIN_DIR") + "/phonix-station");
-    ASSERT_TRUE(running.Listen());
+    // Made once the runtime folder is set: its lock file lives there.
+    running = std::make_unique<TSingleInstance>();
+    handed = std::make_unique<QSignalSpy>(running.get(), &TSingleInstance::ParametersReceived);
+    ASSERT_TRUE(running->Listen());
   }
   void TearDown() override {
     if (program.state() != QProcess::NotRunning) {
@@ -64,8 +62,8 @@ class CommandLine : public ::testing::Test {
 
   QTemporaryDir home;
   QProcess program;
-  TSingleInstance running;
-  QSignalSpy handed{&running, &TSingleInstance::ParametersReceived};
+  std::unique_ptr<TSingleInstance> running;
+  std::unique_ptr<QSignalSpy> handed;
   QString out;
   QString err;
 };
@@ -85,7 +83,7 @@ TEST_F(CommandLine, HelpNamesEveryStartParameterAndEnds) {
                              "kolbat", "pliki", "qlm5-usb"})
       EXPECT_TRUE(out.contains(QString::fromUtf8(word))) << word << "\n" << out.toStdString();
     EXPECT_TRUE(out.contains(QString::fromUtf8("Sposób użycia"))) << out.toStdString();
-    EXPECT_EQ(handed.count(), 0) << "handed to the running instance";
+    EXPECT_EQ(handed->count(), 0) << "handed to the running instance";
   }
 }
 
@@ -93,7 +91,7 @@ TEST_F(CommandLine, VersionPrintsTheProgramAndItsVersion) {
   ASSERT_TRUE(Run({"--version"}));
   EXPECT_EQ(program.exitCode(), 0);
   EXPECT_EQ(out, "Phonix Station 4.2\n");
-  EXPECT_EQ(handed.count(), 0);
+  EXPECT_EQ(handed->count(), 0);
 }
 
 TEST_F(CommandLine, AWrongParameterSaysSoAndEnds) {
@@ -108,7 +106,7 @@ TEST_F(CommandLine, AWrongParameterSaysSoAndEnds) {
     ASSERT_TRUE(Run(c.arguments));
     EXPECT_EQ(program.exitCode(), 2);
     EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
-    EXPECT_EQ(handed.count(), 0);
+    EXPECT_EQ(handed->count(), 0);
   }
 }
 
@@ -117,8 +115,8 @@ TEST_F(CommandLine, AWrongParameterSaysSoAndEnds) {
 TEST_F(CommandLine, FilesAndTheServiceWordAreStillHandedOver) {
   ASSERT_TRUE(Run({"/dane/b.apm", "kolbat", "/dane/a.apm"}));
   EXPECT_EQ(program.exitCode(), 0);
-  ASSERT_TRUE(handed.count() == 1 || handed.wait(10000));
-  EXPECT_EQ(handed.first().first().toStringList(),
+  ASSERT_TRUE(handed->count() == 1 || handed->wait(10000));
+  EXPECT_EQ(handed->first().first().toStringList(),
             QStringList({"/dane/b.apm", "kolbat", "/dane/a.apm"}));
 }
 

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/measure_station.h"
+#include "devices/meter/meter_driver.h"
 #include "devices/wait/event_wait.h"
 #include "devices/wait/port_search.h"
 #include "release_on_signal.h"
@@ -26,7 +27,6 @@ const TOptionSpec kOptions[] = {
     {"connect-timeout", "Seconds to wait for the instruments to answer (default 60).", "s"},
 };
 
-const char* const kMeterTypes[] = {"qlm5-usb", "qlm5", "qlm9", "svan"};
 const QString kAutoPort = QStringLiteral("auto");
 
 // No one presses "Zatrzymaj" on a command line: the search stops when the
@@ -47,7 +47,8 @@ class TBoundedSearchView : public TPortSearchView {
 
 void ListPorts(const TInstrumentOptions& options) {
   QString ports = qEnvironmentVariable("PHONIX_SERIAL_PORTS");
-  const QString meterPort = options.meterType == mtQlm5Usb ? kAutoPort : options.meterPort;
+  const QString meterPort =
+      MeterDriver(options.meterType).LinkKind() == lkUsbDevice ? kAutoPort : options.meterPort;
   for (const QString& port : {options.mplxPort, meterPort}) {
     if (port != kAutoPort && !ports.split(':').contains(port))
       ports += (ports.isEmpty() ? "" : ":") + port;
@@ -80,13 +81,12 @@ std::optional<TInstrumentOptions> ReadInstrumentOptions(const QCommandLineParser
   TInstrumentOptions options;
   options.mplxPort = parser.value("mplx");
   options.meterPort = parser.value("meter-port");
-  const auto type =
-      std::find(std::begin(kMeterTypes), std::end(kMeterTypes), parser.value("meter"));
-  if (type == std::end(kMeterTypes)) {
+  const auto type = MeterDriverNamed(parser.value("meter").toStdString());
+  if (type == nullptr) {
     error = QString("Invalid value of --meter: \"%1\"").arg(parser.value("meter"));
     return std::nullopt;
   }
-  options.meterType = static_cast<TMeterType>(type - std::begin(kMeterTypes));
+  options.meterType = type->Type();
   if (parser.isSet("connect-timeout")) {
     bool ok = false;
     options.connectTimeout = parser.value("connect-timeout").toInt(&ok);
@@ -117,7 +117,7 @@ bool ConnectInstruments(TMeasureStation& station, const TInstrumentOptions& opti
     return false;
   }
   station.panel.SelectMeterType(options.meterType);
-  if (options.meterType == mtQlm5Usb) {
+  if (MeterDriver(options.meterType).LinkKind() == lkUsbDevice) {
     if (options.meterPort != kAutoPort) station.panel.SelectMeterPort(options.meterPort);
   } else if (options.meterPort != kAutoPort) {
     station.panel.SelectMeterPort(options.meterPort);

@@ -23,7 +23,7 @@ namespace phonix::tool {
 struct TInstrumentOptions {
   QString mplxPort;
   QString meterPort;
-  TMeterType meterType = mtQlm5Serial;
+  TMeterType meterType = kDefaultMeterType;
   // Seconds to wait for the instruments to answer.
   int connectTimeout = 60;
 };

@@ -95,7 +95,7 @@ void TLinkStatusHandler::HandleMeter(TComm32PX* link, int code, const QString& t
     if (panel_.Wait()) panel_.Wait()->MeterReady(false);
     if (panel_.MeasurementRunning()) {
       // A maker's meter that was disconnected will not come back by itself.
-      const bool lost = code == lsDisconnected && panel_.MeterType() != mtSvan;
+      const bool lost = code == lsDisconnected && !panel_.Driver().ReturnsAfterDisconnect();
       int& errors = panel_.MeterErrorCount();
       errors = lost ? kErrorsToStop + 1 : errors + 1;
       if (errors > kErrorsToStop) {

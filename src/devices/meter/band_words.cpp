@@ -2,17 +2,13 @@
 
 #include <cmath>
 
-#include "core/tdata.h"
 #include "devices/bus/le_bytes.h"
-#include "devices/qlm5/qlm5_commands.h"
-#include "devices/qlm9/qlm9_commands.h"
+#include "devices/meter/meter_driver.h"
 
 namespace phonix {
 
 double BandWordLevel(TMeterType type, uint16_t word) {
-  if (type == mtQlm9) return DecodeQlm9Level(static_cast<int16_t>(word)).level;
-  if (type != mtSvan && word == kQlm5NoValue) return kNoLevel;
-  return word / 10.0;
+  return MeterDriver(type).BandWordLevel(word);
 }
 
 std::vector<double> BandLevels(TMeterType type, std::span<const uint8_t> bytes, std::size_t count) {

@@ -1,45 +1,35 @@
 #include "devices/meter/meter_commands.h"
 
-#include "devices/qlm5/qlm5_commands.h"
+#include "devices/meter/meter_driver.h"
 #include "devices/qlm9/qlm9_commands.h"
-#include "devices/svan/svan_commands.h"
 
 namespace phonix {
 namespace {
-
-bool IsQlm5(TMeterType type) { return type == mtQlm5Usb || type == mtQlm5Serial; }
 
 bool SendIfAny(TFrameSink& link, const TBytes& request) { return !request.empty() && link.SendRequest(request); }
 
 }  // namespace
 
 TBytes MeterRequestInfoFrame(TMeterType type) {
-  if (type == mtSvan) return SvanBytes(kSvanReadSettings);
-  return type == mtQlm9 ? Qlm9IdentifyFrame() : Qlm5IdentifyFrame();
+  return MeterDriver(type).IdentifyFrame();
 }
-
-TBytes MeterReadConfigFrame(TMeterType type) { return IsQlm5(type) ? Qlm5ReadConfigFrame() : TBytes{}; }
-
+TBytes MeterReadConfigFrame(TMeterType type) {
+  return MeterDriver(type).ReadConfigFrame();
+}
 TBytes MeterPollFrame(TMeterType type) {
-  if (type == mtSvan) return SvanBytes(kSvanReadSettings);
-  return type == mtQlm9 ? Qlm9PollFrame() : Qlm5PollFrame();
+  return MeterDriver(type).PollFrame();
 }
 
 TBytes MeterSendModeFrame(TMeterType type, int mode) {
-  if (mode > mmThirdOctave) mode = mmLevel;
-  if (type == mtSvan) return {};
-  return type == mtQlm9 ? Qlm9SetModeFrame(mode) : Qlm5SetModeFrame(mode);
+  return MeterDriver(type).ModeFrame(mode > mmThirdOctave ? mmLevel : mode);
 }
 
 TBytes MeterWriteRangeFrame(TMeterType type, int range) {
-  if (type == mtSvan) return {};
-  const auto r = static_cast<uint8_t>(range);
-  return type == mtQlm9 ? Qlm9WriteRangeFrame(r) : Qlm5SetRangeFrame(r);
+  return MeterDriver(type).RangeFrame(static_cast<uint8_t>(range));
 }
 
 TBytes MeterStartStopFrame(TMeterType type, bool run) {
-  if (type == mtSvan) return {};
-  return type == mtQlm9 ? Qlm9StartStopFrame(run) : Qlm5StartStopFrame(run);
+  return MeterDriver(type).StartStopFrame(run);
 }
 
 bool MeterRequestInfo(TFrameSink& link, TMeterType type) { return SendIfAny(link, MeterRequestInfoFrame(type)); }

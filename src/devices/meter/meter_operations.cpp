@@ -77,7 +77,7 @@ void TMeterOperations::SvanChangeMode(bool analyser) {
 void TMeterOperations::MeterSetLevelMode() {
   panel_.SvanQueue().Clear();
   if (!panel_.MeterLinkOpen()) return;
-  if (panel_.MeterType() != mtSvan) {
+  if (!panel_.Driver().QueuedTextSettings()) {
     QlmSetMode(mmLevel, mmLevel);
   } else if (SvanStatusNoAnswer()) {
     panel_.SvanSend(kSvanReadSettings);
@@ -97,7 +97,7 @@ void TMeterOperations::MeterSetAnalyserMode(int bandType) {
   }
   panel_.SvanQueue().Clear();
   if (!panel_.MeterLinkOpen()) return;
-  if (panel_.MeterType() != mtSvan) {
+  if (!panel_.Driver().QueuedTextSettings()) {
     QlmSetMode(bandType, std::clamp(bandType, 1, 2));
   } else if (SvanStatusNoAnswer()) {
     panel_.SvanSend(kSvanReadSettings);
@@ -119,7 +119,7 @@ void TMeterOperations::MeterStart() {
   const bool started = panel_.StartedMark();
   panel_.SetStartedMark(true);
   if (!panel_.MeterLinkOpen()) return;
-  if (panel_.MeterType() != mtSvan) {
+  if (!panel_.Driver().QueuedTextSettings()) {
     panel_.MeterStartStop(true, true);
     return;
   }
@@ -146,7 +146,7 @@ void TMeterOperations::MeterStart() {
 
 void TMeterOperations::MeterStop() {
   if (!panel_.MeterLinkOpen()) return;
-  if (panel_.MeterType() != mtSvan) {
+  if (!panel_.Driver().QueuedTextSettings()) {
     panel_.MeterStartStop(false, true);
     return;
   }

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
+#include "devices/meter/meter_driver.h"
+
 namespace phonix {
-namespace {
-
-// Rows: QLM-5 level, QLM-5 analyser, QLM-5 mode 3, QLM-9, SVAN.
-constexpr float kRangeTops[5][4] = {
-    {95, 95, 115, 135}, {75, 95, 115, 135}, {105, 105, 125, 145}, {100, 140, 140, 140}, {80, 100, 120, 140}};
-
-}  // namespace
 
 std::array<uint8_t, 8> TMeterState::Qlm5RequestedBlock() const {
   return {static_cast<uint8_t>(requestedMode), static_cast<uint8_t>(requestedRange), requestedParam4,
@@ -17,26 +12,11 @@ std::array<uint8_t, 8> TMeterState::Qlm5RequestedBlock() const {
 }
 
 float RangeTop(TMeterType type, int mode, int range) {
-  mode = std::clamp(mode, 0, kMeterModeOther);
-  if (type == mtSvan) --range;  // SVAN ranges count from 1
-  range = std::clamp(range, 0, 3);
-  int row = 0;
-  if (type == mtSvan) {
-    row = 4;
-  } else if (type == mtQlm9) {
-    row = 3;
-  } else {
-    row = mode == mmLevel ? 0 : mode == kMeterModeOther ? 2 : 1;
-  }
-  return kRangeTops[row][range];
+  return MeterDriver(type).RangeTop(mode, range);
 }
 
 int RangeCount(TMeterType type) {
-  switch (type) {
-    case mtQlm9: return 2;
-    case mtSvan: return 4;
-    default: return 3;
-  }
+  return MeterDriver(type).RangeCount();
 }
 
 void ResetMeterState(TMeterState& state, TMeterType type, int bandType) {
@@ -54,22 +34,18 @@ void ResetMeterState(TMeterState& state, TMeterType type, int bandType) {
     fresh.shouldMeasure = state.shouldMeasure;
   }
   fresh.rangeCount = RangeCount(type);
-  if (type == mtSvan) {
-    fresh.requestedByUser = 0;
-    fresh.svanBandMode = 3;
-    fresh.svanParamE = 3;
-    fresh.dynamicRange = {70, 70, 70};
-    fresh.lowestBand = -28;
-    fresh.highestBand = 13;
-    state = fresh;
-    return;
-  }
+  MeterDriver(type).SetDefaults(fresh, bandType);
+  state = fresh;
+}
+
+void SetMakerMeterDefaults(TMeterState& fresh, int bandType,
+                           const std::array<int, 3>& dynamicRange) {
   const int a = std::clamp(bandType, 0, 2);
   fresh.svanBandMode = a == mmThirdOctave ? 4 : 3;
   fresh.lowestBand = a == mmThirdOctave ? -16 : -15;
   fresh.highestBand = a == mmThirdOctave ? 12 : 9;
   fresh.svanParamE = 3;
-  fresh.dynamicRange = type == mtQlm9 ? std::array<int, 3>{95, 95, 95} : std::array<int, 3>{80, 70, 70};
+  fresh.dynamicRange = dynamicRange;
   fresh.requestedMode = a;
   fresh.requestedRange = 3;
   fresh.requestedParam4 = 1;
@@ -77,7 +53,6 @@ void ResetMeterState(TMeterState& state, TMeterType type, int bandType) {
   fresh.requestedTimeBlock = {59, 59, 99};
   fresh.lastElapsed = -1;
   fresh.forcing = true;
-  state = fresh;
 }
 
 }  // namespace phonix

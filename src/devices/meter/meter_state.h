@@ -86,4 +86,9 @@ int RangeCount(TMeterType type);
 // maker's meters bandType (clamped to 0..2) becomes the requested mode.
 void ResetMeterState(TMeterState& state, TMeterType type, int bandType);
 
+// The defaults of the maker's meters, set by forcing: bandType (clamped to
+// 0..2) becomes the requested mode.
+void SetMakerMeterDefaults(TMeterState& fresh, int bandType,
+                           const std::array<int, 3>& dynamicRange);
+
 }  // namespace phonix

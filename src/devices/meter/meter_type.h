@@ -10,6 +10,9 @@ enum TMeterType : int {
   mtSvan = 3,
 };
 
+// The type of a fresh installation.
+constexpr TMeterType kDefaultMeterType = mtQlm5Serial;
+
 // Measurement modes of the maker's meters.
 enum TMeterMode : int {
   mmLevel = 0,

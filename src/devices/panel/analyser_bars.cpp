@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "devices/meter/band_words.h"
+#include "devices/meter/meter_driver.h"
 
 namespace phonix {
 namespace {
@@ -16,9 +17,8 @@ struct TBarPitch {
   int gap;
 };
 
-TBarPitch PitchOf(TMeterType type, bool octave) {
-  if (type == mtQlm9) return octave ? TBarPitch{5, 4} : TBarPitch{1, 1};
-  return octave ? TBarPitch{3, 2} : TBarPitch{1, 1};  // SVAN
+TBarPitch PitchOf(const TSpectrumBarStyle& style, bool octave) {
+  return octave ? TBarPitch{style.octaveWidth, style.octaveGap} : TBarPitch{1, 1};
 }
 
 QRect Bar(int left, int width, int barHeight, int height) {
@@ -35,7 +35,7 @@ int SpectrumBarCount(bool octave, int lowestBand, int highestBand) {
 int SpectrumBarHeight(TMeterType type, double level, double top, double span, int height) {
   if (span <= 0 || height <= 0) return 0;
   if (level > top) {
-    if (type == mtSvan) return 0;
+    if (MeterDriver(type).SpectrumBars().overTopHidden) return 0;
     level = top;
   }
   const double bottom = top - span;
@@ -55,7 +55,8 @@ TSpectrumBars LayoutSpectrum(const TSpectrumInput& in) {
     return i < static_cast<int>(in.levels.size()) ? in.levels[static_cast<std::size_t>(i)] : 0.0;
   };
   if (n == 0 || w <= 0) return out;
-  if (in.type == mtQlm5Usb || in.type == mtQlm5Serial) {
+  const TSpectrumBarStyle style = MeterDriver(in.type).SpectrumBars();
+  if (style.equalShares) {
     // Equal shares of the width; the last one is the total's, at the right edge.
     const int gap = in.octave ? 2 : 1;
     const int share = w / (n + 1);
@@ -66,7 +67,7 @@ TSpectrumBars LayoutSpectrum(const TSpectrumInput& in) {
     return out;
   }
   // Fixed pitches, widened by a whole factor as far as the display allows.
-  const TBarPitch pitch = PitchOf(in.type, in.octave);
+  const TBarPitch pitch = PitchOf(style, in.octave);
   const int step = pitch.width + pitch.gap;
   const int room = w - kTotalLeft;
   const int scale = std::max(1, room / ((n + 1) * step));

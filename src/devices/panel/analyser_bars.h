@@ -11,7 +11,7 @@
 namespace phonix {
 
 struct TSpectrumInput {
-  TMeterType type = mtQlm5Serial;
+  TMeterType type = kDefaultMeterType;
   bool octave = true;
   int barCount = 0;            // bands between the meter's lowest and highest band
   std::vector<double> levels;  // dB; missing bands count as 0

@@ -97,7 +97,7 @@ void TDevicePanel::ConfigureLinks() {
   connect(
       &qlm5UsbLink_, &TQlm5USBBUS::OnDeviceChange, this,
       [this] {
-        if (meterType_ == mtQlm5Usb) FollowMeterChoice();
+        if (Driver().LinkKind() == lkUsbDevice) FollowMeterChoice();
       },
       Qt::QueuedConnection);
 }
@@ -149,7 +149,7 @@ void TDevicePanel::PressCalibrate() {
 }
 
 bool TDevicePanel::MeterOptionsKnown() const {
-  return meterType_ == mtSvan || (meterState_.identified && meterState_.optionsRead);
+  return Driver().FixedOptions().has_value() || (meterState_.identified && meterState_.optionsRead);
 }
 
 bool TDevicePanel::WaitShowing() const {
@@ -159,13 +159,11 @@ bool TDevicePanel::WaitShowing() const {
 // ---- links ----
 
 TComm32PX* TDevicePanel::MeterLinkOf(TMeterType type) {
-  switch (type) {
-    case mtQlm5Usb: return &qlm5UsbLink_;
-    case mtQlm5Serial: return &qlm5Link_;
-    case mtQlm9: return &qlm9Link_;
-    case mtSvan: return &svanLink_;
-  }
-  return nullptr;
+  // In the order of the meter types.
+  const std::array<TComm32PX*, 4> links{&qlm5UsbLink_, &qlm5Link_, &qlm9Link_, &svanLink_};
+  return type >= 0 && static_cast<std::size_t>(type) < links.size()
+             ? links[static_cast<std::size_t>(type)]
+             : nullptr;
 }
 
 std::array<TComm32PX*, 5> TDevicePanel::Links() {
@@ -217,10 +215,7 @@ bool TDevicePanel::MeterSendMode(int mode) {
   if (mode > mmThirdOctave) mode = mmLevel;
   meterState_.requestedMode = mode;
   meterState_.forcing = true;
-  if (meterType_ == mtQlm9) {
-    meterState_.requestedFilter = mode == mmLevel ? 16 : 0;
-    meterState_.requestedTime = 3599999;
-  }
+  Driver().RequestMode(meterState_, mode);
   return phonix::MeterSendMode(meterSink_, meterType_, mode);
 }
 
@@ -256,14 +251,14 @@ void TDevicePanel::SvanSetParamQ(bool on) {
 }
 
 void TDevicePanel::SvanQueueRange() {
-  if (meterType_ != mtSvan) return;
+  if (!Driver().QueuedTextSettings()) return;
   EventWait(kReopenPauseMs);
   const std::string range = std::to_string(meterState_.range);
   svanQueue_.Add({SvanRangeText(meterState_.range), "R" + range, "", Now(), 250, 5000});
 }
 
 void TDevicePanel::SvanQueueBandMode() {
-  if (meterType_ != mtSvan) return;
+  if (!Driver().QueuedTextSettings()) return;
   EventWait(kReopenPauseMs);
   const std::string mode = std::to_string(meterState_.svanBandMode);
   svanQueue_.Add({SvanBandModeText(meterState_.svanBandMode), "M" + mode, "", Now(), 250, 5000});
@@ -277,7 +272,9 @@ void TDevicePanel::SvanSend(std::string_view text) {
 
 void TDevicePanel::ResetMeterState(TMeterType type, int bandType) {
   phonix::ResetMeterState(meterState_, type, bandType);
-  if (type != mtSvan && display_.meterPortIndex > 0 && MeterLinkOf(type) != nullptr) ShowBusy();
+  if (!MeterDriver(type).QueuedTextSettings() && display_.meterPortIndex > 0 &&
+      MeterLinkOf(type) != nullptr)
+    ShowBusy();
 }
 
 void TDevicePanel::MeterSetLevelMode() {

@@ -15,16 +15,17 @@
 #include <optional>
 #include <span>
 
-#include "devices/svan/auto_set_svan.h"
 #include "devices/links/frame_sink.h"
 #include "devices/links/link_events.h"
-#include "devices/meter/meter_state.h"
-#include "devices/meter/meter_type.h"
-#include "devices/panel/panel_display.h"
 #include "devices/links/qlm5_usb_bus.h"
 #include "devices/links/serial_settings.h"
 #include "devices/links/svan_com_bus.h"
 #include "devices/links/vel_com_bus.h"
+#include "devices/meter/meter_driver.h"
+#include "devices/meter/meter_state.h"
+#include "devices/meter/meter_type.h"
+#include "devices/panel/panel_display.h"
+#include "devices/svan/auto_set_svan.h"
 
 namespace phonix {
 
@@ -52,7 +53,7 @@ struct TCalibrationMenu {
 
 // The stored instrument choices handed to the panel at start.
 struct TDeviceConfig {
-  int meterType = mtQlm5Serial;
+  int meterType = kDefaultMeterType;
   QString mplxPort;
   int svanBaudIndex = br009600;
   TLineSettings qlm9Line{br038400, pbNone, dbEight, sbOne};
@@ -61,6 +62,9 @@ struct TDeviceConfig {
   QString qlm5Port;
   QString usbDevice;
   double calibratorLevel = 94.0;  // nominal level of the acoustic calibrator
+
+  // The ports in the order of the meter types.
+  std::array<QString, 4> MeterPorts() const { return {usbDevice, qlm5Port, qlm9Port, svanPort}; }
 };
 
 // Sends on one serial link, only while its port is open.
@@ -131,6 +135,8 @@ class TDevicePanel : public QObject {
 
   // --- State ---------------------------------------------------------------
   TMeterType MeterType() const { return meterType_; }
+  const TMeterDriver& Driver() const { return MeterDriver(meterType_); }
+  bool UsbMeter() const { return Driver().LinkKind() == lkUsbDevice; }
   TMeterState& MeterState() { return meterState_; }
   TMultiplexerState& MplxState() { return mplxState_; }
   TAutoSetSVAN& SvanQueue() { return svanQueue_; }
@@ -348,7 +354,7 @@ class TDevicePanel : public QObject {
   TDeviceWait* wait_ = nullptr;
   bool serviceMode_ = false;
 
-  TMeterType meterType_ = mtQlm5Serial;
+  TMeterType meterType_ = kDefaultMeterType;
   int chosenMeterType_ = -1;  // the type selector's last action
   TMeterState meterState_;
   TMultiplexerState mplxState_;

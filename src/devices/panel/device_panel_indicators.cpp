@@ -75,7 +75,7 @@ void TDevicePanel::ShowSpectrum(std::span<const uint8_t> words, std::size_t coun
   display_.spectrumTop = meterState_.rangeTop;
   const int mode = std::clamp(meterState_.mode, 0, 2);
   display_.spectrumSpan = meterState_.dynamicRange[static_cast<std::size_t>(mode)];
-  display_.spectrumOctave = meterType_ == mtSvan ? meterState_.svanBandMode == 3 : mode == 1;
+  display_.spectrumOctave = Driver().SpectrumInOctaves(meterState_, mode);
   display_.spectrumBars =
       SpectrumBarCount(display_.spectrumOctave, meterState_.lowestBand, meterState_.highestBand);
   Refresh();
@@ -91,8 +91,9 @@ void TDevicePanel::RefreshModeButtons() {
   const bool identified = meterState_.identified;
   const TAnalyserOptions& options = meterState_.options;
   display_.analyserSetEnabled = !identified || options.octave || options.thirdOctave;
-  display_.octaveEnabled = meterType_ == mtSvan || !identified || options.octave;
-  display_.thirdEnabled = meterType_ == mtSvan || !identified || options.thirdOctave;
+  const bool fixed = Driver().FixedOptions().has_value();
+  display_.octaveEnabled = fixed || !identified || options.octave;
+  display_.thirdEnabled = fixed || !identified || options.thirdOctave;
   Refresh();
 }
 

@@ -21,7 +21,7 @@ void TDevicePanel::SetLevelModeClick() {
   if (meterState_.measuring) {
     BtnSTOP(true);
     // Reopened only: the mode asked for follows at once.
-    if (meterType_ == mtSvan) ReopenMeterLink();
+    if (Driver().QueuedTextSettings()) ReopenMeterLink();
   }
   MeterSetLevelMode();
 }
@@ -32,7 +32,7 @@ void TDevicePanel::SetAnalyserModeClick() {
   if (meterState_.measuring) {
     BtnSTOP(true);
     // Reopened only: the mode asked for follows at once.
-    if (meterType_ == mtSvan) ReopenMeterLink();
+    if (Driver().QueuedTextSettings()) ReopenMeterLink();
   }
   MeterSetAnalyserMode(display_.bandChecked == 2 ? mmThirdOctave : mmOctave);
 }
@@ -41,7 +41,7 @@ void TDevicePanel::SelectBand(int bandType) {
   if (!display_.runControlsEnabled) return;
   display_.bandChecked = bandType == mmThirdOctave ? mmThirdOctave : mmOctave;
   svanQueue_.Clear();
-  if (meterType_ == mtSvan) {
+  if (Driver().QueuedTextSettings()) {
     SvanSetBandMode(display_.bandChecked == mmThirdOctave ? 4 : 3);
     SvanQueueBandMode();
   } else {
@@ -52,18 +52,10 @@ void TDevicePanel::SelectBand(int bandType) {
 
 void TDevicePanel::FillRangeList(int mode) {
   rangeListMode_ = mode;
-  int first = 0;
-  int last = 3;
-  if (meterType_ == mtQlm9) {
-    last = 1;
-  } else if (meterType_ == mtSvan) {
-    first = 1;
-    last = 4;
-  } else if (mode == mmLevel || mode == kMeterModeOther) {
-    first = 1;
-  }
+  const TMeterDriver& driver = Driver();
   QStringList items;
-  for (int r = first; r <= last; ++r) items << QString::number(RangeTop(meterType_, mode, r));
+  for (int r = driver.FirstRange(mode); r <= driver.LastRange(mode); ++r)
+    items << QString::number(RangeTop(meterType_, mode, r));
   const QString previous = display_.ranges.value(display_.rangeIndex);
   display_.ranges = items;
   display_.rangeIndex = static_cast<int>(items.indexOf(previous));
@@ -83,16 +75,10 @@ void TDevicePanel::SelectRange(int index) {
   if (index < 0 || index >= display_.ranges.size()) return;
   const QString text = display_.ranges[index];
   display_.rangeIndex = index;
-  int range = index;
-  if (meterType_ == mtSvan) {
-    range = index + 1;
-  } else if (meterType_ != mtQlm9 &&
-             (rangeListMode_ == mmLevel || rangeListMode_ == kMeterModeOther)) {
-    range = index + 1;
-  }
+  const int range = index + Driver().FirstRange(rangeListMode_);
   if (text == lastRangeText_ && range == meterState_.range) return;
   lastRangeText_ = text;
-  if (meterType_ == mtSvan) {
+  if (Driver().QueuedTextSettings()) {
     svanQueue_.Clear();
     SvanSetRange(range);
     if (range != meterState_.range) {
@@ -167,7 +153,7 @@ void TDevicePanel::MeasTick() {
     return;
   }
   if (++measTicks_ * kTimerMs % kBlinkMs != 0) return;
-  if (meterType_ == mtSvan && meterState_.mode == mmOctave) {
+  if (Driver().QueuedTextSettings() && meterState_.mode == mmOctave) {
     SvanSend(svanStartNext_ ? kSvanStartAnalyser : std::string_view("#3;"));
     svanStartNext_ = !svanStartNext_;
   }
@@ -180,11 +166,11 @@ void TDevicePanel::GeneralTick() {
     arrowRepeatedAt_ = Now();
     ArrowClick(arrowHeld_, true);
   }
-  if (meterType_ == mtQlm9 && qlm9Link_.PortOpen() &&
+  if (Driver().PolledAfterSilence() && MeterLink()->PortOpen() &&
       Now() - meterState_.lastReplyTick >= kQlm9SilenceMs) {
     MeterPoll();
   }
-  if (meterType_ != mtSvan || svanHandling_ || modeChanging_) return;
+  if (!Driver().QueuedTextSettings() || svanHandling_ || modeChanging_) return;
   if (const auto request = svanQueue_.Pace(Now())) {
     SvanSend(*request);
   } else if (svanQueue_.JobCount() == 0 && svanLink_.PortOpen()) {

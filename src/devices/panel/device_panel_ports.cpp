@@ -32,10 +32,7 @@ void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
   Refresh();
   SetQlm9LineSettings(config.qlm9Line);
   SetCalibratorLevel(config.calibratorLevel);
-  rememberedPorts_[mtQlm5Usb] = config.usbDevice;
-  rememberedPorts_[mtQlm5Serial] = config.qlm5Port;
-  rememberedPorts_[mtQlm9] = config.qlm9Port;
-  rememberedPorts_[mtSvan] = config.svanPort;
+  rememberedPorts_ = config.MeterPorts();
   display_.baudIndex = std::clamp(config.svanBaudIndex, 0, kBaudCount - 1);
   svanLink_.SetBaudRate(static_cast<TBaudRate>(display_.baudIndex));
   SelectMeterType(config.meterType);
@@ -112,20 +109,20 @@ QString TDevicePanel::MeterChoice() {
 }
 
 QStringList TDevicePanel::MeterChoiceTexts() {
-  return meterType_ == mtQlm5Usb ? UsbChoiceTexts(MeterChoices()) : MeterChoices();
+  return UsbMeter() ? UsbChoiceTexts(MeterChoices()) : MeterChoices();
 }
 
 int TDevicePanel::MeterChoiceIndex(const QString& name) {
-  if (meterType_ == mtQlm5Usb) return UsbIndexOfChoice(MeterChoices(), name);
+  if (UsbMeter()) return UsbIndexOfChoice(MeterChoices(), name);
   return std::max(0,
                   static_cast<int>(MeterChoices().indexOf(IsNoPort(name) ? NoPortName(0) : name)));
 }
 
 void TDevicePanel::ShowMeterPortArea() {
-  const bool usb = meterType_ == mtQlm5Usb;
+  const bool usb = UsbMeter();
   display_.usbIcon = usb;
-  display_.baudVisible = meterType_ == mtSvan;
-  display_.portParamVisible = meterType_ == mtQlm9;
+  display_.baudVisible = Driver().LineChoice() == lcBaudRate;
+  display_.portParamVisible = Driver().LineChoice() == lcLineSettings;
   display_.meterPortLabel = usb ? QStringLiteral("Miernik:") : QStringLiteral("Port komunikacji:");
   display_.meterPortHint = usb ? QStringLiteral("Wybór miernika")
                                : QStringLiteral("Wybór portu komunikacji z miernikiem");
@@ -139,7 +136,7 @@ void TDevicePanel::RefreshMeterPortSelector() {
   display_.meterPortChosen = link && link->PortIndex() != 0;
   Refresh();
   // A USB meter plugged in while none is chosen is taken by the active program.
-  if (meterType_ == mtQlm5Usb && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1 &&
+  if (UsbMeter() && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1 &&
       (!ProgramActive || ProgramActive()) && display_.runControlsEnabled) {
     ChooseMeterPort(MeterChoices()[1]);
     return;
@@ -153,7 +150,7 @@ void TDevicePanel::FollowMeterChoice() {
 
 void TDevicePanel::SelectMeterType(int type) {
   if (!display_.runControlsEnabled) return;
-  type = std::clamp(type, 0, 3);
+  type = std::clamp(type, 0, static_cast<int>(MeterDrivers().size()) - 1);
   if (type == chosenMeterType_) return;
   chosenMeterType_ = type;
   if (running_) BtnSTOP();
@@ -164,8 +161,8 @@ void TDevicePanel::SelectMeterType(int type) {
   ModeIndicatorsOff();
   TComm32PX* link = MeterLink();
   statusHandler_->HandleMeter(link, lsDisconnected, QString());
-  for (int other = mtQlm5Usb; other <= mtSvan; ++other) {
-    TComm32PX* otherLink = MeterLinkOf(static_cast<TMeterType>(other));
+  for (const TMeterDriver* other : MeterDrivers()) {
+    TComm32PX* otherLink = MeterLinkOf(other->Type());
     if (otherLink == link) continue;
     if (otherLink == &qlm5UsbLink_) {
       qlm5UsbLink_.SetDeviceIndex(0);
@@ -173,15 +170,15 @@ void TDevicePanel::SelectMeterType(int type) {
       otherLink->SetCOMPort(NoPortName(0));
     }
   }
-  if (meterType_ == mtQlm5Usb) qlm5UsbLink_.RefreshDeviceList(false);
+  if (UsbMeter()) qlm5UsbLink_.RefreshDeviceList(false);
   ShowMeterPortArea();
   display_.meterPortIndex = MeterChoiceIndex(RememberedPort(meterType_));
   // A USB meter that is not the remembered one (or none was): the first one found.
-  if (meterType_ == mtQlm5Usb && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1)
+  if (UsbMeter() && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1)
     display_.meterPortIndex = 1;
   FillRangeList(mmLevel);
   ResetMeterState(meterType_, mmLevel);
-  if (meterType_ == mtSvan) SelectRange(display_.rangeIndex);
+  if (Driver().QueuedTextSettings()) SelectRange(display_.rangeIndex);
   lastMeterPort_.clear();
   ChooseMeterPort(MeterChoices().value(display_.meterPortIndex, NoPortName(0)));
   Refresh();
@@ -200,7 +197,7 @@ void TDevicePanel::ClearMeterIdentification() {
 
 void TDevicePanel::SelectMeterPort(const QString& name) {
   if (!display_.runControlsEnabled) return;
-  ChooseMeterPort(meterType_ == mtQlm5Usb ? MeterChoices().value(MeterChoiceIndex(name)) : name);
+  ChooseMeterPort(UsbMeter() ? MeterChoices().value(MeterChoiceIndex(name)) : name);
 }
 
 void TDevicePanel::SelectMeterChoice(int index) {
@@ -214,9 +211,9 @@ void TDevicePanel::ChooseMeterPort(const QString& name) {
   lastMeterPort_ = wanted;
   if (running_) BtnSTOP();
   ClearMeterIdentification();
-  meterState_.options = meterType_ == mtSvan ? TAnalyserOptions{true, true} : TAnalyserOptions{};
+  meterState_.options = Driver().FixedOptions().value_or(TAnalyserOptions{});
   ResetLinkFrames(link);
-  if (meterType_ == mtQlm5Usb) {
+  if (UsbMeter()) {
     qlm5UsbLink_.SetDeviceIndex(static_cast<int>(MeterChoices().indexOf(wanted)));
     // A device the open refused is not chosen; when the link takes it on
     // its own later, the panel follows.
@@ -232,7 +229,7 @@ void TDevicePanel::ChooseMeterPort(const QString& name) {
     MeterApplyMode();
   } else {
     rememberedPorts_[static_cast<std::size_t>(meterType_)] = QString();
-    if (meterType_ != mtQlm5Serial) svanQueue_.Clear();
+    svanQueue_.Clear();
   }
   RefreshPanel();
 }
@@ -283,10 +280,9 @@ bool TDevicePanel::SearchMplxPort(TPortSearchView* view) {
 
 bool TDevicePanel::SearchMeterPort(TPortSearchView* view) {
   // A USB meter is chosen from its device list, never searched for.
-  if (!display_.runControlsEnabled || meterType_ == mtQlm5Usb) return false;
+  if (!display_.runControlsEnabled || Driver().SearchKind() < 0) return false;
   TComm32PX* link = MeterLink();
-  const int kind = meterType_ == mtQlm5Serial ? skQlm5 : meterType_ == mtQlm9 ? skQlm9 : skSvan;
-  const auto port = PortSearch(kind, *link, view);
+  const auto port = PortSearch(Driver().SearchKind(), *link, view);
   if (!port) return false;
   lastMeterPort_.clear();
   ChooseMeterPort(*port);
@@ -300,7 +296,7 @@ void TDevicePanel::SelectBaudRate(int baudIndex) {
   display_.baudIndex = baudIndex;
   svanLink_.ResetFrames();
   svanLink_.SetBaudRate(static_cast<TBaudRate>(baudIndex));
-  if (meterType_ == mtSvan) MeterApplyMode();
+  if (Driver().LineChoice() == lcBaudRate) MeterApplyMode();
   Refresh();
 }
 
@@ -316,7 +312,7 @@ void TDevicePanel::SetQlm9LineSettings(const TLineSettings& line) {
   display_.portParamText =
       QString::fromStdString(BaudNumberText(line.baudRate) + " " + ParityLetter(line.parity) + " " +
                              DataBitsText(line.dataBits) + " " + StopBitsText(line.stopBits));
-  if (meterType_ == mtQlm9 && chosenMeterType_ >= 0) MeterApplyMode();
+  if (Driver().LineChoice() == lcLineSettings && chosenMeterType_ >= 0) MeterApplyMode();
   Refresh();
 }
 

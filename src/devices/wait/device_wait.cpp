@@ -16,7 +16,7 @@ QString Mark(bool ready) {
 
 TDeviceWait::TDeviceWait(TDevicePanel& panel, TDeviceWaitView* view) : panel_(panel), view_(view) {
   panel_.SetWait(this);
-  meterPollMs_ = panel_.MeterType() == mtSvan ? kSvanPollMs : kMeterPollMs;
+  meterPollMs_ = panel_.Driver().QueuedTextSettings() ? kSvanPollMs : kMeterPollMs;
   // The first polls are due after twice their interval.
   const int64_t now = panel_.Now();
   mplxPollTick_ = now + kMplxPollMs;
@@ -31,7 +31,7 @@ TDeviceWait::~TDeviceWait() {
 }
 
 bool TDeviceWait::Qlm5() const {
-  return panel_.MeterType() == mtQlm5Usb || panel_.MeterType() == mtQlm5Serial;
+  return panel_.Driver().VersionChecked();
 }
 
 QString TDeviceWait::VersionMessage(const std::string& versionText) {
@@ -124,10 +124,10 @@ void TDeviceWait::MeterReady(bool ok) {
     return;
   }
   const int64_t now = panel_.Now();
-  if (panel_.MeterType() == mtSvan) meterPollTick_ = now;
+  if (panel_.Driver().QueuedTextSettings()) meterPollTick_ = now;
   if (!ok) {
     meterDeadline_.reset();
-    if (panel_.MeterType() != mtSvan) meterPollTick_ = now;
+    if (!panel_.Driver().QueuedTextSettings()) meterPollTick_ = now;
   } else if (!meterReady_) {
     meterDeadline_ = now + kMeterSettleMs;
   }
@@ -141,7 +141,7 @@ void TDeviceWait::Tick() {
   ModePending();
   if (result_) return;
   const int64_t now = panel_.Now();
-  const bool svan = panel_.MeterType() == mtSvan;
+  const bool svan = panel_.Driver().QueuedTextSettings();
   if (mplxDeadline_ && meterDeadline_ && now >= *mplxDeadline_ && now >= *meterDeadline_ &&
       (!svan || panel_.SvanQueue().JobCount() == 0)) {
     End(true);

@@ -6,7 +6,7 @@
 #include "devices/links/link_status.h"
 #include "devices/links/svan_com_bus.h"
 #include "devices/links/vel_com_bus.h"
-#include "devices/meter/meter_commands.h"
+#include "devices/meter/meter_driver.h"
 #include "devices/wait/event_wait.h"
 
 namespace phonix {
@@ -70,12 +70,9 @@ QString TPortSearch::SearchingText(int kind) {
 }
 
 TBytes TPortSearch::Probe(int kind) {
-  switch (kind) {
-    case skSvan: return MeterPollFrame(mtSvan);
-    case skQlm5: return MeterPollFrame(mtQlm5Serial);
-    case skQlm9: return MeterRequestInfoFrame(mtQlm9);
-    default: return MplxStateFrame();
-  }
+  for (const TMeterDriver* driver : MeterDrivers())
+    if (driver->SearchKind() == kind) return driver->SearchProbeFrame();
+  return MplxStateFrame();
 }
 
 std::optional<TPortSearchResult> TPortSearch::Exec() {

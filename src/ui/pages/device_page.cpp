@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "devices/links/serial_settings.h"
+#include "devices/meter/meter_driver.h"
 #include "devices/panel/channel_strip.h"
 #include "measure/mplx.h"
 #include "ui/dialogs/auto_com.h"
@@ -406,7 +407,7 @@ void TFrDevice::ShowMeter(const TPanelDisplay& d) {
   CBComMeter->setToolTip(d.meterPortHint);
   Fill(CBComMeter, d.meterPorts, d.meterPortIndex);
   CBComMeter->setEnabled(d.runControlsEnabled);
-  const bool serial = d.meterType != mtQlm5Usb;
+  const bool serial = MeterDriver(static_cast<TMeterType>(d.meterType)).LinkKind() != lkUsbDevice;
   ShowMeterPortIcon(serial);
   BtnComMeterOFF->setVisible(serial && d.meterPortChosen);
   BtnComMeterON->setVisible(serial && d.meterPortChosen);

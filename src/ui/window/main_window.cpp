@@ -38,6 +38,7 @@
 #include "core/element_state.h"
 #include "core/pending_edits.h"
 #include "devices/links/comm32px.h"
+#include "devices/meter/meter_driver.h"
 #include "report/build_report.h"
 #include "ui/dialogs/about_device.h"
 #include "ui/dialogs/about_program.h"
@@ -1099,8 +1100,9 @@ void TFormPHNX::ConfigureMeterMonitor() {
   TSpyCom& spy = monitors_[1]->Spy();
   const TMeterType type = station_->panel.MeterType();
   spy.SetDeviceTitle(kMeterTypeNames[type]);
-  spy.SetFrameFormats(1, type == mtSvan ? 1 : 2, type == mtSvan ? 1 : 2);
-  spy.SetLinkIcon(type == mtQlm5Usb ? 1 : 0);
+  const TMeterDriver& driver = MeterDriver(type);
+  spy.SetFrameFormats(1, driver.MonitorFrameFormat(), driver.MonitorFrameFormat());
+  spy.SetLinkIcon(driver.LinkKind() == lkUsbDevice ? 1 : 0);
 }
 
 // --- Hints in the status bar ---------------------------------------------------------
