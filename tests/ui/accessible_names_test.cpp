@@ -16,6 +16,7 @@
 #include "app/program_settings.h"
 #include "app/window/category_tree.h"
 #include "core/workspace.h"
+#include "devices/meter/meter_type.h"
 #include "devices/wait/port_search.h"
 #include "files/correction_library.h"
 #include "files/mount_table.h"
@@ -164,6 +165,23 @@ TEST_F(AccessibleWindow, EveryCategoryPageWithAnObjectOpen) {
                                             (service ? " (service)" : "")),
                 0);
     }
+  }
+}
+
+// Each meter type shows its own port, speed and parameter controls.
+TEST_F(AccessibleWindow, TheDevicePageOfEveryMeterType) {
+  ASSERT_TRUE(window->ShowCategory(catDevice));
+  // With a port chosen both groups show their disconnect and reconnect buttons.
+  TDevicePanel& panel = window->Station().panel;
+  panel.EditDisplay().mplxPortChosen = true;
+  panel.EditDisplay().meterPortChosen = true;
+  panel.RefreshPanel();
+  ASSERT_NE(test::FindByName(window.get(), QString::fromUtf8("Rozłącz multiplekser")), nullptr);
+  for (int type : {mtQlm5Usb, mtQlm5Serial, mtQlm9, mtSvan}) {
+    panel.SelectMeterType(type);
+    panel.EditDisplay().meterPortChosen = true;
+    panel.RefreshPanel();
+    EXPECT_GT(ExpectNamesAPersonReads(window.get(), QString("meter type %1").arg(type)), 0);
   }
 }
 
