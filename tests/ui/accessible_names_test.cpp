@@ -5,11 +5,14 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTimer>
 
 #include "app/measure_station.h"
 #include "app/pages/corr_edit.h"
@@ -136,6 +139,19 @@ TEST(AccessibleNames, TheInstrumentDialogsAndTheMonitor) {
   EXPECT_GT(ExpectNamesAPersonReads(&ready, "ready to calibrate"), 0);
   TFormSpyCOM monitor(nullptr, true);
   EXPECT_GT(ExpectNamesAPersonReads(&monitor, "communication monitor"), 0);
+  // Its view settings run modally: walked once on screen, then cancelled.
+  int settingsControls = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    answer.stop();
+    settingsControls = ExpectNamesAPersonReads(dialog, "monitor settings");
+    dialog->reject();
+  });
+  answer.start(10);
+  monitor.ShowSettings();
+  EXPECT_GT(settingsControls, 0);
   QWidget owner;
   owner.show();
   TSteadyWaitClock clock;
