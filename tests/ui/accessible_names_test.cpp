@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,11 +194,18 @@ TEST_F(AccessibleWindow, TheDevicePageOfEveryMeterType) {
   panel.EditDisplay().meterPortChosen = true;
   panel.RefreshPanel();
   ASSERT_NE(test::FindByName(window.get(), QString::fromUtf8("Rozłącz multiplekser")), nullptr);
-  for (int type : {mtQlm5Usb, mtQlm5Serial, mtQlm9, mtSvan}) {
-    panel.SelectMeterType(type);
+  struct TCase {
+    int type;
+    const char* meterSelector;  // over USB it chooses the meter, not a port
+  };
+  for (const TCase& c :
+       {TCase{mtQlm5Usb, "Miernik"}, TCase{mtQlm5Serial, "Port komunikacji miernika"},
+        TCase{mtQlm9, "Port komunikacji miernika"}, TCase{mtSvan, "Port komunikacji miernika"}}) {
+    panel.SelectMeterType(c.type);
     panel.EditDisplay().meterPortChosen = true;
     panel.RefreshPanel();
-    EXPECT_GT(ExpectNamesAPersonReads(window.get(), QString("meter type %1").arg(type)), 0);
+    EXPECT_GT(ExpectNamesAPersonReads(window.get(), QString("meter type %1").arg(c.type)), 0);
+    EXPECT_EQ(test::AccessibleName(window->findChild<QComboBox*>("CBComMeter")), c.meterSelector);
   }
 }
 

@@ -314,7 +314,7 @@ QWidget* TFrDevice::BuildMeterGroup() {
   for (const char* type : kMeterTypes) CBProtocolMeter->addItem(type);
   connect(CBProtocolMeter, &QComboBox::activated, &panel_, &TDevicePanel::SelectMeterType);
   LComMeter = Label("LComMeter", "Port komunikacji:");
-  CBComMeter = SpokenAs(Combo("CBComMeter"), "Port komunikacji miernika");
+  CBComMeter = Combo("CBComMeter");
   LComMeter->setBuddy(CBComMeter);
   connect(CBComMeter, &QComboBox::activated, &panel_, &TDevicePanel::SelectMeterChoice);
   BtnComMeterOFF = SpokenAs(Button("BtnComMeterOFF", "Rozłącz", "Rozłącza połączenie z miernikiem"),
@@ -436,11 +436,13 @@ void TFrDevice::ShowMeter(const TPanelDisplay& d) {
     CBProtocolMeter->setCurrentIndex(d.meterType);
   }
   CBProtocolMeter->setEnabled(d.runControlsEnabled);
+  const bool serial = d.meterType != mtQlm5Usb;
   LComMeter->setText(d.meterPortLabel);
+  // Over USB the selector chooses the meter itself.
+  CBComMeter->setAccessibleName(serial ? "Port komunikacji miernika" : "Miernik");
   CBComMeter->setToolTip(d.meterPortHint);
   Fill(CBComMeter, d.meterPorts, d.meterPortIndex);
   CBComMeter->setEnabled(d.runControlsEnabled);
-  const bool serial = d.meterType != mtQlm5Usb;
   ShowMeterPortIcon(serial);
   BtnComMeterOFF->setVisible(serial && d.meterPortChosen);
   BtnComMeterON->setVisible(serial && d.meterPortChosen);
