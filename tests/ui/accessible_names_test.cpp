@@ -210,11 +210,19 @@ TEST_F(AccessibleWindow, TheDevicePageOfEveryMeterType) {
 }
 
 TEST_F(AccessibleWindow, TheDialogsOfAnObject) {
+  TWorkspace& w = window->Workspace();
+  TDefault defaults = w.Defaults();
+  defaults.Cycle = 2;
+  w.SetDefaults(defaults);
   TData* root = NewObject();
-  TStartDialogModel model;
-  ASSERT_TRUE(model.Prepare(window->Workspace(), window->Workspace().SeriesOf(root)[1]));
-  TFormStartMeas start(model, window.get());
-  EXPECT_GT(ExpectNamesAPersonReads(&start, "start dialog"), 0);
+  TData* series = w.SeriesOf(root)[1];
+  // The start dialog offers other choices for a background, a series of cycles and a cycle.
+  for (TData* selected : {w.SeriesOf(root)[0], series, w.CyclesOf(series)[1]}) {
+    TStartDialogModel model;
+    ASSERT_TRUE(model.Prepare(w, selected));
+    TFormStartMeas start(model, window.get());
+    EXPECT_GT(ExpectNamesAPersonReads(&start, "start dialog"), 0);
+  }
 
   TFormConfig config(settings, TMountTable::System(), window.get());
   EXPECT_GT(ExpectNamesAPersonReads(&config, "configuration"), 0);
