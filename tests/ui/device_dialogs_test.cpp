@@ -222,7 +222,8 @@ TEST_F(ComParamDialog, PageAppliesOnlyWhatIsSet) {
   TFrDevice page(panel, strip);
   page.show();
   panel.SelectMeterType(mtQlm9);
-  auto* button = test::FindByName<QPushButton>(&page, "BtnPortParam");
+  auto* button =
+      test::FindByName<QPushButton>(&page, QString::fromUtf8("Parametry portu szeregowego"));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->text(), "38400 N 8 1");
 
@@ -277,7 +278,9 @@ TEST(DeviceDialogsSim, PortSearchFindsTheMultiplexer) {
                 "Trwa wyszukiwanie portu multipleksera...";
     return true;
   });
-  QTest::mouseClick(test::FindByName<QPushButton>(&page, "BtnAutoMplxCOM"), Qt::LeftButton);
+  QTest::mouseClick(test::FindByName<QPushButton>(
+                        &page, QString::fromUtf8("Znajdź automatycznie port multipleksera")),
+                    Qt::LeftButton);
   EXPECT_TRUE(searching);
   EXPECT_EQ(panel.MplxLink().COMPort(), sim.mplx);
   EXPECT_EQ(page.findChild<QComboBox*>("CBComMplx")->currentText(), sim.mplx);

@@ -68,6 +68,12 @@ class DevicePage : public ::testing::Test {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
+  // A label by its code name: its spoken name is the very text under test.
+  QLabel* Label(const char* name) {
+    auto* label = page->findChild<QLabel*>(name);
+    EXPECT_TRUE(label && label->isVisibleTo(page.get())) << name;
+    return label;
+  }
   void Choose(const char* combo, int index) {
     QComboBox* c = Selector(page.get(), combo);
     ASSERT_NE(c, nullptr);
@@ -98,17 +104,22 @@ TEST_F(DevicePage, MeterTypeShowsItsPortAndSpeedControls) {
         Case{mtQlm5Serial, "Port komunikacji:", false, false, true, "PHNXBMPCOM"}}) {
     Choose("CBProtocolMeter", c.type);
     EXPECT_EQ(panel->MeterType(), c.type);
-    EXPECT_EQ(Find<QLabel>("LComMeter")->text(), c.portLabel) << c.type;
+    EXPECT_EQ(Label("LComMeter")->text(), c.portLabel) << c.type;
     EXPECT_EQ(Selector(page.get(), "CBBaudRate") != nullptr, c.baud) << c.type;
-    EXPECT_EQ(FindByName(page.get(), "BtnPortParam") != nullptr, c.portParam) << c.type;
-    EXPECT_EQ(FindByName(page.get(), "BtnAutoMeterCOM") != nullptr, c.search) << c.type;
-    EXPECT_EQ(Find<QLabel>("ImageComMeter")->accessibleDescription(), c.portPicture) << c.type;
+    EXPECT_EQ(FindByName(page.get(), QString::fromUtf8("Parametry portu szeregowego")) != nullptr,
+              c.portParam)
+        << c.type;
+    EXPECT_EQ(
+        FindByName(page.get(), QString::fromUtf8("Znajdź automatycznie port miernika")) != nullptr,
+        c.search)
+        << c.type;
+    EXPECT_EQ(Label("ImageComMeter")->accessibleDescription(), c.portPicture) << c.type;
     if (c.portParam) {
-      EXPECT_EQ(Find<QPushButton>("BtnPortParam")->text(), "38400 N 8 1");
-      EXPECT_EQ(Find<QLabel>("LabelBR1")->text(), "Parametry");
+      EXPECT_EQ(Find<QPushButton>("Parametry portu szeregowego")->text(), "38400 N 8 1");
+      EXPECT_EQ(Label("LabelBR1")->text(), "Parametry");
     }
     if (c.baud) {
-      EXPECT_EQ(Find<QLabel>("LabelBR1")->text(), "Prędkość");
+      EXPECT_EQ(Label("LabelBR1")->text(), "Prędkość");
     }
   }
   EXPECT_EQ(Selector(page.get(), "CBComMeter")->itemText(0), "żaden");
@@ -116,8 +127,9 @@ TEST_F(DevicePage, MeterTypeShowsItsPortAndSpeedControls) {
 
 TEST_F(DevicePage, RunControlsAreOffDuringARun) {
   Choose("CBProtocolMeter", mtQlm5Serial);
-  const char* buttons[] = {"BtnAutoMplxCOM", "BtnAutoMeterCOM", "BtnSetModeMeter",
-                           "BtnSetModeAnalyzer", "RBBandOct"};
+  const char* buttons[] = {"Znajdź automatycznie port multipleksera",
+                           "Znajdź automatycznie port miernika", "Ustaw tryb miernika",
+                           "Ustaw tryb analizatora", "pasma oktawowe"};
   const char* selectors[] = {"CBComMplx", "CBProtocolMeter", "CBComMeter", "CBRange"};
   auto expectEnabled = [&](bool on) {
     for (const char* name : buttons) {
@@ -147,7 +159,7 @@ TEST_F(DevicePage, LevelDisplayFollowsTheReadings) {
 }
 
 TEST_F(DevicePage, CalibratorLevelIsLimitedStepsAndEscapeRestores) {
-  QLineEdit* edit = Find<QLineEdit>("EditCAL");
+  QLineEdit* edit = Find<QLineEdit>("Znamionowe ciśnienie akustyczne:");
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->text(), "94,0dB");
   edit->setFocus();
@@ -156,8 +168,8 @@ TEST_F(DevicePage, CalibratorLevelIsLimitedStepsAndEscapeRestores) {
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(edit->text(), "134,0dB");
   EXPECT_DOUBLE_EQ(panel->CalibratorLevel(), 134.0);
-  QTest::mouseClick(Find<QToolButton>("BtnUD1 -"), Qt::LeftButton);
-  QTest::mouseClick(Find<QToolButton>("BtnUD3 +"), Qt::LeftButton);
+  QTest::mouseClick(Find<QToolButton>("-10 dB"), Qt::LeftButton);
+  QTest::mouseClick(Find<QToolButton>("+0,1 dB"), Qt::LeftButton);
   EXPECT_EQ(edit->text(), "124,1dB");
   edit->selectAll();
   QTest::keyClicks(edit, "99");
@@ -227,18 +239,19 @@ TEST(DevicePageSim, ConnectsAndShowsLiveLevels) {
   ASSERT_TRUE(EventWait(kPatienceMs, [&] {
     return panel.MeterState().identified && panel.MplxState().infoReceived;
   }));
-  EXPECT_NE(FindByName(&page, "BtnComMplxOFF"), nullptr);
-  EXPECT_EQ(FindByName(&page, "BtnAutoMplxCOM"), nullptr);
+  EXPECT_NE(FindByName(&page, QString::fromUtf8("Rozłącz multiplekser")), nullptr);
+  EXPECT_EQ(FindByName(&page, QString::fromUtf8("Znajdź automatycznie port multipleksera")),
+            nullptr);
   EXPECT_EQ(strip.EnabledCount(), 4);
 
-  auto* start = FindByName<QPushButton>(&page, "BtnSTART");
+  auto* start = FindByName<QPushButton>(&page, "Start");
   ASSERT_TRUE(EventWait(kPatienceMs, [&] { return start->isEnabled(); }));
   QTest::mouseClick(start, Qt::LeftButton);
   EXPECT_FALSE(start->isEnabled());
-  EXPECT_TRUE(FindByName<QPushButton>(&page, "BtnSTOP")->isEnabled());
+  EXPECT_TRUE(FindByName<QPushButton>(&page, "Stop")->isEnabled());
   EXPECT_TRUE(
       EventWait(kPatienceMs, [&] { return page.LevelDisplay()->LevelText() != "___,_dB"; }));
-  QTest::mouseClick(FindByName<QPushButton>(&page, "BtnSTOP"), Qt::LeftButton);
+  QTest::mouseClick(FindByName<QPushButton>(&page, "Stop"), Qt::LeftButton);
   EXPECT_TRUE(start->isEnabled());
   qunsetenv("PHONIX_SERIAL_PORTS");
 }

@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 #include "ui/widgets/band_acoustic.h"
-#include "ui/widgets/int_edit2.h"
 #include "ui/widgets/hover_buttons.h"
+#include "ui/widgets/int_edit2.h"
 #include "ui_app.h"
 
 namespace phonix::ui {
@@ -77,16 +77,16 @@ TEST_F(IntEditFixture, RasterAndArrows) {
   edit.SetValInterval(5);
   edit.SetValue(17);
   EXPECT_EQ(Field()->text(), "15");
-  Click("Zwiększ");
+  Click("Zwiększ (Liczba kanałów)");
   EXPECT_EQ(edit.Value(), 20);
   QTest::keyClick(Field(), Qt::Key_Up);
   EXPECT_EQ(edit.Value(), 25);
   QTest::keyClick(Field(), Qt::Key_Down);
-  Click("Zmniejsz");
+  Click("Zmniejsz (Liczba kanałów)");
   EXPECT_EQ(edit.Value(), 15);
   // A typed text counts before the arrow's step.
   Type("50");
-  Click("Zwiększ");
+  Click("Zwiększ (Liczba kanałów)");
   EXPECT_EQ(edit.Value(), 55);
 }
 
@@ -140,13 +140,14 @@ TEST_F(IntEditFixture, ReadOnlyAndHiddenValue) {
   edit.SetValue(10);
   edit.SetReadOnly(true);
   EXPECT_TRUE(Field()->isReadOnly());
-  Click("Zwiększ");
+  Click("Zwiększ (Liczba kanałów)");
   EXPECT_EQ(edit.Value(), 10);
   edit.SetReadOnly(false);
   edit.SetShowValue(false);
   EXPECT_EQ(Field()->text(), "");
   EXPECT_TRUE(Field()->isReadOnly());
-  EXPECT_FALSE(FindByName<QToolButton>(&edit, QString::fromUtf8("Zwiększ"))->isEnabled());
+  EXPECT_FALSE(
+      FindByName<QToolButton>(&edit, QString::fromUtf8("Zwiększ (Liczba kanałów)"))->isEnabled());
 }
 
 TEST_F(IntEditFixture, WidthFitsTheDigits) {
@@ -215,13 +216,13 @@ TEST_F(BandFixture, TypingFiltersAndEscapeRestores) {
 
 TEST_F(BandFixture, ArrowsStepWithinTheLimits) {
   band.SetBandRangeMax(3);
-  Click("Wyższe pasmo");
+  Click("Wyższe pasmo (Pierwsze pasmo)");
   EXPECT_EQ(band.BandRange(), 3);
   EXPECT_EQ(field->text(), "2kHz");
-  Click("Wyższe pasmo");
+  Click("Wyższe pasmo (Pierwsze pasmo)");
   EXPECT_EQ(band.BandRange(), 3);
   band.SetBandType(btThirdOctave);
-  Click("Niższe pasmo");
+  Click("Niższe pasmo (Pierwsze pasmo)");
   EXPECT_EQ(band.BandRange(), 2);
   band.SetBandType(btOctave);  // re-applied to the nearest octave
   EXPECT_EQ(band.BandRange(), 3);

@@ -145,7 +145,7 @@ TEST_F(MeasurePage, ShowTypesOfBandData) {
   emit types->activated(stBands);
   EXPECT_EQ(Page()->Table()->model()->columnCount(), 5);
   EXPECT_EQ(CellText(0, 3), "63,0");
-  EXPECT_FALSE(FindByName(Page(), "Band"));
+  EXPECT_FALSE(FindByName(Page(), "Pasmo:"));
   types->setCurrentIndex(stBandTime);
   emit types->activated(stBandTime);
   EXPECT_NE(Page()->findChild<QWidget*>("Band"), nullptr);
@@ -204,13 +204,13 @@ TEST_F(MeasureRun, AgainstTheSimulator) {
       << station.panel.Display().meterStatus.toStdString();
 
   TData* series = Select(window->Workspace().SeriesOf(window->Workspace().RootOf(background))[1]);
-  auto* start = FindByName<QPushButton>(Page(), "BtnSTART");
+  auto* start = FindByName<QPushButton>(Page(), "START");
   ASSERT_NE(start, nullptr);
   ASSERT_TRUE(EventWait(kPatienceMs, [&] { return start->isEnabled(); }))
       << station.sequencer.RefusalText();
   QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_TRUE(station.sequencer.MeasurementRunning());
-  EXPECT_TRUE(FindByName<QPushButton>(Page(), "BtnSTOP")->isEnabled());
+  EXPECT_TRUE(FindByName<QPushButton>(Page(), "STOP")->isEnabled());
 
   // Readings arrive in their cells while the run goes on, the cursor with them.
   ASSERT_TRUE(EventWait(kPatienceMs, [&] { return series->MeasuredCount() >= 5; }));

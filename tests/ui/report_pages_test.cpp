@@ -129,7 +129,7 @@ TEST_F(ReportPages, LayoutButtonsShowOneOrBothTextsAndTheHeader) {
   Button(page, "Pokaż nagłówek")->click();
   EXPECT_FALSE(shown("Nagłówek raportu"));
   // The printing commands sit beside saving and copying.
-  for (const char* name : {"Ustawienia drukarki", "Drukuj", "Zachowaj", "Kopiuj do schowka"})
+  for (const char* name : {"Ustawienia drukarki", "Drukuj", "Zachowaj raport", "Kopiuj do schowka"})
     EXPECT_TRUE(Button(page, name)) << name;
 }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/dialogs/dialog_placement.h"
+#include "ui/widgets/spoken_names.h"
 
 namespace phonix::ui {
 
@@ -22,8 +23,9 @@ TFormCOMParam::TFormCOMParam(QWidget* owner, std::vector<int> allowed, const TPo
   setWindowTitle("Konfiguracja portu szeregowego");
   auto* label = new QLabel("Prędkość transmisji:");
   label->setObjectName("LabelBaudRate");
-  CBBaudRate = new QComboBox;
+  CBBaudRate = new TSpokenCombo;
   CBBaudRate->setObjectName("CBBaudRate");
+  label->setBuddy(CBBaudRate);
   for (const std::string& text : model_.SpeedTexts())
     CBBaudRate->addItem(QString::fromStdString(text));
   connect(CBBaudRate, &QComboBox::currentIndexChanged, this,

@@ -26,6 +26,8 @@
 #include "measure/mplx.h"
 #include "ui/dialogs/dialog_placement.h"
 #include "ui/dialogs/ready_to_cal.h"
+#include "ui/widgets/hover_buttons.h"
+#include "ui/widgets/spoken_names.h"
 
 namespace phonix::ui {
 namespace {
@@ -83,9 +85,9 @@ class TCalibrationCells : public QStyledItemDelegate {
 QToolButton* StepButton(const QString& name, Qt::ArrowType arrow, const QString& hint) {
   auto* button = new QToolButton;
   button->setObjectName(name);
-  button->setAccessibleName(name);
   button->setArrowType(arrow);
   button->setToolTip(hint);
+  NameAfterHint(button);
   button->setFixedSize(18, 12);
   return button;
 }
@@ -122,6 +124,7 @@ TFormModeCAL::TFormModeCAL(TDevicePanel& panel, const TMplx& strip, QWidget* str
 
   SGCAL = new QTableWidget(0, 3);
   SGCAL->setObjectName("SGCAL");
+  SGCAL->setAccessibleName("Wyniki kalibracji");
   SGCAL->setHorizontalHeaderLabels({"Nr kanału", "Wartość pomiaru", "Odchyłka"});
   SGCAL->verticalHeader()->hide();
   SGCAL->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -207,7 +210,7 @@ QWidget* TFormModeCAL::BuildSettings() {
   steps->addStretch(1);
   required_ = new QLabel;
   required_->setObjectName("LabelRequired");
-  CBRangeRef = new QComboBox;
+  CBRangeRef = new TSpokenCombo;
   CBRangeRef->setObjectName("CBRangeRef");
   connect(CBRangeRef, &QComboBox::activated, this,
           [this](int index) { calibration_.SetRangeRef(index); });
@@ -217,13 +220,17 @@ QWidget* TFormModeCAL::BuildSettings() {
           [this](bool off) { calibration_.SetCalMeterOff(off); });
 
   auto* grid = new QGridLayout;
+  auto* correction = new QLabel("Poprawka ciśnienia akustycznego kalibratora: ");
+  correction->setBuddy(EditCorr);
+  auto* range = new QLabel("Zakres odniesienia miernika: ");
+  range->setBuddy(CBRangeRef);
   grid->addWidget(new QLabel("Znamionowe ciśnienie akustyczne kalibratora: "), 0, 0);
   grid->addWidget(nominal_, 0, 1);
-  grid->addWidget(new QLabel("Poprawka ciśnienia akustycznego kalibratora: "), 1, 0);
+  grid->addWidget(correction, 1, 0);
   grid->addLayout(steps, 1, 1);
   grid->addWidget(new QLabel("Wymagana wartość wskazania miernika: "), 2, 0);
   grid->addWidget(required_, 2, 1);
-  grid->addWidget(new QLabel("Zakres odniesienia miernika: "), 3, 0);
+  grid->addWidget(range, 3, 0);
   grid->addWidget(CBRangeRef, 3, 1, Qt::AlignLeft);
   grid->addWidget(ChBCalMeterOFF, 4, 0, 1, 2);
   auto* box = new QWidget;
@@ -242,7 +249,9 @@ QWidget* TFormModeCAL::BuildChannelChoice() {
   channelChoice_ = new QWidget;
   auto* row = new QHBoxLayout(channelChoice_);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(new QLabel("Zacznij od kanału:"));
+  auto* from = new QLabel("Zacznij od kanału:");
+  from->setBuddy(IntEditChannel);
+  row->addWidget(from);
   row->addWidget(IntEditChannel);
   row->addWidget(ChBOnlyOne);
   return channelChoice_;

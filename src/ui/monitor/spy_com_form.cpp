@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "ui/monitor/buf_view.h"
+#include "ui/widgets/spoken_names.h"
 
 namespace phonix::ui {
 namespace {
@@ -122,7 +123,7 @@ void TFormSpyCOM::BuildPane(int buffer) {
   pane.end = new QToolButton;
   pane.end->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
   pane.end->setToolTip("Idź na koniec bufora");
-  pane.end->setAccessibleName(pane.end->toolTip());
+  pane.end->setAccessibleName(pane.end->toolTip() + ": " + spy_.Title(buffer));
   pane.record = new QToolButton;
   pane.record->setCheckable(true);
   pane.record->setChecked(true);
@@ -434,14 +435,21 @@ void TFormSpyCOM::ShowSettings() {
     chars->addWidget(new QLabel("Formatowanie znaków:"));
     parts[b].hex = new QCheckBox("Hex");
     parts[b].ascii = new QCheckBox("ASCII");
+    // Both buffers have the same choices: each says whose it is.
+    const QString whose = " (" + spy_.Title(b) + ")";
+    parts[b].hex->setAccessibleName(parts[b].hex->text() + whose);
+    parts[b].ascii->setAccessibleName(parts[b].ascii->text() + whose);
     parts[b].hex->setChecked(ViewModeOf(spy_.ViewWord(), b) & vbHex);
     parts[b].ascii->setChecked(ViewModeOf(spy_.ViewWord(), b) & vbChars);
     chars->addWidget(parts[b].hex);
     chars->addWidget(parts[b].ascii);
     form->addLayout(chars);
     auto* frames = new QHBoxLayout;
-    frames->addWidget(new QLabel("Formatowanie ramek:"));
-    parts[b].format = new QComboBox;
+    auto* formatLabel = new QLabel("Formatowanie ramek:");
+    frames->addWidget(formatLabel);
+    parts[b].format = new TSpokenCombo;
+    formatLabel->setBuddy(parts[b].format);
+    parts[b].format->setAccessibleName("Formatowanie ramek" + whose);
     for (const char* f : kFormats) parts[b].format->addItem(f);
     parts[b].format->setCurrentIndex(FrameFormatOf(spy_.ViewWord(), b));
     frames->addWidget(parts[b].format);

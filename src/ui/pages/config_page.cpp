@@ -21,6 +21,7 @@
 #include "ui/pages/memo_text.h"
 #include "ui/pages/settings_panel.h"
 #include "ui/widgets/int_edit2.h"
+#include "ui/widgets/spoken_names.h"
 
 namespace phonix::ui {
 
@@ -72,7 +73,7 @@ TFrConfig::TFrConfig(TWorkspace& workspace, TQtFileDialogs& dialogs,
 
   auto* top = new QHBoxLayout;
   auto* caption = new QLabel(QStringLiteral("Kategoria:"));
-  CBCategory = new QComboBox;
+  CBCategory = new TSpokenCombo;
   CBCategory->setObjectName(QStringLiteral("CBCategory"));
   for (const char* name : kConfigCategoryNames) CBCategory->addItem(QString::fromUtf8(name));
   caption->setBuddy(CBCategory);

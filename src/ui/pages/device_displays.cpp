@@ -31,7 +31,7 @@ QPixmap LampPicture(TLamp lamp) {
 
 TLevelDisplay::TLevelDisplay(QWidget* parent) : QWidget(parent) {
   setObjectName("DispMeter");
-  setAccessibleName("DispMeter");
+  Speak();
   setToolTip("Wynik pomiaru wartości chwilowej");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -54,7 +54,15 @@ void TLevelDisplay::Show(const QString& levelText, bool overload, bool batteryLo
   overload_ = overload;
   batteryLow_ = batteryLow;
   lamp_ = lamp;
+  Speak();
   update();
+}
+
+void TLevelDisplay::Speak() {
+  QString spoken = "L " + levelText_.simplified();
+  if (overload_) spoken += ", OVER";
+  if (batteryLow_) spoken += ", BAT";
+  setAccessibleName(spoken);
 }
 
 void TLevelDisplay::paintEvent(QPaintEvent*) {
@@ -90,7 +98,7 @@ void TLevelDisplay::paintEvent(QPaintEvent*) {
 
 TAnalyserDisplay::TAnalyserDisplay(QWidget* parent) : QWidget(parent) {
   setObjectName("DispAnalyzer");
-  setAccessibleName("DispAnalyzer");
+  setAccessibleName("Rozkład widmowy wyniku pomiaru");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-#include "devices/panel/panel_display.h"
 #include "devices/panel/analyser_bars.h"
+#include "devices/panel/panel_display.h"
 
 namespace phonix::ui {
 
@@ -23,6 +23,9 @@ class TLevelDisplay : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // What a screen reader reads: the level and the warnings shown over it.
+  void Speak();
+
   QString levelText_;
   bool overload_ = false;
   bool batteryLow_ = false;

@@ -26,7 +26,9 @@
 #include "ui/dialogs/mode_cal.h"
 #include "ui/pages/device_displays.h"
 #include "ui/pages/port_icons.h"
+#include "ui/widgets/hover_buttons.h"
 #include "ui/widgets/mplx_strip.h"
+#include "ui/widgets/spoken_names.h"
 
 namespace phonix::ui {
 namespace {
@@ -36,10 +38,18 @@ const QString kActiveMark = QString::fromUtf8("\u25CF");
 const QString kConfigOK = QString::fromUtf8("\u2713");
 const QString kConfigNotOK = QString::fromUtf8("\u2026");
 
+// The code name only: a screen reader reads the caption, the label or the name given below.
 template <typename T>
 T* Named(T* widget, const char* name) {
   widget->setObjectName(name);
-  widget->setAccessibleName(name);
+  return widget;
+}
+
+// Both groups have a type and a port selector and the port buttons; each is
+// named with the instrument it serves, which is how a person tells them apart.
+template <typename T>
+T* SpokenAs(T* widget, const char* name) {
+  widget->setAccessibleName(QString::fromUtf8(name));
   return widget;
 }
 
@@ -50,7 +60,7 @@ QPushButton* Button(const char* name, const QString& text, const QString& hint =
 }
 
 QComboBox* Combo(const char* name, const QString& hint = {}) {
-  auto* combo = Named(new QComboBox, name);
+  auto* combo = Named(new TSpokenCombo, name);
   combo->setToolTip(hint);
   combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   return combo;
@@ -125,14 +135,21 @@ TFrDevice::~TFrDevice() {
 }
 
 QWidget* TFrDevice::BuildMplxGroup() {
-  CBProtocolMplx = Combo("CBProtocolMplx", "Typ zastosowanego multipleksera");
+  CBProtocolMplx =
+      SpokenAs(Combo("CBProtocolMplx", "Typ zastosowanego multipleksera"), "Typ multipleksera");
   CBProtocolMplx->addItem("KMX-20");
-  CBComMplx = Combo("CBComMplx", "Wybór portu komunikacji z multiplekserem");
+  CBComMplx = SpokenAs(Combo("CBComMplx", "Wybór portu komunikacji z multiplekserem"),
+                       "Port komunikacji multipleksera");
   connect(CBComMplx, &QComboBox::activated, this,
           [this](int i) { panel_.SelectMplxPort(CBComMplx->itemText(i)); });
-  BtnComMplxOFF = Button("BtnComMplxOFF", "Rozłącz", "Rozłącza połączenie z multiplekserem");
-  BtnComMplxON = Button("BtnComMplxON", "Wznów", "Wznawia połączenie z multiplekserem");
-  BtnAutoMplxCOM = Button("BtnAutoMplxCOM", "Znajdź automatycznie", "Znajduje port Multipleksera");
+  BtnComMplxOFF =
+      SpokenAs(Button("BtnComMplxOFF", "Rozłącz", "Rozłącza połączenie z multiplekserem"),
+               "Rozłącz multiplekser");
+  BtnComMplxON = SpokenAs(Button("BtnComMplxON", "Wznów", "Wznawia połączenie z multiplekserem"),
+                          "Wznów multiplekser");
+  BtnAutoMplxCOM =
+      SpokenAs(Button("BtnAutoMplxCOM", "Znajdź automatycznie", "Znajduje port Multipleksera"),
+               "Znajdź automatycznie port multipleksera");
   connect(BtnComMplxOFF, &QPushButton::clicked, &panel_, &TDevicePanel::MplxDisconnect);
   connect(BtnComMplxON, &QPushButton::clicked, &panel_, &TDevicePanel::MplxReconnect);
   connect(BtnAutoMplxCOM, &QPushButton::clicked, this, [this] { SearchPort(BtnAutoMplxCOM); });
@@ -162,10 +179,14 @@ QWidget* TFrDevice::BuildMplxGroup() {
   strip_ = new TMplxWidget(stripModel_);
 
   auto* ports = new QHBoxLayout;
-  ports->addWidget(Label("LProtocolMplx", "Typ przyrządu:"));
+  auto* typeLabel = Label("LProtocolMplx", "Typ przyrządu:");
+  typeLabel->setBuddy(CBProtocolMplx);
+  ports->addWidget(typeLabel);
   ports->addWidget(CBProtocolMplx);
   ports->addSpacing(12);
-  ports->addWidget(Label("LComMplx", "Port komunikacji:"));
+  auto* portLabel = Label("LComMplx", "Port komunikacji:");
+  portLabel->setBuddy(CBComMplx);
+  ports->addWidget(portLabel);
   auto* mplxIcon = Named(new QLabel, "ImageComMplx");
   mplxIcon->setPixmap(PortPicture(TPortKind::Serial));
   ports->addWidget(mplxIcon);
@@ -197,6 +218,8 @@ QWidget* TFrDevice::BuildMplxGroup() {
 
 QWidget* TFrDevice::BuildCalibratorGroup() {
   EditCAL = Named(new QLineEdit, "EditCAL");
+  auto* nominal = Label("Label7", "Znamionowe ciśnienie\nakustyczne:");
+  NameByLabel(EditCAL, nominal);
   EditCAL->setMaxLength(10);
   EditCAL->setFixedWidth(EditCAL->fontMetrics().horizontalAdvance("134,0dB") + 16);
   EditCAL->installEventFilter(this);
@@ -215,8 +238,8 @@ QWidget* TFrDevice::BuildCalibratorGroup() {
     for (int sign : {1, -1}) {
       auto* button = new QToolButton;
       button->setObjectName(s.name);
-      button->setAccessibleName(QString(s.name) + (sign > 0 ? " +" : " -"));
       button->setToolTip((sign > 0 ? "+" : "-") + QString(s.text));
+      NameAfterHint(button);
       button->setArrowType(sign > 0 ? Qt::UpArrow : Qt::DownArrow);
       button->setFixedSize(18, 12);
       const double step = sign * s.step;
@@ -230,7 +253,7 @@ QWidget* TFrDevice::BuildCalibratorGroup() {
   }
   steps->addStretch(1);
   auto* group = new QVBoxLayout;
-  group->addWidget(Label("Label7", "Znamionowe ciśnienie\nakustyczne:"));
+  group->addWidget(nominal);
   group->addLayout(steps);
   return Group("Kalibrator akustyczny:", group);
 }
@@ -240,7 +263,8 @@ QWidget* TFrDevice::BuildModePanel() {
   LLevelActive = Label("LLevelActive", kActiveMark);
   LLevelConfig = Label("LLevelConfig", "Konfiguracja OK");
   LLevelConfigMark = Label("LLevelConfigMark", kConfigOK);
-  BtnSetModeMeter = Button("BtnSetModeMeter", "Ustaw", "Ustawia tryb miernika");
+  BtnSetModeMeter =
+      SpokenAs(Button("BtnSetModeMeter", "Ustaw", "Ustawia tryb miernika"), "Ustaw tryb miernika");
   connect(BtnSetModeMeter, &QPushButton::clicked, &panel_, &TDevicePanel::SetLevelModeClick);
   LAnalyserMode = Label("LAnalyserMode", "Tryb analizatora");
   LAnalyserActive = Label("LAnalyserActive", kActiveMark);
@@ -250,7 +274,8 @@ QWidget* TFrDevice::BuildModePanel() {
   RBBandTct = Named(new QRadioButton("pasma 1/3 oktawowe"), "RBBandTct");
   connect(RBBandOct, &QRadioButton::clicked, this, [this] { panel_.SelectBand(1); });
   connect(RBBandTct, &QRadioButton::clicked, this, [this] { panel_.SelectBand(2); });
-  BtnSetModeAnalyzer = Button("BtnSetModeAnalyzer", "Ustaw", "Ustawia tryb analizatora");
+  BtnSetModeAnalyzer = SpokenAs(Button("BtnSetModeAnalyzer", "Ustaw", "Ustawia tryb analizatora"),
+                                "Ustaw tryb analizatora");
   connect(BtnSetModeAnalyzer, &QPushButton::clicked, &panel_, &TDevicePanel::SetAnalyserModeClick);
   for (QLabel* mark : {LLevelActive, LLevelConfigMark, LAnalyserActive, LAnalyserConfigMark}) {
     mark->setFixedWidth(mark->fontMetrics().horizontalAdvance(kActiveMark) + 6);
@@ -286,29 +311,35 @@ QWidget* TFrDevice::BuildModePanel() {
 }
 
 QWidget* TFrDevice::BuildMeterGroup() {
-  CBProtocolMeter = Combo("CBProtocolMeter", "Wybór typu miernika");
+  CBProtocolMeter = SpokenAs(Combo("CBProtocolMeter", "Wybór typu miernika"), "Typ miernika");
   for (const char* type : kMeterTypes) CBProtocolMeter->addItem(type);
   connect(CBProtocolMeter, &QComboBox::activated, &panel_, &TDevicePanel::SelectMeterType);
   LComMeter = Label("LComMeter", "Port komunikacji:");
   CBComMeter = Combo("CBComMeter");
+  LComMeter->setBuddy(CBComMeter);
   connect(CBComMeter, &QComboBox::activated, &panel_, &TDevicePanel::SelectMeterChoice);
-  BtnComMeterOFF = Button("BtnComMeterOFF", "Rozłącz", "Rozłącza połączenie z miernikiem");
-  BtnComMeterON = Button("BtnComMeterON", "Wznów", "Wznawia połączenie z miernikiem");
-  BtnAutoMeterCOM = Button("BtnAutoMeterCOM", "Znajdź automatycznie", "Znajduje port Miernika");
+  BtnComMeterOFF = SpokenAs(Button("BtnComMeterOFF", "Rozłącz", "Rozłącza połączenie z miernikiem"),
+                            "Rozłącz miernik");
+  BtnComMeterON = SpokenAs(Button("BtnComMeterON", "Wznów", "Wznawia połączenie z miernikiem"),
+                           "Wznów miernik");
+  BtnAutoMeterCOM =
+      SpokenAs(Button("BtnAutoMeterCOM", "Znajdź automatycznie", "Znajduje port Miernika"),
+               "Znajdź automatycznie port miernika");
   connect(BtnComMeterOFF, &QPushButton::clicked, &panel_, &TDevicePanel::MeterDisconnect);
   connect(BtnComMeterON, &QPushButton::clicked, &panel_, &TDevicePanel::MeterReconnect);
   connect(BtnAutoMeterCOM, &QPushButton::clicked, this, [this] { SearchPort(BtnAutoMeterCOM); });
   LabelBR1 = Label("LabelBR1", "Prędkość");
   LabelBR2 = Label("LabelBR2", "transmisji:");
-  CBBaudRate = Combo("CBBaudRate", "Prędkość transmisji miernika");
+  CBBaudRate = SpokenAs(Combo("CBBaudRate", "Prędkość transmisji miernika"), "Prędkość transmisji");
+  LabelBR1->setBuddy(CBBaudRate);
   for (int b = 0; b < kBaudCount; ++b)
     CBBaudRate->addItem(QString::fromStdString(BaudText(static_cast<TBaudRate>(b))));
   connect(CBBaudRate, &QComboBox::activated, &panel_, &TDevicePanel::SelectBaudRate);
-  BtnPortParam = Button("BtnPortParam", QString());
+  BtnPortParam = SpokenAs(Button("BtnPortParam", QString()), "Parametry portu szeregowego");
   connect(BtnPortParam, &QPushButton::clicked, this, &TFrDevice::EditPortParams);
   BtnQueueMeter = Button("BtnQueueMeter", "kolejka zadań oczekujących");
   connect(BtnQueueMeter, &QPushButton::clicked, &panel_, &TDevicePanel::ShowQueue);
-  CBRange = Combo("CBRange");
+  CBRange = SpokenAs(Combo("CBRange"), "Zakres pomiarowy");
   connect(CBRange, &QComboBox::activated, &panel_, &TDevicePanel::SelectRange);
   BtnSTART = Button("BtnSTART", "Start", "Uruchom pomiar");
   BtnSTOP = Button("BtnSTOP", "Stop", "Zatrzymaj pomiar");
@@ -351,6 +382,7 @@ QWidget* TFrDevice::BuildMeterGroup() {
 
   auto* run = new QHBoxLayout;
   auto* rangeLabel = Label("LRange", "Zakres\npomiarowy");
+  rangeLabel->setBuddy(CBRange);
   run->addWidget(rangeLabel);
   run->addWidget(CBRange);
   run->addStretch(1);
@@ -393,6 +425,8 @@ void TFrDevice::ShowMplx(const TPanelDisplay& d) {
   BtnRight->setEnabled(d.arrowsEnabled);
   BtnLeft->setToolTip(d.leftHint);
   BtnRight->setToolTip(d.rightHint);
+  NameAfterHint(BtnLeft);
+  NameAfterHint(BtnRight);
   strip_->setEnabled(d.stripEnabled);
   if (!EditCAL->isModified()) EditCAL->setText(d.calibratorText);
 }
@@ -403,11 +437,13 @@ void TFrDevice::ShowMeter(const TPanelDisplay& d) {
     CBProtocolMeter->setCurrentIndex(d.meterType);
   }
   CBProtocolMeter->setEnabled(d.runControlsEnabled);
+  const bool serial = MeterDriver(static_cast<TMeterType>(d.meterType)).LinkKind() != lkUsbDevice;
   LComMeter->setText(d.meterPortLabel);
+  // Over USB the selector chooses the meter itself.
+  CBComMeter->setAccessibleName(serial ? "Port komunikacji miernika" : "Miernik");
   CBComMeter->setToolTip(d.meterPortHint);
   Fill(CBComMeter, d.meterPorts, d.meterPortIndex);
   CBComMeter->setEnabled(d.runControlsEnabled);
-  const bool serial = MeterDriver(static_cast<TMeterType>(d.meterType)).LinkKind() != lkUsbDevice;
   ShowMeterPortIcon(serial);
   BtnComMeterOFF->setVisible(serial && d.meterPortChosen);
   BtnComMeterON->setVisible(serial && d.meterPortChosen);

@@ -188,6 +188,9 @@ TFrEnvir::TFrEnvir(TWorkspace& workspace, TSoundPower& power, TQtFileDialogs& di
   BtnCorrErase->setObjectName(QStringLiteral("BtnCorrErase"));
   BtnCorrOpen->setObjectName(QStringLiteral("BtnCorrOpen"));
   BtnCorrSave->setObjectName(QStringLiteral("BtnCorrSave"));
+  // The window's tool bar has its own "Otwórz" and "Zachowaj".
+  BtnCorrOpen->setAccessibleName(QStringLiteral("Otwórz tabelę poprawek"));
+  BtnCorrSave->setAccessibleName(QStringLiteral("Zachowaj tabelę poprawek"));
   corrButtons->addWidget(BtnCorrErase);
   corrButtons->addWidget(BtnCorrOpen);
   corrButtons->addWidget(BtnCorrSave);

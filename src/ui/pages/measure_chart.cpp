@@ -149,7 +149,7 @@ QImage MeasureChartPicture(const TChartData& data, const TChartScale& scale, boo
 TMeasureChart::TMeasureChart(const TMeasureGrid& grid, QWidget* parent)
     : QWidget(parent), grid_(grid) {
   setObjectName("ImChart");
-  setAccessibleName("ImChart");
+  setAccessibleName("Wykres wyników");
   setMouseTracking(true);
   setMinimumHeight(78);
   QFont bold = font();

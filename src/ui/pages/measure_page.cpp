@@ -29,6 +29,7 @@
 #include "ui/pages/measure_chart.h"
 #include "ui/pages/measure_table.h"
 #include "ui/widgets/band_acoustic.h"
+#include "ui/widgets/spoken_names.h"
 
 namespace phonix::ui {
 namespace {
@@ -102,7 +103,7 @@ TFrMeasure::TFrMeasure(TMeasureStation& station, TFileDialogs& dialogs,
   buttons->addWidget(PanelStartStop);
   BtnGoCurrentMeas = new QPushButton("Idź do aktualnie\nmierzonego");
   BtnGoCurrentMeas->setObjectName("BtnGoCurrentMeas");
-  BtnGoCurrentMeas->setAccessibleName("BtnGoCurrentMeas");
+  BtnGoCurrentMeas->setAccessibleName(Spoken(BtnGoCurrentMeas->text()));
   BtnGoCurrentMeas->hide();
   connect(BtnGoCurrentMeas, &QPushButton::clicked, this,
           [this] { station_.sequencer.BtnGoCurrentMeasClick(); });
@@ -159,25 +160,21 @@ void TFrMeasure::BuildStartStop(QWidget* panel) {
   layout->setContentsMargins(0, 0, 0, 0);
   LabelPomiar = new QLabel("Pomiar");
   LabelPomiar->setObjectName("LabelPomiar");
-  LabelPomiar->setAccessibleName("LabelPomiar");
   QFont bold = LabelPomiar->font();
   bold.setBold(true);
   LabelPomiar->setFont(bold);
   LabelPomiar->installEventFilter(this);
   LProgress = new QLabel("0%");
   LProgress->setObjectName("LProgress");
-  LProgress->setAccessibleName("LProgress");
   LProgress->setToolTip("Postęp procesu pomiaru");
   LProgress->setMinimumWidth(QFontMetrics(bold).horizontalAdvance("100,0%") + 4);
   LProgress->setFont(bold);
   BtnSTART = new QPushButton("START");
   BtnSTART->setObjectName("BtnSTART");
-  BtnSTART->setAccessibleName("BtnSTART");
   BtnSTART->setToolTip(kStartHint);
   BtnSTART->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   BtnSTOP = new QPushButton("STOP");
   BtnSTOP->setObjectName("BtnSTOP");
-  BtnSTOP->setAccessibleName("BtnSTOP");
   BtnSTOP->setToolTip("Zatrzymaj pomiar");
   BtnSTOP->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
   BtnSTOP->setEnabled(false);
@@ -194,9 +191,9 @@ void TFrMeasure::BuildStartStop(QWidget* panel) {
 
 void TFrMeasure::BuildShowType(QWidget* panel) {
   auto* layout = static_cast<QHBoxLayout*>(panel->layout());
-  CBShowType = new QComboBox;
+  CBShowType = new TSpokenCombo;
   CBShowType->setObjectName("CBShowType");
-  CBShowType->setAccessibleName("CBShowType");
+  CBShowType->setAccessibleName("Tryb prezentacji");
   CBShowType->setToolTip("Wybór trybu prezentacji");
   QFont bold = CBShowType->font();
   bold.setBold(true);
@@ -206,8 +203,9 @@ void TFrMeasure::BuildShowType(QWidget* panel) {
     Rebuild();
   });
   LabelBand = new QLabel("Pasmo:");
-  Band = new TBandAcoustic(nullptr, "Pasmo:");
+  Band = new TBandAcoustic(nullptr, LabelBand->text());
   Band->setObjectName("Band");
+  LabelBand->setBuddy(Band);
   Band->setToolTip("Wybór pasma");
   connect(Band, &TBandAcoustic::OnChange, this, [this] {
     grid_.SetBand(Band->BandRange());
@@ -215,8 +213,8 @@ void TFrMeasure::BuildShowType(QWidget* panel) {
   });
   PExclamation = new QLabel;
   PExclamation->setObjectName("PExclamation");
-  PExclamation->setAccessibleName("PExclamation");
   PExclamation->setToolTip("Przekroczony zakres pomiarowy");
+  PExclamation->setAccessibleName(PExclamation->toolTip());
   PExclamation->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
   PExclamation->hide();
   layout->addSpacing(8);

@@ -251,7 +251,7 @@ bool TMeasureCellDelegate::eventFilter(QObject* object, QEvent* event) {
 TMeasureTableView::TMeasureTableView(TMeasureGrid& grid, QWidget* parent)
     : QTableView(parent), grid_(grid) {
   setObjectName("SGData");
-  setAccessibleName("SGData");
+  setAccessibleName("Tabela wyników");
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);

@@ -122,7 +122,14 @@ TFrReport::TFrReport(TReportPageHost& host, QWidget* parent) : QWidget(parent), 
   arrangement->addSeparator();
   for (const char* name : {"BtnMemoUpDown", "BtnMemoLeftRight", "BtnMemoAuto", "BtnMemoUser"})
     add(arrangement, name);
+  // The window's tool bar has its own "Zachowaj".
+  commands->widgetForAction(save)->setAccessibleName(QStringLiteral("Zachowaj raport"));
   for (QToolBar* bar : {commands, arrangement}) bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // The button that folds out the buttons of a narrow row is Qt's own, nameless.
+  for (const auto& [bar, name] :
+       {std::pair{commands, "Więcej poleceń raportu"}, {arrangement, "Więcej układów raportu"}})
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+      more->setAccessibleName(QString::fromUtf8(name));
 
   MemoHeader = Memo("MemoHeader", "Nagłówek raportu", true);
   MemoHeader->setFixedHeight(kLogoBox + 2 * MemoHeader->frameWidth());

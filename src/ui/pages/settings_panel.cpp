@@ -18,6 +18,7 @@
 #include "core/surfaces.h"
 #include "measure/settings_rules.h"
 #include "ui/widgets/band_acoustic.h"
+#include "ui/widgets/spoken_names.h"
 
 namespace phonix::ui {
 
@@ -31,20 +32,24 @@ QString Q(const std::string& text) {
 
 TSettingsPanel::TSettingsPanel(TSettingsEditor& editor, QFormLayout* form, QWidget* owner)
     : QObject(owner), editor_(editor), owner_(owner) {
-  CBStandard = new QComboBox;
+  CBStandard = new TSpokenCombo;
   CBStandard->setObjectName("CBStandard");
   for (int i = 0; i <= static_cast<int>(ts60076_2017); ++i) {
     CBStandard->addItem(Q(StandardName(StandardFromIndex(i))));
   }
   connect(CBStandard, &QComboBox::activated, this, [this](int i) { editor_.SetStandard(i); });
   // The short captions: the edit side is the narrower one.
-  form->addRow(new QLabel("Wymagania:"), CBStandard);
+  auto* standard = new QLabel("Wymagania:");
+  standard->setBuddy(CBStandard);
+  form->addRow(standard, CBStandard);
 
-  CBAreaType = new QComboBox;
+  CBAreaType = new TSpokenCombo;
   CBAreaType->setObjectName("CBAreaType");
   for (int i = 0; i <= kAreaTypeMax; ++i) CBAreaType->addItem(Q(AreaTypeName(i)));
   connect(CBAreaType, &QComboBox::activated, this, [this](int i) { editor_.SetAreaType(i); });
-  form->addRow(new QLabel("Powierzchnia:"), CBAreaType);
+  auto* area = new QLabel("Powierzchnia:");
+  area->setBuddy(CBAreaType);
+  form->addRow(area, CBAreaType);
 
   auto* sizes = new QWidget;
   auto* sizeRow = new QHBoxLayout(sizes);
@@ -65,6 +70,7 @@ TSettingsPanel::TSettingsPanel(TSettingsEditor& editor, QFormLayout* form, QWidg
   form->addRow(QString(), LabelEditArea);
   CaptionDevMax = new QLabel("σ<sub>omc max</sub> [dB]:");
   form->addRow(CaptionDevMax, DecimalEdit(dfDevMax, "EDevMax"));
+  decimals_[dfDevMax]->setAccessibleName(QString::fromUtf8("σomc max [dB]:"));
 
   RGBandChoice = new QGroupBox("Zakres widmowy:");
   auto* choices = new QVBoxLayout(RGBandChoice);
@@ -101,11 +107,23 @@ TSettingsPanel::TSettingsPanel(TSettingsEditor& editor, QFormLayout* form, QWidg
 
 QLineEdit* TSettingsPanel::DecimalEdit(TDecimalField field, const QString& name) {
   auto* edit = new QLineEdit;
-  edit->setAccessibleName(name);
+  edit->setObjectName(name);
   edit->setMaximumWidth(60);
   edit->installEventFilter(this);
   decimals_[field] = edit;
   return edit;
+}
+
+void TSettingsPanel::SpeakSizes() {
+  // The box sizes share one caption ("2a × 2b × c [m]:"): each field reads its own factor.
+  const QString caption = CaptionEditSize->text();
+  const QStringList factors = QString(caption).remove(" [m]:").split(QString::fromUtf8(" × "));
+  if (factors.size() != 3) {
+    decimals_[dfRadius]->setAccessibleName(caption);
+    return;
+  }
+  const TDecimalField fields[] = {dfRadius, dfDimY, dfDimZ};
+  for (int i = 0; i < 3; ++i) decimals_[fields[i]]->setAccessibleName(factors[i] + " [m]");
 }
 
 bool TSettingsPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -147,6 +165,7 @@ void TSettingsPanel::ShowValues() {
   }
   CBAreaType->setCurrentIndex(edits.AreaType());
   CaptionEditSize->setText(Q(edits.SizeCaption()));
+  SpeakSizes();
   for (int f = 0; f < kDecimalFieldCount; ++f) {
     decimals_[static_cast<std::size_t>(f)]->setText(
         Q(edits.DecimalText(static_cast<TDecimalField>(f))));

@@ -35,6 +35,8 @@ class TSettingsPanel : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Names the size fields after the caption of the current surface.
+  void SpeakSizes();
   QLineEdit* DecimalEdit(TDecimalField field, const QString& name);
 
   TSettingsEditor& editor_;

@@ -9,10 +9,9 @@ namespace phonix::ui {
 
 namespace {
 
-QToolButton* MakeArrow(Qt::ArrowType type, const char* name, QWidget* parent) {
+QToolButton* MakeArrow(Qt::ArrowType type, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setArrowType(type);
-  button->setAccessibleName(QString::fromUtf8(name));
   button->setAutoRepeat(true);
   button->setAutoRepeatDelay(400);
   button->setAutoRepeatInterval(100);
@@ -23,10 +22,10 @@ QToolButton* MakeArrow(Qt::ArrowType type, const char* name, QWidget* parent) {
 }  // namespace
 
 TArrowEdit::TArrowEdit(const TArrows& arrows, const QString& caption, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), arrows_(arrows) {
   edit_ = new QLineEdit(this);
-  less_ = MakeArrow(arrows.less, arrows.lessName, this);
-  more_ = MakeArrow(arrows.more, arrows.moreName, this);
+  less_ = MakeArrow(arrows.less, this);
+  more_ = MakeArrow(arrows.more, this);
   SetAccessibleCaption(caption);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -54,6 +53,11 @@ TArrowEdit::TArrowEdit(const TArrows& arrows, const QString& caption, QWidget* p
 void TArrowEdit::SetAccessibleCaption(const QString& caption) {
   setAccessibleName(caption);
   edit_->setAccessibleName(caption);
+  // A page holds several of these fields: each arrow says whose it is.
+  QString field = caption;
+  if (field.endsWith(':')) field.chop(1);
+  less_->setAccessibleName(QString::fromUtf8(arrows_.lessName) + " (" + field + ")");
+  more_->setAccessibleName(QString::fromUtf8(arrows_.moreName) + " (" + field + ")");
 }
 
 void TArrowEdit::ShowText(const QString& text) {

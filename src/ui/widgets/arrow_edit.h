@@ -16,7 +16,7 @@ class TArrowEdit : public QWidget {
 
  public:
   QLineEdit* Edit() const { return edit_; }
-  // The name screen readers give the field; the arrows keep their own.
+  // The name screen readers give the field; the arrows are named after it.
   void SetAccessibleCaption(const QString& caption);
 
  protected:
@@ -48,6 +48,7 @@ class TArrowEdit : public QWidget {
   void Commit();
   void OnTextEdited(const QString& text);
 
+  TArrows arrows_;
   QLineEdit* edit_;
   QToolButton* less_;
   QToolButton* more_;

@@ -87,6 +87,15 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+// The lamp as a person reads it.
+QString LampText(const TOneMplx& channel) {
+  const char* state = !channel.Enabled() ? "niedostępny"
+                      : !channel.Used()  ? "nieużywany"
+                      : channel.LEDON()  ? "włączony"
+                                         : "wyłączony";
+  return "Kanał " + QString::number(channel.Number()) + ": " + QString::fromUtf8(state);
+}
+
 }  // namespace
 
 QPixmap MplxPicture(const QString& name) {
@@ -136,7 +145,8 @@ void TOneMplxWidget::Sync() {
   toggle_->setToolTip(Q(channel_.ToggleHint()));
   toggle_->setAccessibleName(Q(channel_.ToggleHint()));
   ledFocus_->setEnabled(channel_.LEDFocusEnabled());
-  ledFocus_->setAccessibleName(Q(channel_.ToggleHint()));
+  // The keyboard's way to the lamp reads as the lamp; the toggle under it says what it does.
+  ledFocus_->setAccessibleName(LampText(channel_));
   useFocus_->setEnabled(channel_.Enabled());
   useFocus_->setAccessibleName(Q(channel_.UseHint()));
   update();

@@ -679,6 +679,7 @@ void TFormPHNX::ShowDeviceStatus(const TPanelDisplay& d) {
   if (PStatus1 == nullptr) return;
   const auto show = [](QLabel* panel, const QString& text, bool error) {
     panel->setText(text);
+    panel->setAccessibleName(panel->toolTip() + ": " + text);
     panel->setStyleSheet(error ? "color: red" : "color: navy");
   };
   show(PStatus1, d.mplxStatus, d.mplxStatusError);
