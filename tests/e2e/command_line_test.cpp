@@ -13,6 +13,7 @@
 
 #include "app/single_instance.h"
 #include "core_app.h"
+#include "private_home.h"
 
 namespace phonix {
 namespace {
@@ -28,10 +29,7 @@ class CommandLine : public ::testing::Test {
     ASSERT_TRUE(home.isValid());
     QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    QProcessEnvironment env = test::PrivateHome(home.path());
     program.setProcessEnvironment(env);
     program.setProgram(qEnvironmentVariable("PHONIX_BIN_DIR") + "/phonix-station");
     // Made once the runtime folder is set: its lock file lives there.

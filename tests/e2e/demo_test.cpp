@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include "core_app.h"
+#include "private_home.h"
 
 namespace phonix {
 namespace {
@@ -29,10 +30,7 @@ class DemoMode : public ::testing::Test {
     CoreApp();
     ASSERT_TRUE(home.isValid());
     mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    QProcessEnvironment env = test::PrivateHome(home.path());
     env.insert("XDG_RUNTIME_DIR", home.path());
     env.insert("PHONIX_DEMO_TEST_MARK", mark);
     program.setProcessEnvironment(env);

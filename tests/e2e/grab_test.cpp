@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "core_app.h"
+#include "private_home.h"
 
 namespace phonix {
 namespace {
@@ -25,10 +26,7 @@ class GrabRun : public ::testing::Test {
   void SetUp() override {
     CoreApp();
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    QProcessEnvironment env = test::PrivateHome(home.path());
     env.insert("XDG_RUNTIME_DIR", home.path());
     program.setProcessEnvironment(env);
     program.setProgram(qEnvironmentVariable("PHONIX_BIN_DIR") + "/phonix-station");
@@ -57,7 +55,8 @@ TEST_F(GrabRun, UnreadableFileIsNotReadAgainAndAgain) {
   ASSERT_TRUE(program.waitForFinished(kPatienceMs)) << "still asking";
   const QString err = QString::fromUtf8(program.readAllStandardError());
   EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
-  EXPECT_EQ(err.count("Wystąpił błąd podczas odczytu pliku:\r\n" + damaged), 1) << err.toStdString();
+  EXPECT_EQ(err.count("Wystąpił błąd podczas odczytu pliku:\r\n" + damaged), 1)
+      << err.toStdString();
   EXPECT_TRUE(QFile::exists(picture));
 }
 

@@ -24,6 +24,7 @@
 #include "files/defaults_file.h"
 #include "files/record_file.h"
 #include "files/tdata_file.h"
+#include "private_home.h"
 #include "report/build_report.h"
 #include "report/text_width.h"
 #include "scripted_confirmation.h"
@@ -350,9 +351,7 @@ TEST_F(PhonixToolTest, ReportPrintsMeteoCorrectionsAndUncertainty) {
   dialogs.path = places.dataFolder + "/warunki.apm";
   ASSERT_TRUE(commands.SaveFile(root, true, true));
   const QString home = dir.filePath("dom");
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("HOME", home);
-  environment.insert("XDG_CONFIG_HOME", home + "/.config");
+  QProcessEnvironment environment = test::PrivateHome(home);
   {
     QSettings store(home + "/.config/VELARIS/Phonix Station.ini", QSettings::IniFormat);
     const double sigma = 0.4;
@@ -366,8 +365,7 @@ TEST_F(PhonixToolTest, ReportPrintsMeteoCorrectionsAndUncertainty) {
   const std::string corrected = FormatF1(root->GetLwA() - 0.1);
   for (const std::string& line :
        {std::string("\n C1: \t\t-0,1dB\n C2: \t\t0,0dB\n Lw + C1 + C2: \n"),
-        "\n LwA + C1 + C2: \t" + corrected + "dB\n",
-        "\n zakres A \t" + lwa + "dB\n",
+        "\n LwA + C1 + C2: \t" + corrected + "dB\n", "\n zakres A \t" + lwa + "dB\n",
         std::string("\n odchylenie standardowe odtwarzalności: \t0,4dB\n")}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n---\n" << run.out;
   }
@@ -389,9 +387,7 @@ TEST_F(PhonixToolTest, ReportOfAPatternNamesThePatternFileInFull) {
   dialogs.path = places.dataFolder + "/wzorzec.apm";
   ASSERT_TRUE(commands.SaveFile(root, true, true));
   const QString home = dir.filePath("dom");
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("HOME", home);
-  environment.insert("XDG_CONFIG_HOME", home + "/.config");
+  QProcessEnvironment environment = test::PrivateHome(home);
   environment.remove("XDG_DOCUMENTS_DIR");
 
   const TRun run = RunTool({"report", Q(dialogs.path)}, environment);

@@ -2,7 +2,6 @@
 // as the second one and must hand over its parameters and end. Several starts of
 // the real program at the same moment leave exactly one of them running.
 
-#include "core_app.h"
 #include "app/single_instance.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +16,9 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
+
+#include "core_app.h"
+#include "private_home.h"
 
 namespace phonix {
 namespace {
@@ -122,10 +124,7 @@ class SimultaneousStarts : public ::testing::Test {
   void SetUp() override {
     CoreApp();
     ASSERT_TRUE(home.isValid());
-    env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    env = test::PrivateHome(home.path());
     env.insert("XDG_RUNTIME_DIR", PrivateRuntimeFolder(home));
   }
   void TearDown() override {
