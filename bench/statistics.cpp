@@ -57,7 +57,8 @@ void BM_UpdateStatisticsOneReading(benchmark::State& state) {
   const int p = positions - 1, s = series.NeedMeasureTime() - 1;
   TNotifySetMeasure handler = std::exchange(series.OnSetMeasure, nullptr);
   // One cell short of complete, as during a measurement: no results computed.
-  series.PutLevel(0, 0, kNoLevel, s);
+  // The cell is one the readings below never write, with a single position too.
+  series.PutLevel(0, 0, kNoLevel, 0);
   for (auto _ : state) {
     for (int b = 0; b < kBands; ++b) {
       series.PutLevel(p, b, 71.0, s);
