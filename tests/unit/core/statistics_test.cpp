@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/level_means.h"
@@ -264,6 +266,23 @@ TEST_F(StatisticsTest, EveryReadingKeepsTheDerivedCells) {
   // The third position's single level has no spread, but two samples: 0.0.
   EXPECT_DOUBLE_EQ(background.GetLevel(2, -1, -2), 0.0);
   EXPECT_TRUE(background.IsIncluded(2, -1, -2));
+}
+
+// A reading and the cells its statistics derive carry one time: the clock is
+// read once, however long the update takes.
+TEST_F(StatisticsTest, AReadingAndItsStatisticsReadTheClockOnce) {
+  TData* root = SmallObject(1, btOctave, 2);
+  TData& series = *Series(root, 1);
+  TDayCount seen = 0;
+  stats.OnUpdated = [&seen] {
+    seen = NowDays();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  };
+  series.PutLevel(0, 0, 70.0, 0);  // a band with its update
+  EXPECT_EQ(series.LastChangeTime(), seen);
+  // The update of the band totals, as the measurement asks for it.
+  stats.UpdateStatistics(&series, 0, -1, 0);
+  EXPECT_EQ(series.LastChangeTime(), seen);
 }
 
 TEST_F(StatisticsTest, SpectrumGivesBandTotalsPerSampleAndPosition) {
