@@ -18,6 +18,7 @@
 #include "devices/wait/event_wait.h"
 #include "measure/mplx.h"
 #include "measure/mplx_channel_strip.h"
+#include "qt_main.h"
 #include "ui/pages/device_page.h"
 
 namespace phonix {
@@ -32,15 +33,6 @@ double ProcessCpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "bench_device_page_readings";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
 }
 
 // phonix-sim beside the program's build folder, with the multiplexer and a QLM-9.
@@ -77,7 +69,6 @@ class TSimulator {
 };
 
 void BM_DevicePageReadings(benchmark::State& state) {
-  EnsureApplication();
   TSimulator sim;
   if (sim.mplx.isEmpty()) {
     state.SkipWithError("phonix-sim did not start");
@@ -139,3 +130,7 @@ BENCHMARK(BM_DevicePageReadings)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 
 }  // namespace
 }  // namespace phonix
+
+int main(int argc, char** argv) {
+  return phonix::bench::RunWithApplication<QApplication>(argc, argv);
+}

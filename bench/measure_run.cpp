@@ -16,6 +16,7 @@
 #include "app/measure_station.h"
 #include "devices/wait/event_wait.h"
 #include "measure/option_start_dialog.h"
+#include "qt_main.h"
 
 namespace phonix {
 namespace {
@@ -38,11 +39,6 @@ QString SimulatorPath() {
 }
 
 void BM_OneThirdOctaveRun(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "bench_measure_run";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication application(argc, argv);
-
   for (auto _ : state) {
     QProcess sim;
     sim.start(SimulatorPath(), {"--meter", "qlm5", "--time-scale", QString::number(kTimeScale),
@@ -115,3 +111,7 @@ BENCHMARK(BM_OneThirdOctaveRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRea
 
 }  // namespace
 }  // namespace phonix
+
+int main(int argc, char** argv) {
+  return phonix::bench::RunWithApplication<QCoreApplication>(argc, argv);
+}
