@@ -86,7 +86,7 @@ TSampleSums SumOverSamples(const TData& data, int p, int b) {
   const TLevelStore& store = data.Store();
   if (!store.Contains(p, b, 0)) return sums;
   // The store keeps these sums with every write: no pass over the samples.
-  const TLevelStore::TSampleSums& kept = store.SampleSums(p, b);
+  const TLevelStore::TSampleSums kept = store.SampleSums(p, b);
   sums.energy = TLevelStore::EnergyOf(kept.energy);
   sums.count = kept.count;
   sums.allEnergy = TLevelStore::EnergyOf(kept.allEnergy);

@@ -29,14 +29,16 @@ const std::array<TEnergySum, TLevelStore::kNoValue + 1>& FixedEnergies() {
 // it away. Unsigned sums wrap, so taking away is exact as well.
 void Account(TLevelStore::TSampleSums& sums, std::uint16_t raw, int sign) {
   const int tenths = raw & TLevelStore::kLevelMask;
-  const TEnergySum energy = FixedEnergies()[tenths];
+  const auto& fixed = FixedEnergies();
+  const TEnergySum energy = fixed[tenths];
+  const TEnergySum above = energy - fixed[0];
   const bool included = tenths != TLevelStore::kNoValue && (raw & TLevelStore::kIncludedBit) != 0;
   if (sign > 0) {
-    sums.allEnergy += energy;
+    sums.allEnergy += above;
     if (!included) return;
     sums.energy += energy;
   } else {
-    sums.allEnergy -= energy;
+    sums.allEnergy -= above;
     if (!included) return;
     sums.energy -= energy;
   }
@@ -92,8 +94,7 @@ void TLevelStore::AppendSample() {
   bytes_.resize(BytesFor(channelCount_, bandCount_, sampleCount_), 0);
   // The first new cell may share a byte with the last old one.
   for (int n = first, end = first + CellsPerSample(); n < end; ++n) WriteCell(n, 0);
-  // Every (ch, band) gains a sample at 0.0 dB, not included.
-  for (TSampleSums& sums : sums_) Account(sums, 0, 1);
+  // The new cells are 0.0 dB and not included: they change no kept sum.
 }
 
 void TLevelStore::ShrinkSamples(int sampleCount) {
@@ -135,23 +136,11 @@ void TLevelStore::SetCell(int n, std::uint16_t value) {
   WriteCell(n, value);
 }
 
-void TLevelStore::WriteCell(int n, std::uint16_t value) {
-  const std::size_t at = static_cast<std::size_t>(n) * 3 / 2;
-  if (n < 0 || at + 1 >= bytes_.size()) return;
-  value &= 0x0FFF;
-  if (n % 2 == 0) {
-    bytes_[at] = static_cast<std::uint8_t>(value);
-    bytes_[at + 1] = static_cast<std::uint8_t>((bytes_[at + 1] & 0xF0) | (value >> 8));
-  } else {
-    bytes_[at] = static_cast<std::uint8_t>((bytes_[at] & 0x0F) | ((value & 0x0F) << 4));
-    bytes_[at + 1] = static_cast<std::uint8_t>(value >> 4);
-  }
-}
-
-const TLevelStore::TSampleSums& TLevelStore::SampleSums(int ch, int band) const {
-  static const TSampleSums kNone;
-  if (ch < -1 || ch >= channelCount_ || band < -1 || band >= bandCount_) return kNone;
-  return sums_[static_cast<std::size_t>((ch + 1) + (channelCount_ + 1) * (band + 1))];
+TLevelStore::TSampleSums TLevelStore::SampleSums(int ch, int band) const {
+  if (ch < -1 || ch >= channelCount_ || band < -1 || band >= bandCount_) return {};
+  TSampleSums sums = sums_[static_cast<std::size_t>((ch + 1) + (channelCount_ + 1) * (band + 1))];
+  sums.allEnergy += static_cast<TEnergySum>(sampleCount_) * FixedEnergies()[0];
+  return sums;
 }
 
 void TLevelStore::RecountSums() {

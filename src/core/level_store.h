@@ -80,7 +80,7 @@ class TLevelStore {
   void SetCell(int n, std::uint16_t value);
 
   // The running sums of (ch, band); all zero for one outside the layout.
-  const TSampleSums& SampleSums(int ch, int band) const;
+  TSampleSums SampleSums(int ch, int band) const;
 
   int ChannelCount() const { return channelCount_; }
   int BandCount() const { return bandCount_; }
@@ -94,12 +94,25 @@ class TLevelStore {
  private:
   int CellsPerSample() const { return (channelCount_ + 1) * (bandCount_ + 1); }
   // The raw write alone, the sums untouched.
-  void WriteCell(int n, std::uint16_t value);
+  void WriteCell(int n, std::uint16_t value) {
+    const std::size_t at = static_cast<std::size_t>(n) * 3 / 2;
+    if (n < 0 || at + 1 >= bytes_.size()) return;
+    value &= 0x0FFF;
+    if (n % 2 == 0) {
+      bytes_[at] = static_cast<std::uint8_t>(value);
+      bytes_[at + 1] = static_cast<std::uint8_t>((bytes_[at + 1] & 0xF0) | (value >> 8));
+    } else {
+      bytes_[at] = static_cast<std::uint8_t>((bytes_[at] & 0x0F) | ((value & 0x0F) << 4));
+      bytes_[at + 1] = static_cast<std::uint8_t>(value >> 4);
+    }
+  }
   // Every running sum counted afresh (after a bulk change of the cells).
   void RecountSums();
 
   std::vector<std::uint8_t> bytes_;
-  // By (ch+1) + (channels+1)·(band+1); one for the empty layout.
+  // By (ch+1) + (channels+1)·(band+1); one for the empty layout. The energy
+  // of every sample is kept above that of a 0.0 dB cell, so that a new
+  // (zeroed) sample changes no sum.
   std::vector<TSampleSums> sums_ = std::vector<TSampleSums>(1);
   int channelCount_ = 0;
   int bandCount_ = 0;
