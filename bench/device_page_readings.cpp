@@ -16,6 +16,7 @@
 #include "devices/wait/event_wait.h"
 #include "measure/mplx.h"
 #include "measure/mplx_channel_strip.h"
+#include "qt_main.h"
 #include "ui/pages/device_page.h"
 
 namespace phonix {
@@ -32,22 +33,12 @@ double ProcessCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "bench_device_page_readings";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-}
-
 // A large fluctuation changes the shown level with nearly every reading, so
 // counting the changes counts the readings.
 const QStringList kSimOptions = {"--meter",       "qlm9", "--channels",   "4",
                                  "--fluctuation", "3",    "--time-scale", QString::number(kTimeScale)};
 
 void BM_DevicePageReadings(benchmark::State& state) {
-  EnsureApplication();
   // phonix-sim beside the program's build folder.
   TSimProcess sim(kSimOptions);
   if (!sim.Start(QCoreApplication::applicationDirPath() + "/..", kPatienceMs)) {
@@ -110,3 +101,7 @@ BENCHMARK(BM_DevicePageReadings)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 
 }  // namespace
 }  // namespace phonix
+
+int main(int argc, char** argv) {
+  return phonix::bench::RunWithApplication<QApplication>(argc, argv);
+}

@@ -10,6 +10,7 @@
 #include "devices/links/port_list.h"
 #include "devices/panel/device_panel.h"
 #include "devices/wait/event_wait.h"
+#include "qt_main.h"
 
 namespace phonix {
 namespace {
@@ -23,15 +24,7 @@ double ProcessCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "bench_idle_links";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication application(argc, argv);
-}
-
 void BM_IdleFourLinks(benchmark::State& state) {
-  EnsureApplication();
   for (auto _ : state) {
     TDevicePanel panel;
     // The first seconds settle the links; the cost is taken afterwards.
@@ -50,3 +43,7 @@ BENCHMARK(BM_ScanSerialPorts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace phonix
+
+int main(int argc, char** argv) {
+  return phonix::bench::RunWithApplication<QCoreApplication>(argc, argv);
+}

@@ -21,6 +21,7 @@ void BM_ReadingWithNewSample(benchmark::State& state) {
   int calls = 0;
   data.OnSetMeasure = [&calls](TData*, int, int, int) { ++calls; };
   for (auto _ : state) {
+    const TClockReading clock;  // as the measurement stores a spectrum
     const int sample = data.SampleCount();
     for (int band = 0; band < kBands; ++band) data.PutLevel(0, band, 60.0 + band * 0.1, sample);
     if (data.SampleCount() == sample) {  // full: start again outside the timing
@@ -41,6 +42,7 @@ void BM_ReadingIntoExistingSample(benchmark::State& state) {
   for (int s = 0; s < 60; ++s) data.AppendSample();
   int position = 0, sample = 0;
   for (auto _ : state) {
+    const TClockReading clock;
     for (int band = 0; band < kBands; ++band) data.PutLevel(position, band, 70.0, sample);
     if (++sample == 60) {
       sample = 0;

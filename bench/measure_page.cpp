@@ -14,6 +14,7 @@
 #include "core/level_means.h"
 #include "core/workspace.h"
 #include "measure/option_start_dialog.h"
+#include "qt_main.h"
 
 namespace phonix {
 namespace {
@@ -30,15 +31,6 @@ class TNoDialogs : public TFileDialogs {
   bool RenamePattern(const TData&, std::string&) override { return false; }
 };
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_measure_page";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 // The station with an object whose series are filled, and the page showing
 // "obiekt+tło" as the element being measured.
 struct TPageBench {
@@ -50,7 +42,6 @@ struct TPageBench {
   TData* series = nullptr;
 
   TPageBench() {
-    App();
     TDefault defaults;
     defaults.ChannelCount = kPositions;
     defaults.NeedMeasureTime = kSeconds;
@@ -129,3 +120,7 @@ BENCHMARK(BM_SwitchElement)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace phonix
+
+int main(int argc, char** argv) {
+  return phonix::bench::RunWithApplication<QApplication>(argc, argv);
+}

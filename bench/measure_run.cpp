@@ -15,6 +15,7 @@
 #include "app/sim_process.h"
 #include "devices/wait/event_wait.h"
 #include "measure/option_start_dialog.h"
+#include "qt_main.h"
 
 namespace phonix {
 namespace {
@@ -37,11 +38,6 @@ QString SimulatorFolder() {
 }
 
 void BM_OneThirdOctaveRun(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "bench_measure_run";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication application(argc, argv);
-
   for (auto _ : state) {
     TSimProcess sim({"--meter", "qlm5", "--time-scale", QString::number(kTimeScale),
                      "--positions", QString::number(kPositions)});
@@ -102,3 +98,7 @@ BENCHMARK(BM_OneThirdOctaveRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRea
 
 }  // namespace
 }  // namespace phonix
+
+int main(int argc, char** argv) {
+  return phonix::bench::RunWithApplication<QCoreApplication>(argc, argv);
+}

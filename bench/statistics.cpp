@@ -49,7 +49,7 @@ struct TFile {
 };
 
 // One spectrum stored as the measurement stores it: every band with its
-// update, then the update of the band totals.
+// update, then the update of the band totals, all on one reading of the clock.
 void BM_UpdateStatisticsOneReading(benchmark::State& state) {
   const int positions = static_cast<int>(state.range(0));
   TFile file(positions, 1);
@@ -57,8 +57,10 @@ void BM_UpdateStatisticsOneReading(benchmark::State& state) {
   const int p = positions - 1, s = series.NeedMeasureTime() - 1;
   TNotifySetMeasure handler = std::exchange(series.OnSetMeasure, nullptr);
   // One cell short of complete, as during a measurement: no results computed.
-  series.PutLevel(0, 0, kNoLevel, s);
+  // The cell is one the readings below never write, with a single position too.
+  series.PutLevel(0, 0, kNoLevel, 0);
   for (auto _ : state) {
+    const TClockReading clock;
     for (int b = 0; b < kBands; ++b) {
       series.PutLevel(p, b, 71.0, s);
       file.stats.UpdateStatistics(&series, p, b, s);

@@ -28,12 +28,34 @@ seconds LocalOffset(sys_seconds now) {
   return offset;
 }
 
-}  // namespace
-
-TDayCount NowDays() {
+TDayCount ClockNow() {
   const auto now = time_point_cast<milliseconds>(system_clock::now());
   const auto local = now + LocalOffset(floor<seconds>(now));
   return duration<double, std::milli>(local - kEpoch).count() / kMsPerDay;
+}
+
+// The open clock readings of this thread and the time they took, if any yet.
+thread_local int readingDepth = 0;
+thread_local bool readingTaken = false;
+thread_local TDayCount readingTime = 0;
+
+}  // namespace
+
+TDayCount NowDays() {
+  if (readingDepth == 0) return ClockNow();
+  if (!readingTaken) {
+    readingTime = ClockNow();
+    readingTaken = true;
+  }
+  return readingTime;
+}
+
+TClockReading::TClockReading() {
+  ++readingDepth;
+}
+
+TClockReading::~TClockReading() {
+  if (--readingDepth == 0) readingTaken = false;
 }
 
 TDayCount EncodeDays(const TDateParts& p) {

@@ -11,8 +11,20 @@ struct TDateParts {
   int hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 
-// Now in local time. Cheap enough for every stored reading.
+// Now in local time; within a TClockReading, the time that reading took.
 TDayCount NowDays();
+
+// One reading of the clock for a stored reading and every cell it derives:
+// while one lives on this thread, NowDays returns the time taken at its first
+// call within the outermost one, so a reading with its statistics and results
+// reads the clock once and they all carry the same time.
+class TClockReading {
+ public:
+  TClockReading();
+  ~TClockReading();
+  TClockReading(const TClockReading&) = delete;
+  TClockReading& operator=(const TClockReading&) = delete;
+};
 TDayCount EncodeDays(const TDateParts& parts);
 // Nearest millisecond; for day counts from 1899-12-30 on.
 TDateParts DecodeDays(TDayCount days);

@@ -10,31 +10,12 @@ namespace phonix {
 
 namespace {
 
-using TEnergyTable = std::array<double, TLevelStore::kNoValue + 1>;
-
-// Levels are stored in tenths, so their energies come from a table: a reading's
-// update sums thousands of them.
-const TEnergyTable& EnergyTable() {
-  static const TEnergyTable table = [] {
-    TEnergyTable energies{};
-    for (std::size_t t = 0; t < energies.size(); ++t) {
-      energies[t] = std::pow(10.0, static_cast<double>(t) / 100.0);
-    }
-    return energies;
-  }();
-  return table;
-}
-
 // Level in tenths and the Included flag (as IsIncluded reads it) of a raw cell.
 inline int TenthsOf(std::uint16_t raw) {
   return raw & TLevelStore::kLevelMask;
 }
 inline bool IncludedOf(std::uint16_t raw) {
   return TenthsOf(raw) != TLevelStore::kNoValue && (raw & TLevelStore::kIncludedBit) != 0;
-}
-
-int SampleStride(const TLevelStore& store) {
-  return (store.ChannelCount() + 1) * (store.BandCount() + 1);
 }
 
 // Energy sums over positions, the included ones and every one.
@@ -49,7 +30,7 @@ TPositionSums SumOverPositions(const TData& data, int b, int s) {
   TPositionSums sums;
   const TLevelStore& store = data.Store();
   if (!store.Contains(0, b, s)) return sums;
-  const TEnergyTable& energies = EnergyTable();
+  const TLevelStore::TEnergies& energies = TLevelStore::Energies();
   const int first = store.CellIndex(0, b, s);
   auto add = [&](int p) {
     const std::uint16_t raw = store.Cell(first + p);
@@ -104,21 +85,14 @@ TSampleSums SumOverSamples(const TData& data, int p, int b) {
   TSampleSums sums;
   const TLevelStore& store = data.Store();
   if (!store.Contains(p, b, 0)) return sums;
-  const TEnergyTable& energies = EnergyTable();
-  const int stride = SampleStride(store);
-  int n = store.CellIndex(p, b, 0);
-  for (int s = 0; s < store.SampleCount(); ++s, n += stride) {
-    const std::uint16_t raw = store.Cell(n);
-    const int tenths = TenthsOf(raw);
-    const double energy = energies[tenths];
-    sums.allEnergy += energy;
-    if (!IncludedOf(raw)) continue;
-    sums.energy += energy;
-    sums.tenths += tenths;
-    sums.squares += tenths * tenths;
-    ++sums.count;
-  }
+  // The store keeps these sums with every write: no pass over the samples.
+  const TLevelStore::TSampleSums kept = store.SampleSums(p, b);
+  sums.energy = TLevelStore::EnergyOf(kept.energy);
+  sums.count = kept.count;
+  sums.allEnergy = TLevelStore::EnergyOf(kept.allEnergy);
   sums.allCount = store.SampleCount();
+  sums.tenths = kept.tenths;
+  sums.squares = kept.squares;
   return sums;
 }
 
@@ -175,14 +149,21 @@ double BandSumMeasured(const TData& data, int p, int s, double& measured) {
   const TLevelStore& store = data.Store();
   double included = 0, measuredSum = 0;
   if (store.Contains(p, 0, s)) {
-    const TEnergyTable& energies = EnergyTable();
+    const TLevelStore::TEnergies& energies = TLevelStore::Energies();
     const int stride = store.ChannelCount() + 1;
     int n = store.CellIndex(p, 0, s);
-    for (int b = 0; b < store.BandCount(); ++b, n += stride) {
+    // Every band update sums the bands, so the measured flags are read in
+    // place of IsMeasured: those of a position cell's bands lie a position
+    // count apart (element ch + channels·(band + bands·sample)).
+    const TFlagArray& flags = data.MeasuredFlags();
+    const bool positionCell = p >= 0 && s >= 0 && data.BandType() != btLevelA;
+    const int flagStride = data.ChannelCount();
+    int flag = p + flagStride * data.BandCount() * s;
+    for (int b = 0; b < store.BandCount(); ++b, n += stride, flag += flagStride) {
       const std::uint16_t raw = store.Cell(n);
       const double energy = energies[TenthsOf(raw)];
       if (IncludedOf(raw)) included += energy;
-      if (TenthsOf(raw) > 0 && data.IsMeasured(p, b, s)) measuredSum += energy;
+      if (positionCell && TenthsOf(raw) > 0 && flags.Get(flag)) measuredSum += energy;
     }
   }
   measured = LevelOfSum(measuredSum);
@@ -193,7 +174,7 @@ double BandSumOfMeans(const TData& data) {
   const TLevelStore& store = data.Store();
   double sum = 0;
   if (store.Contains(-1, 0, -1)) {
-    const TEnergyTable& energies = EnergyTable();
+    const TLevelStore::TEnergies& energies = TLevelStore::Energies();
     const int stride = store.ChannelCount() + 1;
     int n = store.CellIndex(-1, 0, -1);
     for (int b = 0; b < store.BandCount(); ++b, n += stride) {

@@ -1,10 +1,69 @@
 #include "core/level_store.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 namespace phonix {
+
+namespace {
+
+using TEnergySum = TLevelStore::TEnergySum;
+
+// The energies of the stored levels in fixed point.
+const std::array<TEnergySum, TLevelStore::kNoValue + 1>& FixedEnergies() {
+  static const auto table = [] {
+    std::array<TEnergySum, TLevelStore::kNoValue + 1> fixed{};
+    const TLevelStore::TEnergies& energies = TLevelStore::Energies();
+    for (std::size_t t = 0; t < fixed.size(); ++t) {
+      fixed[t] =
+          static_cast<TEnergySum>(std::round(std::ldexp(energies[t], TLevelStore::kEnergyBits)));
+    }
+    return fixed;
+  }();
+  return table;
+}
+
+// A raw cell's part in the sums of its (ch, band): `sign` 1 adds it, -1 takes
+// it away. Unsigned sums wrap, so taking away is exact as well.
+void Account(TLevelStore::TSampleSums& sums, std::uint16_t raw, int sign) {
+  const int tenths = raw & TLevelStore::kLevelMask;
+  const auto& fixed = FixedEnergies();
+  const TEnergySum energy = fixed[tenths];
+  const TEnergySum above = energy - fixed[0];
+  const bool included = tenths != TLevelStore::kNoValue && (raw & TLevelStore::kIncludedBit) != 0;
+  if (sign > 0) {
+    sums.allEnergy += above;
+    if (!included) return;
+    sums.energy += energy;
+  } else {
+    sums.allEnergy -= above;
+    if (!included) return;
+    sums.energy -= energy;
+  }
+  sums.count += sign;
+  sums.tenths += sign * tenths;
+  sums.squares += sign * tenths * tenths;
+}
+
+}  // namespace
+
+const TLevelStore::TEnergies& TLevelStore::Energies() {
+  static const TEnergies table = [] {
+    TEnergies energies{};
+    for (std::size_t t = 0; t < energies.size(); ++t) {
+      energies[t] = std::pow(10.0, static_cast<double>(t) / 100.0);
+    }
+    return energies;
+  }();
+  return table;
+}
+
+double TLevelStore::EnergyOf(TEnergySum sum) {
+  constexpr double kUnit = 1.0 / static_cast<double>(std::uint64_t{1} << kEnergyBits);
+  return static_cast<double>(sum) * kUnit;
+}
 
 std::size_t TLevelStore::BytesFor(int channelCount, int bandCount, int sampleCount) {
   // Counts read from a damaged file may be anything: widened before the
@@ -26,6 +85,7 @@ void TLevelStore::Reset(int channelCount, int bandCount) {
   bandCount_ = bandCount;
   sampleCount_ = 0;
   bytes_.assign(BytesFor(channelCount, bandCount, 0), 0);
+  sums_.assign(static_cast<std::size_t>(CellsPerSample()), TSampleSums{});
 }
 
 void TLevelStore::AppendSample() {
@@ -33,7 +93,8 @@ void TLevelStore::AppendSample() {
   ++sampleCount_;
   bytes_.resize(BytesFor(channelCount_, bandCount_, sampleCount_), 0);
   // The first new cell may share a byte with the last old one.
-  for (int n = first, end = first + CellsPerSample(); n < end; ++n) SetCell(n, 0);
+  for (int n = first, end = first + CellsPerSample(); n < end; ++n) WriteCell(n, 0);
+  // The new cells are 0.0 dB and not included: they change no kept sum.
 }
 
 void TLevelStore::ShrinkSamples(int sampleCount) {
@@ -43,6 +104,7 @@ void TLevelStore::ShrinkSamples(int sampleCount) {
   bytes_.resize(BytesFor(channelCount_, bandCount_, sampleCount_));
   // An odd number of cells leaves half of the last byte unused: keep it zero.
   if (cells % 2 == 1 && !bytes_.empty()) bytes_.back() &= 0x0F;
+  RecountSums();
 }
 
 void TLevelStore::ZeroPosition(int ch) {
@@ -57,6 +119,37 @@ void TLevelStore::Load(std::vector<std::uint8_t> bytes, int channelCount, int ba
   channelCount_ = channelCount;
   bandCount_ = bandCount;
   sampleCount_ = sampleCount;
+  RecountSums();
+}
+
+void TLevelStore::SetCell(int n, std::uint16_t value) {
+  const std::size_t at = static_cast<std::size_t>(n) * 3 / 2;
+  if (n < 0 || at + 1 >= bytes_.size()) return;
+  value &= 0x0FFF;
+  // Cells of the samples count in their (ch, band); the statistics rows do not.
+  const int cells = CellsPerSample();
+  if (n >= 2 * cells && n < CellIndex(-1, -1, sampleCount_)) {
+    TSampleSums& sums = sums_[static_cast<std::size_t>(n % cells)];
+    Account(sums, Cell(n), -1);
+    Account(sums, value, 1);
+  }
+  WriteCell(n, value);
+}
+
+TLevelStore::TSampleSums TLevelStore::SampleSums(int ch, int band) const {
+  if (ch < -1 || ch >= channelCount_ || band < -1 || band >= bandCount_) return {};
+  TSampleSums sums = sums_[static_cast<std::size_t>((ch + 1) + (channelCount_ + 1) * (band + 1))];
+  sums.allEnergy += static_cast<TEnergySum>(sampleCount_) * FixedEnergies()[0];
+  return sums;
+}
+
+void TLevelStore::RecountSums() {
+  const int cells = CellsPerSample();
+  sums_.assign(static_cast<std::size_t>(std::max(cells, 0)), TSampleSums{});
+  for (int s = 0; s < sampleCount_; ++s) {
+    const int first = CellIndex(-1, -1, s);
+    for (int k = 0; k < cells; ++k) Account(sums_[static_cast<std::size_t>(k)], Cell(first + k), 1);
+  }
 }
 
 }  // namespace phonix

@@ -9,7 +9,14 @@
 // value), bit 11 the Included flag. Cell n starts at byte floor(1.5 n): an even
 // cell is the low 12 bits of the little-endian word there, an odd cell the high
 // 12 bits. The sample axis is the slowest, so samples grow and shrink at the end.
+//
+// The store keeps running sums over the samples of every (ch, band), updated
+// with each cell written, so that a mean or deviation over samples costs the
+// same at any length. Energies are summed in fixed point: integer sums stay
+// exactly equal to a fresh count however many writes, erasures and flag
+// changes came before, where sums of doubles would drift.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +29,26 @@ class TLevelStore {
   static constexpr std::uint16_t kNoValue = 2047;  // tenths meaning "no value"
   static constexpr std::uint16_t kLevelMask = 0x07FF;
   static constexpr std::uint16_t kIncludedBit = 0x0800;
+
+  // 10^(t/100) for every stored level t in tenths.
+  using TEnergies = std::array<double, kNoValue + 1>;
+  static const TEnergies& Energies();
+
+  // Energy in units of 2^-kEnergyBits. The largest energy (2047 tenths) is
+  // below 2^113 units, so even 2^15 samples of it fit in 128 bits.
+  __extension__ using TEnergySum = unsigned __int128;
+  static constexpr int kEnergyBits = 44;
+  static double EnergyOf(TEnergySum sum);
+
+  // The sums over the samples (0..SampleCount-1) of one (ch, band).
+  struct TSampleSums {
+    TEnergySum energy = 0;     // included samples
+    TEnergySum allEnergy = 0;  // every sample
+    int count = 0;             // included samples
+    long long tenths = 0;      // Σ level and Σ level² of the included samples, in tenths
+    long long squares = 0;
+    bool operator==(const TSampleSums&) const = default;
+  };
 
   // ceil(1.5 × (channels+1) × (bands+1) × (samples+2)).
   static std::size_t BytesFor(int channelCount, int bandCount, int sampleCount);
@@ -49,18 +76,11 @@ class TLevelStore {
     const unsigned word = bytes_[at] | (bytes_[at + 1] << 8);
     return static_cast<std::uint16_t>(n % 2 == 0 ? word & 0x0FFF : word >> 4);
   }
-  void SetCell(int n, std::uint16_t value) {
-    const std::size_t at = static_cast<std::size_t>(n) * 3 / 2;
-    if (n < 0 || at + 1 >= bytes_.size()) return;
-    value &= 0x0FFF;
-    if (n % 2 == 0) {
-      bytes_[at] = static_cast<std::uint8_t>(value);
-      bytes_[at + 1] = static_cast<std::uint8_t>((bytes_[at + 1] & 0xF0) | (value >> 8));
-    } else {
-      bytes_[at] = static_cast<std::uint8_t>((bytes_[at] & 0x0F) | ((value & 0x0F) << 4));
-      bytes_[at + 1] = static_cast<std::uint8_t>(value >> 4);
-    }
-  }
+  // Writes a raw cell, keeping the sums over samples up to date.
+  void SetCell(int n, std::uint16_t value);
+
+  // The running sums of (ch, band); all zero for one outside the layout.
+  TSampleSums SampleSums(int ch, int band) const;
 
   int ChannelCount() const { return channelCount_; }
   int BandCount() const { return bandCount_; }
@@ -73,8 +93,27 @@ class TLevelStore {
 
  private:
   int CellsPerSample() const { return (channelCount_ + 1) * (bandCount_ + 1); }
+  // The raw write alone, the sums untouched.
+  void WriteCell(int n, std::uint16_t value) {
+    const std::size_t at = static_cast<std::size_t>(n) * 3 / 2;
+    if (n < 0 || at + 1 >= bytes_.size()) return;
+    value &= 0x0FFF;
+    if (n % 2 == 0) {
+      bytes_[at] = static_cast<std::uint8_t>(value);
+      bytes_[at + 1] = static_cast<std::uint8_t>((bytes_[at + 1] & 0xF0) | (value >> 8));
+    } else {
+      bytes_[at] = static_cast<std::uint8_t>((bytes_[at] & 0x0F) | ((value & 0x0F) << 4));
+      bytes_[at + 1] = static_cast<std::uint8_t>(value >> 4);
+    }
+  }
+  // Every running sum counted afresh (after a bulk change of the cells).
+  void RecountSums();
 
   std::vector<std::uint8_t> bytes_;
+  // By (ch+1) + (channels+1)·(band+1); one for the empty layout. The energy
+  // of every sample is kept above that of a 0.0 dB cell, so that a new
+  // (zeroed) sample changes no sum.
+  std::vector<TSampleSums> sums_ = std::vector<TSampleSums>(1);
   int channelCount_ = 0;
   int bandCount_ = 0;
   int sampleCount_ = 0;

@@ -195,6 +195,8 @@ TLevelStatistics::~TLevelStatistics() {
 
 void TLevelStatistics::UpdateStatistics(TData* element, int p, int b, int s) {
   if (!element) return;
+  // The update writes a dozen derived cells: one time for all of them.
+  const TClockReading clock;
   if (OnUpdated) OnUpdated();
   TData& data = *element;
   const bool bands = HasBands(data);

@@ -550,6 +550,8 @@ void TData::StoreLevel(int ch, int band, double value, int sample, bool flagged,
   if (std::isnan(value)) value = kNoLevel;
   if (value < 0) value = 0;
   if (readOnly_) return;
+  // The cells the statistics derive from this one are stored within it.
+  const TClockReading clock;
   const bool levelBand = settings_.BandType == btLevelA ? band == -1 : band >= 0;
   if (sample == SampleCount() && ch >= 0 && ch < settings_.ChannelCount && levelBand &&
       band < settings_.BandCount && !AppendSample()) {

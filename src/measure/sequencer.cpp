@@ -395,27 +395,34 @@ void TSequencer::AcceptSpectrum(std::span<const std::uint8_t> words, std::uint32
       BandLevels(type, words, static_cast<std::size_t>(layout->LastWord) + 1);
   bool stored = true;
   {
-    const TDetachedSetMeasure elementHandler(element);
-    const TDetachedSetMeasure seriesHandler(series);
-    for (int band = 0; band < element->BandCount() && stored; ++band) {
-      const int word = layout->WordOf(band);
-      const double level = word >= 0 && word < static_cast<int>(levels.size()) ? levels[word] : 0.0;
-      stored = Store(*element, band, overload, level);
-      if (!stored) break;
-      elementHandler.Call(pos, band, sample);
-      if (series) {
-        PutCycleMean(*element, *series, pos, band, cycle);
-        seriesHandler.Call(pos, band, cycle);
+    // The spectrum and every cell it derives carry one time: one reading of the clock.
+    const TClockReading clock;
+    {
+      const TDetachedSetMeasure elementHandler(element);
+      const TDetachedSetMeasure seriesHandler(series);
+      for (int band = 0; band < element->BandCount() && stored; ++band) {
+        const int word = layout->WordOf(band);
+        const double level =
+            word >= 0 && word < static_cast<int>(levels.size()) ? levels[word] : 0.0;
+        stored = Store(*element, band, overload, level);
+        if (!stored) break;
+        elementHandler.Call(pos, band, sample);
+        if (series) {
+          PutCycleMean(*element, *series, pos, band, cycle);
+          seriesHandler.Call(pos, band, cycle);
+        }
+      }
+    }
+    if (stored) {
+      RaiseSetMeasure(element, pos, -1, sample);
+      RaiseSetMeasure(series, pos, -1, cycle);
+      if (sample == cursor_.LastSample) {
+        RaiseSetMeasure(element, pos, -1, -1);
+        RaiseSetMeasure(series, pos, -1, -1);
       }
     }
   }
   if (stored) {
-    RaiseSetMeasure(element, pos, -1, sample);
-    RaiseSetMeasure(series, pos, -1, cycle);
-    if (sample == cursor_.LastSample) {
-      RaiseSetMeasure(element, pos, -1, -1);
-      RaiseSetMeasure(series, pos, -1, -1);
-    }
     instruments_.ProcessEvents();
     if (running_) AfterReading(*element);
   }

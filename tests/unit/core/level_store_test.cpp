@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "core/flag_array.h"
@@ -103,6 +104,52 @@ TEST(LevelStore, AShortStoreFromAFileReadsZeroAndIgnoresWrites) {
   EXPECT_EQ(store.Cell(2), 0);  // needs bytes 3 and 4
   store.SetCell(10, 0x123);
   EXPECT_EQ(store.Size(), 4u);
+}
+
+// The sums over the samples of a (ch, band) follow every write: the rows of
+// the means and deviations take no part, a no-value cell counts only in the
+// energy of every sample, and zeroing, shortening and loading leave what a
+// fresh count gives.
+TEST(LevelStore, SumsOverSamplesFollowEveryWrite) {
+  TLevelStore store;
+  store.Reset(1, 0);
+  for (int s = 0; s < 3; ++s) store.AppendSample();
+  const auto sums = [&store] { return store.SampleSums(0, -1); };
+  const auto energy = [](TLevelStore::TEnergySum sum) { return TLevelStore::EnergyOf(sum); };
+  const auto write = [&store](int s, int tenths, bool included) {
+    store.SetCell(store.CellIndex(0, -1, s),
+                  static_cast<std::uint16_t>(tenths | (included ? TLevelStore::kIncludedBit : 0)));
+  };
+  EXPECT_EQ(sums().count, 0);
+  EXPECT_EQ(energy(sums().allEnergy), 3.0);  // three zeroed samples at 0.0 dB
+
+  write(0, 800, true);
+  write(1, 900, true);
+  write(2, TLevelStore::kNoValue, true);
+  write(-1, 850, true);
+  write(-2, 30, true);
+  EXPECT_EQ(sums().count, 2);
+  EXPECT_EQ(sums().tenths, 1700);
+  EXPECT_EQ(sums().squares, 800 * 800 + 900 * 900);
+  EXPECT_DOUBLE_EQ(energy(sums().energy), 1e8 + 1e9);
+  EXPECT_DOUBLE_EQ(energy(sums().allEnergy), 1e8 + 1e9 + std::pow(10.0, 20.47));
+
+  write(0, 800, false);  // excluded: it leaves the included sums only
+  EXPECT_EQ(sums().count, 1);
+  EXPECT_EQ(sums().tenths, 900);
+  EXPECT_DOUBLE_EQ(energy(sums().energy), 1e9);
+  EXPECT_DOUBLE_EQ(energy(sums().allEnergy), 1e8 + 1e9 + std::pow(10.0, 20.47));
+
+  store.ShrinkSamples(2);
+  EXPECT_DOUBLE_EQ(energy(sums().allEnergy), 1e8 + 1e9);
+  TLevelStore loaded;
+  loaded.Load(store.Bytes(), 1, 0, 2);
+  EXPECT_TRUE(loaded.SampleSums(0, -1) == sums());
+
+  store.ZeroPosition(0);
+  EXPECT_TRUE(sums() == TLevelStore::TSampleSums{.allEnergy = TLevelStore::TEnergySum{2}
+                                                              << TLevelStore::kEnergyBits});
+  EXPECT_EQ(store.SampleSums(-1, -1).count, 0);  // the other position never held a sample
 }
 
 TEST(FlagArray, CountsInTotalAndPerPosition) {

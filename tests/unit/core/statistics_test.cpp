@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/level_means.h"
@@ -135,6 +140,88 @@ TEST_F(LevelMeansTest, BandSums) {
   EXPECT_DOUBLE_EQ(data.GetLevel(-1, -1, -1), Tenth(EnergySum({70, 70})));
 }
 
+// Today's pass over the samples of (p, b), in doubles from the first sample
+// on: what the sums the store keeps must give to the tenth.
+TSampleSums FreshPass(const TData& data, int p, int b) {
+  TSampleSums sums;
+  const TLevelStore& store = data.Store();
+  for (int s = 0; s < data.SampleCount(); ++s) {
+    const std::uint16_t raw = store.Cell(store.CellIndex(p, b, s));
+    const int tenths = raw & TLevelStore::kLevelMask;
+    const double energy = std::pow(10.0, tenths / 100.0);
+    sums.allEnergy += energy;
+    ++sums.allCount;
+    if (tenths == TLevelStore::kNoValue || (raw & TLevelStore::kIncludedBit) == 0) continue;
+    sums.energy += energy;
+    sums.tenths += tenths;
+    sums.squares += tenths * tenths;
+    ++sums.count;
+  }
+  return sums;
+}
+
+// The means over samples come from sums the store keeps with every write, not
+// from a pass over the samples. After a long random run of stores, exclusions,
+// inclusions, erasures and shortenings over the whole range of levels, the
+// kept sums equal those counted afresh from the cells, and the means and
+// deviations equal, to the tenth, those of a pass over the samples.
+TEST_F(LevelMeansTest, KeptSumsAgreeWithAFreshPassAfterAnyChanges) {
+  constexpr int kPositions = 3, kBands = 4, kSeconds = 12;
+  Layout(kPositions, kSeconds, btThirdOctave, kBands);
+  std::mt19937 random(20261219);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const auto level = [&pick] { return pick(0, 9) == 0 ? kNoLevel : pick(0, 2046) / 10.0; };
+  const auto expectAgreement = [this](int step) {
+    TLevelStore recounted;
+    recounted.Load(data.Store().Bytes(), kPositions, kBands, data.SampleCount());
+    for (int p = -1; p < kPositions; ++p) {
+      for (int b = -1; b < kBands; ++b) {
+        SCOPED_TRACE(::testing::Message() << "step " << step << ", (" << p << ", " << b << ")");
+        ASSERT_TRUE(data.Store().SampleSums(p, b) == recounted.SampleSums(p, b));
+        if (data.SampleCount() == 0) continue;
+        const TSampleSums kept = SumOverSamples(data, p, b);
+        const TSampleSums fresh = FreshPass(data, p, b);
+        ASSERT_EQ(kept.count, fresh.count);
+        ASSERT_EQ(kept.allCount, fresh.allCount);
+        ASSERT_EQ(Tenth(MeanOf(kept)), Tenth(MeanOf(fresh)));
+        ASSERT_EQ(Tenth(AllMeanOf(kept)), Tenth(AllMeanOf(fresh)));
+        const int mean = static_cast<int>(std::lround(MeanOf(fresh) * 10));
+        ASSERT_EQ(StdDevOf(kept, mean), StdDevOf(fresh, mean));
+      }
+    }
+  };
+  for (int step = 1; step <= 20000; ++step) {
+    const int p = pick(0, kPositions - 1), b = pick(0, kBands - 1);
+    const int s = pick(0, data.SampleCount());  // the next sample as well
+    switch (pick(0, 9)) {
+      case 0:
+      case 1:
+      case 2: data.PutLevel(p, b, level(), s); break;
+      case 3: data.PutLevelFlagged(p, b, pick(0, 1) == 1, level(), s); break;
+      case 4:
+      case 5: data.SetIncluded(p, b, false, s); break;
+      case 6: data.SetIncluded(p, b, true, s); break;
+      case 7:  // derived cells: band totals, means over positions and over samples
+        data.PutLevel(pick(-1, kPositions - 1), pick(-1, kBands - 1), level(), pick(-2, s));
+        break;
+      case 8:
+        if (pick(0, 19) == 0) data.ErasePositions(p, pick(p, kPositions - 1));
+        break;
+      default:
+        if (pick(0, 49) == 0) {
+          data.SetNeedMeasureTime(pick(1, kSeconds - 1));
+          data.SetNeedMeasureTime(kSeconds);
+        }
+        break;
+    }
+    if (step % 101 == 0) expectAgreement(step);
+    if (HasFatalFailure()) return;
+  }
+  expectAgreement(0);
+}
+
 // --- Updates with every reading, through the workspace ------------------------------------
 
 class StatisticsTest : public test::PowerFixture {
@@ -179,6 +266,23 @@ TEST_F(StatisticsTest, EveryReadingKeepsTheDerivedCells) {
   // The third position's single level has no spread, but two samples: 0.0.
   EXPECT_DOUBLE_EQ(background.GetLevel(2, -1, -2), 0.0);
   EXPECT_TRUE(background.IsIncluded(2, -1, -2));
+}
+
+// A reading and the cells its statistics derive carry one time: the clock is
+// read once, however long the update takes.
+TEST_F(StatisticsTest, AReadingAndItsStatisticsReadTheClockOnce) {
+  TData* root = SmallObject(1, btOctave, 2);
+  TData& series = *Series(root, 1);
+  TDayCount seen = 0;
+  stats.OnUpdated = [&seen] {
+    seen = NowDays();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  };
+  series.PutLevel(0, 0, 70.0, 0);  // a band with its update
+  EXPECT_EQ(series.LastChangeTime(), seen);
+  // The update of the band totals, as the measurement asks for it.
+  stats.UpdateStatistics(&series, 0, -1, 0);
+  EXPECT_EQ(series.LastChangeTime(), seen);
 }
 
 TEST_F(StatisticsTest, SpectrumGivesBandTotalsPerSampleAndPosition) {

@@ -1,8 +1,10 @@
 // Tenths, day counts, version texts and the positions counted twice.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "core/counted_twice.h"
 #include "core/date_time.h"
@@ -54,6 +56,22 @@ TEST(DateTime, DayCountsSince1899) {
   // Now is today in local time (the offset from UTC is under a day).
   const double utcDays = std::time(nullptr) / 86400.0 + 25569;
   EXPECT_NEAR(NowDays(), utcDays, 1.0);
+}
+
+// Within a clock reading, nested or not, now stays the time first taken in it.
+TEST(DateTime, ClockReadingHoldsOneTime) {
+  TDayCount taken = 0;
+  {
+    const TClockReading reading;
+    taken = NowDays();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    {
+      const TClockReading nested;
+      EXPECT_EQ(NowDays(), taken);
+    }
+    EXPECT_EQ(NowDays(), taken);
+  }
+  EXPECT_GT(NowDays(), taken);
 }
 
 TEST(VersionText, MajorNumber) {

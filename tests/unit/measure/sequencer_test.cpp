@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "core/statistics.h"
@@ -614,6 +616,23 @@ TEST_F(SequencerTest, ReadingsOfAnotherKindReapplyTheModeAndNeverStopTheRunAsFul
                                       ".\r\nPomiar został zatrzymany.");
     EXPECT_EQ(script.Last().text.find("Brak miejsca"), std::string::npos);
   }
+}
+
+// A spectrum with its totals reads the clock once: every cell of the reading,
+// whenever within it it is stored, carries the same time.
+TEST_F(SequencerTest, ASpectrumReadsTheClockOnce) {
+  TData* series = NewSeries(2, 1, 1, btOctave, -6, 3);
+  instruments.mode = 1;  // octaves -15..9: the element's first band is word 3
+  std::vector<TDayCount> seen;
+  series->OnSetMeasure = [&seen](TData*, int, int, int) {
+    seen.push_back(NowDays());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  };
+  sequencer.BtnSTARTClick();
+  sequencer.AcceptSpectrum(Words({0, 0, 0, 8000, 8100, 8200, 0, 0, 0}), 0, false);
+  ASSERT_EQ(seen.size(), 5u);  // three bands, the total and, at the last second, its mean
+  for (const TDayCount time : seen) EXPECT_EQ(time, seen.front());
+  EXPECT_EQ(series->LastChangeTime(), seen.front());
 }
 
 TEST_F(SequencerTest, SpectrumOfACycleGoesIntoItsSeries) {
