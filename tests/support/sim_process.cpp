@@ -12,11 +12,22 @@ void EnsureApplication() {
   static QCoreApplication app(argc, argv);
 }
 
-TSimProcess::TSimProcess(const QStringList& options) : process_(options) {
+namespace {
+
+QStringList WithLinks(const QStringList& options, const QTemporaryDir& links) {
+  if (options.contains("--mplx-link")) return options;
+  return options + QStringList{"--mplx-link", links.filePath("mplx"), "--meter-link",
+                               links.filePath("meter")};
+}
+
+}  // namespace
+
+TSimProcess::TSimProcess(const QStringList& options) : process_(WithLinks(options, links_)) {
   EnsureApplication();
-  process_.Start(qEnvironmentVariable("PHONIX_BIN_DIR"));
-  mplx = process_.MplxPort();
-  meter = process_.MeterPort();
+  if (!process_.Start(qEnvironmentVariable("PHONIX_BIN_DIR"))) return;
+  const bool linked = !options.contains("--mplx-link");
+  mplx = linked ? links_.filePath("mplx") : process_.MplxPort();
+  meter = linked ? links_.filePath("meter") : process_.MeterPort();
 }
 
 }  // namespace phonix::test

@@ -1,9 +1,14 @@
 #pragma once
 // The instrument simulator (tools/phonix-sim) as a child process of a test:
 // started from PHONIX_BIN_DIR with the given options, its terminals at hand.
+// The terminals are reached through symbolic links of the test's own, which
+// go with the simulator: a /dev/pts number it gives up is soon taken by the
+// simulator of a test running alongside, and a program that looks for the
+// vanished port again must not find that one.
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "app/sim_process.h"
 
@@ -26,6 +31,7 @@ class TSimProcess {
   QString meter;
 
  private:
+  QTemporaryDir links_;
   phonix::TSimProcess process_;
 };
 
