@@ -33,15 +33,11 @@ void Account(TLevelStore::TSampleSums& sums, std::uint16_t raw, int sign) {
   const TEnergySum energy = fixed[tenths];
   const TEnergySum above = energy - fixed[0];
   const bool included = tenths != TLevelStore::kNoValue && (raw & TLevelStore::kIncludedBit) != 0;
-  if (sign > 0) {
-    sums.allEnergy += above;
-    if (!included) return;
-    sums.energy += energy;
-  } else {
-    sums.allEnergy -= above;
-    if (!included) return;
-    sums.energy -= energy;
-  }
+  // -1 wraps to the unsigned value that takes away exactly.
+  const auto times = static_cast<TEnergySum>(static_cast<long long>(sign));
+  sums.allEnergy += times * above;
+  if (!included) return;
+  sums.energy += times * energy;
   sums.count += sign;
   sums.tenths += sign * tenths;
   sums.squares += sign * tenths * tenths;
