@@ -99,8 +99,9 @@ void BM_EventLoopDuringRun(benchmark::State& state, const TMeterCase& meter) {
   for (auto _ : state) {
     QTemporaryDir folder;
     if (meter.usb) qputenv("PHONIX_SYSFS_ROOT", folder.filePath("sys").toLocal8Bit());
-    QStringList options = {"--meter", meter.simMeter, "--time-scale",
-                           QString::number(kTimeScale), "--positions", QString::number(positions)};
+    QStringList options = {"--meter",      meter.simMeter,
+                           "--time-scale", QString::number(kTimeScale),
+                           "--positions",  QString::number(positions)};
     if (meter.usb) options << "--usb-sysfs" << folder.filePath("sys");
     TSimProcess sim(options);
     if (!sim.Start(SimulatorFolder())) {

@@ -23,7 +23,7 @@
 namespace phonix {
 namespace {
 
-constexpr int kCategories[] = {catObject, catPlace,  catMeasSet, catEnvir,
+constexpr int kCategories[] = {catObject, catPlace,   catMeasSet, catEnvir,
                                catSphere, catMeasure, catReport};
 
 double CpuMs() {
@@ -46,7 +46,8 @@ struct TFigures {
   void Report(benchmark::State& state, const std::string& name) {
     std::sort(ms.begin(), ms.end());
     if (ms.empty()) return;
-    state.counters[name + "_p90_ms"] = ms[static_cast<std::size_t>(0.9 * static_cast<double>(ms.size() - 1))];
+    state.counters[name + "_p90_ms"] =
+        ms[static_cast<std::size_t>(0.9 * static_cast<double>(ms.size() - 1))];
     state.counters[name + "_max_ms"] = ms.back();
   }
 };
