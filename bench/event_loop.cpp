@@ -98,7 +98,11 @@ void BM_EventLoopDuringRun(benchmark::State& state, const TMeterCase& meter) {
   const int seconds = Brief() ? 5 : 20;
   for (auto _ : state) {
     QTemporaryDir folder;
-    if (meter.usb) qputenv("PHONIX_SYSFS_ROOT", folder.filePath("sys").toLocal8Bit());
+    // A USB meter is found in the simulator's sysfs tree; a serial one among the ports.
+    if (meter.usb)
+      qputenv("PHONIX_SYSFS_ROOT", folder.filePath("sys").toLocal8Bit());
+    else
+      qunsetenv("PHONIX_SYSFS_ROOT");
     QStringList options = {"--meter",      meter.simMeter,
                            "--time-scale", QString::number(kTimeScale),
                            "--positions",  QString::number(positions)};
@@ -176,8 +180,6 @@ void BM_EventLoopDuringRun(benchmark::State& state, const TMeterCase& meter) {
     state.counters["switch_max_ms"] = longestSwitchMs;
     state.counters["switches"] = click;
     state.counters["readings"] = readings;
-    qunsetenv("PHONIX_SYSFS_ROOT");
-    qunsetenv("PHONIX_SERIAL_PORTS");
   }
 }
 
