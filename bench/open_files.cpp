@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/workspace.h"
+#include "largest_file.h"
 #include "ui/window/main_window.h"
 
 namespace phonix {
@@ -30,26 +31,8 @@ struct TOpenBench {
     settings.RestoreOpen = false;
     window = std::make_unique<ui::TFormPHNX>(settings, folder.path());
     window->show();
-    TWorkspace& w = window->Workspace();
-    TDefault defaults = w.Defaults();
-    defaults.ChannelCount = 19;
-    defaults.NeedMeasureTime = 60;
-    defaults.BandType = btThirdOctave;
-    defaults.BandMin = kBandIndexMin;
-    defaults.BandCount = 30;
-    defaults.Cycle = 3;
-    w.SetDefaults(defaults);
-    TData* root = w.NewObject();
-    for (TData* e : w.FileElements(root)) {
-      if (e->Kind() == kindObject || (e->Kind() == kindSeries && !w.CyclesOf(e).empty())) continue;
-      for (int s = 0; s < e->NeedMeasureTime(); ++s)
-        for (int p = 0; p < e->ChannelCount(); ++p)
-          for (int b = 0; b < e->BandCount(); ++b) e->PutLevel(p, b, 60 + (p + b + s) % 7, s);
-    }
     const QString first = folder.filePath("obiekt 0.apm");
-    root->SetDataName(first.toStdString());
-    window->Files().SaveFile(root, false, false);
-    w.CloseAll();
+    bench::WriteLargestFile(*window, first);
     for (int i = 0; i < kFiles; ++i) {
       const QString path = folder.filePath(QString("obiekt %1.apm").arg(i));
       if (i > 0) QFile::copy(first, path);
@@ -59,7 +42,7 @@ struct TOpenBench {
 };
 
 // Made in main, after the application and gone before it.
-TOpenBench* bench = nullptr;
+TOpenBench* opened = nullptr;
 
 using TClock = std::chrono::steady_clock;
 
@@ -70,12 +53,12 @@ double Ms(TClock::duration d) {
 // One iteration opens the hundred files one by one, then closes them.
 // Counters: the first file, and the mean of every later one.
 void BM_OpenAndCloseHundredFiles(benchmark::State& state) {
-  TWorkspace& w = bench->window->Workspace();
+  TWorkspace& w = opened->window->Workspace();
   double openFirst = 0, openLater = 0, closeLater = 0;
   for (auto _ : state) {
     for (int i = 0; i < kFiles; ++i) {
       const auto start = TClock::now();
-      bench->window->Files().OpenFile(bench->paths[static_cast<std::size_t>(i)]);
+      opened->window->Files().OpenFile(opened->paths[static_cast<std::size_t>(i)]);
       QCoreApplication::processEvents();
       (i == 0 ? openFirst : openLater) += Ms(TClock::now() - start);
     }
@@ -101,7 +84,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   phonix::TOpenBench files;
-  phonix::bench = &files;
+  phonix::opened = &files;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

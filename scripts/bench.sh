@@ -2,13 +2,17 @@
 # Runs every benchmark program of the build (build/ or $PHONIX_BUILD_DIR) and
 # fails when one of them does not exit cleanly (a crash at exit included).
 # --brief runs each benchmark only briefly: a check that they all still run,
-# not figures to compare.
+# not figures to compare (PHONIX_BENCH_BRIEF=1 also shortens the programs that
+# time whole runs).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build="${PHONIX_BUILD_DIR:-build}"
 args=()
 case "${1:-}" in
-  --brief) args=(--benchmark_min_time=0.01) ;;
+  --brief)
+    args=(--benchmark_min_time=0.01)
+    export PHONIX_BENCH_BRIEF=1
+    ;;
   "") ;;
   *)
     echo "usage: scripts/bench.sh [--brief]" >&2

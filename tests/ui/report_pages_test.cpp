@@ -134,20 +134,31 @@ TEST_F(ReportPages, LayoutButtonsShowOneOrBothTextsAndTheHeader) {
 }
 
 // The memos keep their texts while the object stays, so the caret and the
-// selection are where the user left them when the page comes back.
+// selection are where the user left them when the page comes back or the
+// results refresh it; a standard's name keeps its non-breaking spaces through
+// an edit.
 TEST_F(ReportPages, CaretStaysWhenThePageComesBackForTheSameObject) {
-  root->SetReportUserText("pierwszy obiekt");
-  QWidget* page = Page(phonix::catReport);
-  QPlainTextEdit* user = Memo(page, "Tekst użytkownika");
-  QTextCursor cursor = user->textCursor();
-  cursor.setPosition(3);
-  cursor.setPosition(8, QTextCursor::KeepAnchor);
-  user->setTextCursor(cursor);
+  for (const char* text : {"pierwszy obiekt", "PN-EN\u00A0ISO\u00A03744 :2011"}) {
+    SCOPED_TRACE(text);
+    Page(phonix::catPlace);
+    root->SetReportUserText(text);
+    QWidget* page = Page(phonix::catReport);
+    QPlainTextEdit* user = Memo(page, "Tekst użytkownika");
+    QTextCursor cursor = user->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    user->setTextCursor(cursor);
 
-  Page(phonix::catPlace);
-  Page(phonix::catReport);
-  EXPECT_EQ(user->textCursor().anchor(), 3);
-  EXPECT_EQ(user->textCursor().position(), 8);
+    Page(phonix::catPlace);
+    Page(phonix::catReport);
+    window->RefreshCurrentPage();
+    EXPECT_EQ(user->textCursor().anchor(), 3);
+    EXPECT_EQ(user->textCursor().position(), 8);
+
+    user->moveCursor(QTextCursor::End);
+    QTest::keyClicks(user, U("."));
+    EXPECT_EQ(root->ReportUserText(), std::string(text) + ".");
+  }
 }
 
 // "Drukuj" goes through the system's print dialog: cancelled, nothing is

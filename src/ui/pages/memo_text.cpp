@@ -2,20 +2,36 @@
 
 #include <QPalette>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace phonix::ui {
 
+namespace {
+
+// The memo's characters as they stand: toPlainText() turns non-breaking
+// spaces (the standards' names hold them) into plain ones, so such a text
+// never matched and was set anew at every refresh, caret and scroll lost, and
+// an edit stored it without them.
+QString Characters(const QPlainTextEdit* memo) {
+  QString text = memo->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  return text;
+}
+
+}  // namespace
+
 void ShowMemoText(QPlainTextEdit* memo, const std::string& text) {
   QString shown = QString::fromStdString(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (memo->toPlainText() == shown) return;
+  if (Characters(memo) == shown) return;
   const QSignalBlocker block(memo);
   memo->setPlainText(shown);
 }
 
 std::string MemoText(const QPlainTextEdit* memo) {
-  QString text = memo->toPlainText();
+  QString text = Characters(memo);
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   return text.toStdString();
 }

@@ -219,37 +219,43 @@ void TFrReport::ShowReport() {
   Action("BtnPrintReport")->setEnabled(page_.HasReport());
 }
 
+QPrinter& TFrReport::Printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>();
+  return *printer_;
+}
+
 void TFrReport::PrinterSetup() {
   if (QPrinterInfo::availablePrinters().isEmpty()) {
     ShowMessage("Brak domyślnej drukarki w systemie.", "Bład", styleExclamation);
     return;
   }
-  QPageSetupDialog(&printer_, this).exec();
+  QPageSetupDialog(&Printer(), this).exec();
 }
 
 void TFrReport::Print() {
   const TData* object = page_.Object();
   if (!object) return;
   // Qt's dialog also prints to a PDF file where the system has no printer.
-  QPrintDialog dialog(&printer_, this);
+  QPrinter& printer = Printer();
+  QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const std::string name = object->GetDisplayName();
-  if (printer_.outputFormat() == QPrinter::PdfFormat) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
     // The paper and its orientation as chosen in the dialog.
-    const QPageLayout chosen = printer_.pageLayout();
-    const std::string path = printer_.outputFileName().toStdString();
+    const QPageLayout chosen = printer.pageLayout();
+    const std::string path = printer.outputFileName().toStdString();
     if (!WriteReportPdf(*object, path, ReportLogo(), chosen.pageSize(), chosen.orientation()))
       ShowSaveError(path);
     return;
   }
-  printer_.setDocName(QStringLiteral("Phonix Station - ") + QString::fromStdString(name));
+  printer.setDocName(QStringLiteral("Phonix Station - ") + QString::fromStdString(name));
   // The painter starts at the printable area's corner, inside the printer's border.
-  printer_.setFullPage(false);
-  const QRectF paper = printer_.paperRect(QPrinter::DevicePixel);
-  const QRectF page = printer_.pageRect(QPrinter::DevicePixel);
+  printer.setFullPage(false);
+  const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
   const QMarginsF border(page.left() - paper.left(), page.top() - paper.top(),
                          paper.right() - page.right(), paper.bottom() - page.bottom());
-  if (PaintReport(*object, printer_, ReportLogo(), border) == 0)
+  if (PaintReport(*object, printer, ReportLogo(), border) == 0)
     ShowMessage("Nie można wydrukować raportu.", "Błąd", styleExclamation);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QPrinter>
 #include <QWidget>
+#include <memory>
 
 #include "app/pages/report_page.h"
 
@@ -33,6 +34,9 @@ class TFrReport : public QWidget, public TReportPageView {
   // "Ustawienia drukarki" and "Drukuj".
   void PrinterSetup();
   void Print();
+  // Made when first asked for: a printer asks the print system for its default
+  // printer, which the page's first paint does not need.
+  QPrinter& Printer();
 
   TReportPage page_;
   QWidget* PanelHeader = nullptr;
@@ -46,7 +50,7 @@ class TFrReport : public QWidget, public TReportPageView {
   QMenu* MenuShow = nullptr;
   QAction* MenuBoth = nullptr;
   QActionGroup* layouts_ = nullptr;
-  QPrinter printer_;
+  std::unique_ptr<QPrinter> printer_;
 };
 
 }  // namespace phonix::ui

@@ -85,9 +85,13 @@ void TCategoryView::Select(int position) {
 }
 
 void TCategoryView::SetCurrent(int position) {
+  // Only the nodes whose image changes are touched: each icon set repaints its row.
+  for (int i = 0; i < kCategoryCount; ++i) {
+    const int image = CategoryImage(i, position);
+    if (current_ < 0 || image != CategoryImage(i, current_))
+      Node(i)->setIcon(0, NodeImage(image));
+  }
   current_ = position;
-  for (int i = 0; i < kCategoryCount; ++i)
-    Node(i)->setIcon(0, NodeImage(CategoryImage(i, current_)));
   changing_ = true;
   setCurrentItem(Node(position));
   changing_ = false;
