@@ -14,6 +14,12 @@ bool IsError(int code) {
   return code != lsConnected && code != lsDisconnected;
 }
 
+// A port that left the system reports once and then is silent: counting its
+// statuses would never reach the limit, and the run would wait for ever.
+bool IsGone(int code) {
+  return code == lsPortNotFound;
+}
+
 }  // namespace
 
 void TLinkStatusHandler::Handle(const TStatus& status) {
@@ -56,12 +62,15 @@ void TLinkStatusHandler::HandleMplx(int code, const QString& text) {
     panel_.MplxQueue().Clear();
     if (panel_.Wait()) {
       panel_.Wait()->MplxReady(false);
-    } else if (panel_.RunOrCalibration() && ++mplx.errorCount > kErrorsToStop) {
-      mplx.errorCount = 0;
-      if (panel_.MeasurementRunning()) {
-        panel_.StopRun();
-      } else if (panel_.Running()) {
-        panel_.BtnSTOP();
+    } else if (panel_.RunOrCalibration()) {
+      mplx.errorCount = IsGone(code) ? kErrorsToStop + 1 : mplx.errorCount + 1;
+      if (mplx.errorCount > kErrorsToStop) {
+        mplx.errorCount = 0;
+        if (panel_.MeasurementRunning()) {
+          panel_.StopRun();
+        } else if (panel_.Running()) {
+          panel_.BtnSTOP();
+        }
       }
     }
     if (code == lsNoResponse && link.PortIndex() != 0) {
@@ -95,7 +104,8 @@ void TLinkStatusHandler::HandleMeter(TComm32PX* link, int code, const QString& t
     if (panel_.Wait()) panel_.Wait()->MeterReady(false);
     if (panel_.MeasurementRunning()) {
       // A maker's meter that was disconnected will not come back by itself.
-      const bool lost = code == lsDisconnected && !panel_.Driver().ReturnsAfterDisconnect();
+      const bool lost = IsGone(code) ||
+                        (code == lsDisconnected && !panel_.Driver().ReturnsAfterDisconnect());
       int& errors = panel_.MeterErrorCount();
       errors = lost ? kErrorsToStop + 1 : errors + 1;
       if (errors > kErrorsToStop) {

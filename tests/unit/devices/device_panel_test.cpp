@@ -178,6 +178,21 @@ TEST_F(DevicePanelTest, DisconnectedQlmStopsARunAtOnceSvanIsCounted) {
   EXPECT_EQ(run.stops, 2);
 }
 
+// A vanished port reports once and never again: the run stops at once, on
+// either link and for every meter type.
+TEST_F(DevicePanelTest, VanishedPortStopsARunAtOnce) {
+  run.running = true;
+  Status(panel->MplxLink(), lsPortNotFound);
+  EXPECT_EQ(run.stops, 1);
+  for (const TMeterType type : {mtQlm9, mtSvan}) {
+    panel->SelectMeterType(type);
+    run.running = true;
+    const int before = run.stops;
+    Status(*panel->MeterLink(), lsPortNotFound);
+    EXPECT_EQ(run.stops, before + 1) << type;
+  }
+}
+
 TEST_F(DevicePanelTest, BadStatusWithTheWaitWindowOpenReportsNotReady) {
   run.running = true;
   TDeviceWait wait(*panel);
