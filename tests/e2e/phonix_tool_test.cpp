@@ -419,6 +419,18 @@ TEST_F(PhonixToolTest, ReportAsPdf) {
   for (const char* part : {"RAPORT Z POMIARU MOCY AKUSTYCZNEJ", "Obiekt badań:", "sprężarka",
                            "OBLICZONA MOC AKUSTYCZNA:", "zakres A"})
     EXPECT_NE(read.find(part), std::string::npos) << part << "\n---\n" << read;
+  // The chart page follows the text; its captions stand upright in the strips,
+  // which the plain reading order keeps whole.
+  const std::string plain = places.dataFolder + "/wykresy.txt";
+  ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + plain + "'").c_str()), 0);
+  std::ifstream charts(plain, std::ios::binary);
+  const std::string chartText((std::istreambuf_iterator<char>(charts)),
+                              std::istreambuf_iterator<char>());
+  const std::size_t results = chartText.find("NIEPEWNOŚĆ ROZSZERZONA:");
+  ASSERT_NE(results, std::string::npos) << chartText;
+  for (const char* caption : {"poziom mocy akustycznej Lw [dB]",
+                              "poziom dźwięku A na pozycjach [dB]", "śr: średnia na powierzchni"})
+    EXPECT_NE(chartText.find(caption, results), std::string::npos) << caption << "\n" << chartText;
 
   const std::string nowhere = places.dataFolder + "/brak/raport.pdf";
   run = RunTool({"report", Q(path), "-o", Q(nowhere)});
