@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -226,6 +229,39 @@ TEST_F(PhonixToolTest, RecalcPrintsAndSavesTheSoundPower) {
   EXPECT_NE(report.find(" zakres A \t" + FormatF1(root->GetLwA()) + "dB"), std::string::npos)
       << report;
   ASSERT_EQ(TryReadRecord(places.dataFolder + "/wynik.apm", 4, TFileKind::Data, 0, record), rcOk);
+}
+
+// --json prints the results as one document another program parses: recalc
+// and report give the same one, with the file's numbers.
+TEST_F(PhonixToolTest, JsonResultsOfRecalcAndReport) {
+  const std::string path = SaveMeasured("pomiar.apm");
+  TData* root = workspace.Roots().front();
+  const TRun recalc = RunTool({"recalc", "--json", Q(path)});
+  ASSERT_EQ(recalc.exitCode, 0) << recalc.err;
+  const TRun report = RunTool({"report", Q(path), "--json"});
+  ASSERT_EQ(report.exitCode, 0) << report.err;
+  EXPECT_EQ(recalc.out, report.out);
+
+  QJsonParseError error;
+  const QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray::fromStdString(report.out), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << report.out;
+  const QJsonObject json = document.object();
+  EXPECT_EQ(json["object"]["file"].toString().toStdString(), path);
+  EXPECT_EQ(json["settings"]["cycles"].toInt(), 2);
+  const QJsonObject results = json["results"].toObject();
+  EXPECT_EQ(OneDecimal(results["LwA"].toDouble()), OneDecimal(root->GetLwA()));
+  const QJsonArray bands = results["bands"].toArray();
+  ASSERT_EQ(bands.size(), 5);
+  const int lowest = BandIndexOf(btOctave, -12, 0);
+  EXPECT_EQ(bands[0]["band"].toString().toStdString(), BandLabel(lowest));
+  EXPECT_EQ(OneDecimal(bands[0]["Lw"].toDouble()), OneDecimal(root->GetCorrection(-1, lowest)));
+  EXPECT_TRUE(results["C1"].isNull());  // no temperature nor pressure in the file
+
+  // The JSON goes to the terminal; with a report file named it is refused.
+  const TRun both = RunTool({"report", Q(path), "--json", "-o", Q(places.dataFolder + "/r.txt")});
+  EXPECT_EQ(both.exitCode, 1);
+  EXPECT_TRUE(both.out.empty());
 }
 
 TEST_F(PhonixToolTest, RefusedAndIncompleteFiles) {
