@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chart_data.h"
 #include "core/tdata.h"
 #include "measure/run_cursor.h"
 
@@ -55,21 +56,6 @@ struct TCellAddress {
   int ch = 0;
   int band = -1;
   int sample = 0;
-};
-
-// One bar of the chart; the last one is the summary (mean or total).
-struct TChartBar {
-  double value = 0;
-  bool included = false;
-  std::string label;
-};
-
-struct TChartData {
-  std::vector<TChartBar> bars;
-  std::string bandCaption;      // "zakres widmowy: A", "pasmo: 1kHz"; empty for bands
-  std::string positionCaption;  // "pozycja mikrofonu: 3", "czas: 5 s", "średnia"
-  bool summaryIsTotal = false;  // the bands view: the summary is the A total
-  bool HasIncluded() const;
 };
 
 // What including, excluding and typed readings need around the element.
@@ -192,25 +178,6 @@ class TMeasureGrid {
   int row_ = 0;
   int col_ = 0;
 };
-
-// The chart's scale: the vertical range and its grid.
-struct TChartScale {
-  double bottom = 0;
-  double top = 100;
-};
-// From the measuring range when rangeLow < rangeHigh (both set), else from the
-// values above 0; rounded to 5 dB when any value is included.
-TChartScale ChartScaleOf(const TChartData& data, int rangeLow, int rangeHigh);
-
-struct TChartTick {
-  int level = 0;
-  int lineWidth = 1;   // the horizontal line: 3 px at 10 px per dB and more
-  int tickLength = 1;  // 6 px at bottom and top, 3 px at multiples of 10
-  std::string label;   // "60dB" at bottom and top only
-};
-// Lines every 5 dB; with 10 px per dB and more, 1 px lines at every dB between
-// (tickLength 0).
-std::vector<TChartTick> ChartTicks(const TChartScale& scale, double pixelsPerDb);
 
 // The editor's filter: "," and "." become the decimal comma, only digits and
 // one comma are kept; caret is moved with the text it stood behind.

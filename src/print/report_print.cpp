@@ -9,11 +9,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScreen>
+#include <optional>
 
 #include "core/tdata.h"
 #include "files/safe_file.h"
+#include "print/level_chart.h"
 #include "print/report_font.h"
 #include "report/print_layout.h"
+#include "report/report_charts.h"
 
 namespace phonix {
 
@@ -26,8 +29,8 @@ QString Q(std::string_view text) {
 class TPainterDevice : public TPrintDevice {
  public:
   TPainterDevice(QPainter& painter, QPagedPaintDevice& device, const QImage& logo,
-                 const QMarginsF& border)
-      : painter_(painter), device_(device), logo_(logo), border_(border) {
+                 const QMarginsF& border, const std::optional<TReportCharts>& charts)
+      : painter_(painter), device_(device), logo_(logo), border_(border), charts_(charts) {
     fonts_[0] = QFont(ReportMemoFont(true), &device);
     fonts_[1] = QFont(ReportMemoFont(false), &device);
     fonts_[2] = fonts_[0];
@@ -62,6 +65,21 @@ class TPainterDevice : public TPrintDevice {
   void DrawLogo(double x, double y, double width, double height) override {
     painter_.drawImage(QRectF(x - border_.left(), y - border_.top(), width, height), logo_);
   }
+  // The two charts one above the other, a line apart, in the title's face.
+  void DrawCharts(double x, double y, double width, double height) override {
+    if (!charts_) return;
+    painter_.save();
+    painter_.setFont(Font(TPrintFace::Title));
+    const double gap = LineHeight(TPrintFace::Title);
+    const double each = (height - gap) / 2;
+    double top = y - border_.top();
+    for (const TChartData* chart : {&charts_->power, &charts_->positions}) {
+      const QRect rect = QRectF(x - border_.left(), top, width, each).toRect();
+      DrawMeasureChart(painter_, rect, *chart, ChartScaleOf(*chart, kRangeNone, kRangeNone), true);
+      top += each + gap;
+    }
+    painter_.restore();
+  }
   void NewPage() override { device_.newPage(); }
 
  private:
@@ -71,6 +89,7 @@ class TPainterDevice : public TPrintDevice {
   QPagedPaintDevice& device_;
   const QImage& logo_;
   QMarginsF border_;
+  const std::optional<TReportCharts>& charts_;
   QFont fonts_[3];
   double tab_ = 0;
 };
@@ -90,7 +109,9 @@ int PaintReport(const TData& object, QPagedPaintDevice& device, const QImage& lo
     content.logoWidth = logo.width();
     content.logoHeight = logo.height();
   }
-  TPainterDevice printer(painter, device, logo, border);
+  const std::optional<TReportCharts> charts = ReportCharts(object);
+  content.charts = charts.has_value();
+  TPainterDevice printer(painter, device, logo, border, charts);
   const int pages = PrintReport(content, printer);
   return painter.end() ? pages : 0;
 }

@@ -107,6 +107,7 @@ class TLayout {
       Line("");
       for (std::string_view line : SplitLines(content_.userText)) Line(line);
     }
+    if (content_.charts) ChartPage();
     Footer();
     return page_;
   }
@@ -241,6 +242,16 @@ class TLayout {
     if (Drawing()) device_.NewPage();
     ++page_;
     y_ = margins_.top;
+  }
+
+  // The charts take a page of their own, numbered with the text's pages.
+  void ChartPage() {
+    Footer();
+    ++page_;
+    if (!Drawing()) return;
+    device_.NewPage();
+    device_.DrawCharts(margins_.left, margins_.top, Width(),
+                       footerTop_ - lineHeight_ - margins_.top);
   }
 
   void Footer() {

@@ -41,6 +41,8 @@ class TPrintDevice {
   // y is the top of the line.
   virtual void DrawText(double x, double y, std::string_view text, TPrintFace face) = 0;
   virtual void DrawLogo(double x, double y, double width, double height) = 0;
+  // The chart page's charts into the area between the top margin and the footer.
+  virtual void DrawCharts(double x, double y, double width, double height) = 0;
   virtual void NewPage() = 0;
 };
 
@@ -51,6 +53,8 @@ struct TPrintContent {
   // The logo's size in pixels; none without a logo.
   double logoWidth = 0;
   double logoHeight = 0;
+  // A page of charts follows the text.
+  bool charts = false;
 };
 
 struct TPrintMargins {

@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -228,6 +231,39 @@ TEST_F(PhonixToolTest, RecalcPrintsAndSavesTheSoundPower) {
   ASSERT_EQ(TryReadRecord(places.dataFolder + "/wynik.apm", 4, TFileKind::Data, 0, record), rcOk);
 }
 
+// --json prints the results as one document another program parses: recalc
+// and report give the same one, with the file's numbers.
+TEST_F(PhonixToolTest, JsonResultsOfRecalcAndReport) {
+  const std::string path = SaveMeasured("pomiar.apm");
+  TData* root = workspace.Roots().front();
+  const TRun recalc = RunTool({"recalc", "--json", Q(path)});
+  ASSERT_EQ(recalc.exitCode, 0) << recalc.err;
+  const TRun report = RunTool({"report", Q(path), "--json"});
+  ASSERT_EQ(report.exitCode, 0) << report.err;
+  EXPECT_EQ(recalc.out, report.out);
+
+  QJsonParseError error;
+  const QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray::fromStdString(report.out), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << report.out;
+  const QJsonObject json = document.object();
+  EXPECT_EQ(json["object"]["file"].toString().toStdString(), path);
+  EXPECT_EQ(json["settings"]["cycles"].toInt(), 2);
+  const QJsonObject results = json["results"].toObject();
+  EXPECT_EQ(OneDecimal(results["LwA"].toDouble()), OneDecimal(root->GetLwA()));
+  const QJsonArray bands = results["bands"].toArray();
+  ASSERT_EQ(bands.size(), 5);
+  const int lowest = BandIndexOf(btOctave, -12, 0);
+  EXPECT_EQ(bands[0]["band"].toString().toStdString(), BandLabel(lowest));
+  EXPECT_EQ(OneDecimal(bands[0]["Lw"].toDouble()), OneDecimal(root->GetCorrection(-1, lowest)));
+  EXPECT_TRUE(results["C1"].isNull());  // no temperature nor pressure in the file
+
+  // The JSON goes to the terminal; with a report file named it is refused.
+  const TRun both = RunTool({"report", Q(path), "--json", "-o", Q(places.dataFolder + "/r.txt")});
+  EXPECT_EQ(both.exitCode, 1);
+  EXPECT_TRUE(both.out.empty());
+}
+
 TEST_F(PhonixToolTest, RefusedAndIncompleteFiles) {
   const std::string incomplete = SaveMeasured("niepełny.apm", false);
   TRun run = RunTool({"recalc", Q(incomplete)});
@@ -419,6 +455,18 @@ TEST_F(PhonixToolTest, ReportAsPdf) {
   for (const char* part : {"RAPORT Z POMIARU MOCY AKUSTYCZNEJ", "Obiekt badań:", "sprężarka",
                            "OBLICZONA MOC AKUSTYCZNA:", "zakres A"})
     EXPECT_NE(read.find(part), std::string::npos) << part << "\n---\n" << read;
+  // The chart page follows the text; its captions stand upright in the strips,
+  // which the plain reading order keeps whole.
+  const std::string plain = places.dataFolder + "/wykresy.txt";
+  ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + plain + "'").c_str()), 0);
+  std::ifstream charts(plain, std::ios::binary);
+  const std::string chartText((std::istreambuf_iterator<char>(charts)),
+                              std::istreambuf_iterator<char>());
+  const std::size_t results = chartText.find("NIEPEWNOŚĆ ROZSZERZONA:");
+  ASSERT_NE(results, std::string::npos) << chartText;
+  for (const char* caption : {"poziom mocy akustycznej Lw [dB]",
+                              "poziom dźwięku A na pozycjach [dB]", "śr: średnia na powierzchni"})
+    EXPECT_NE(chartText.find(caption, results), std::string::npos) << caption << "\n" << chartText;
 
   const std::string nowhere = places.dataFolder + "/brak/raport.pdf";
   run = RunTool({"report", Q(path), "-o", Q(nowhere)});

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "app/window/category_tree.h"
+#include "core/standards.h"
 #include "core/tdata.h"
 #include "core/workspace.h"
 #include "scripted_confirmation.h"
@@ -105,10 +108,13 @@ void Press(Qt::Key key) {
 }
 
 // Tabs through the dialog as a person does, until `name` has the focus.
-void TabTo(const char* name) {
-  for (int i = 0; i < 20 && AccessibleName(QApplication::focusWidget()) != U(name); ++i)
+void TabTo(const QString& name) {
+  for (int i = 0; i < 20 && AccessibleName(QApplication::focusWidget()) != name; ++i)
     Press(Qt::Key_Tab);
-  ASSERT_EQ(AccessibleName(QApplication::focusWidget()), U(name));
+  ASSERT_EQ(AccessibleName(QApplication::focusWidget()), name);
+}
+void TabTo(const char* name) {
+  TabTo(U(name));
 }
 
 TEST_F(ConfigWindow, ReturnAnswersOkOfTheDialog) {
@@ -160,6 +166,55 @@ TEST_F(ConfigWindow, EscapeInTheFolderPanelReturnsWithoutChange) {
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(QDir(settings.DataFolder).canonicalPath().toStdString(),
             QDir(dataFolder).canonicalPath().toStdString());
+}
+
+// σR0 of a standard typed in "Konfiguracja": OK takes it, the settings store
+// keeps it, and the dialog shows it again. A value the field cannot hold is
+// refused keystroke by keystroke, as the program's number fields refuse them.
+TEST_F(ConfigWindow, SigmaR0IsTypedStoredAndReadBack) {
+  ASSERT_TRUE(QDir().mkpath(settings.CopyFolder));
+  const QString field =
+      U("σR0 wg ") + QString::fromStdString(phonix::StandardName(phonix::ts3744_2011)) + ':';
+  const auto type = [&](const char* keys) {
+    QString shown;
+    const int result = RunConfigDialog(*window, [&](phonix::ui::TFormConfig*) {
+      TabTo(field);
+      auto* edit = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget());
+      ASSERT_NE(edit, nullptr);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, U(keys));
+      shown = edit->text();
+      Press(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted) << keys;
+    return shown;
+  };
+
+  EXPECT_EQ(type("2,3"), U("2,3 dB"));
+  EXPECT_DOUBLE_EQ(settings.SigmaR0.iso3744_2011, 2.3);
+  EXPECT_DOUBLE_EQ(settings.SigmaR0.iso3746_2011, 3.0);  // the others as they were
+
+  // Stored as the program stores its settings at the end, and read back.
+  QSettings store(folder.filePath("ustawienia.ini"), QSettings::IniFormat);
+  phonix::WriteConfiguration(store, settings);
+  store.sync();
+  phonix::TProgramSettings read = phonix::TProgramSettings::Defaults(folder.path());
+  ASSERT_TRUE(phonix::ReadConfiguration(store, read));
+  EXPECT_EQ(read.SigmaR0, settings.SigmaR0);
+
+  // The dialog opens with the stored value; letters, a negative value and one
+  // above the field's 10 dB do not get in: OK keeps the value it had or takes
+  // what was typed before the refused key.
+  const struct {
+    const char* keys;
+    const char* shown;
+    double taken;
+  } bad[] = {{"abc", "2,3 dB", 2.3}, {"-1", "- dB", 2.3}, {"12", "1 dB", 1.0}};
+  for (const auto& c : bad) {
+    EXPECT_EQ(type(c.keys), U(c.shown)) << c.keys;
+    EXPECT_DOUBLE_EQ(settings.SigmaR0.iso3744_2011, c.taken) << c.keys;
+    settings.SigmaR0.iso3744_2011 = 2.3;
+  }
 }
 
 TEST_F(ConfigWindow, ReturnInTheFolderTreeTakesTheFolder) {

@@ -19,12 +19,15 @@ namespace {
 // Every subcommand, in the order "help" lists them.
 const TToolCommand kCommands[] = {
     {"info", "FILE", "a data, pattern or defaults file as the program reads it", RunInfo},
-    {"recalc", "FILE [-o OUT]", "sound power of a data file; -o saves the result", RunRecalc},
+    {"recalc", "FILE [-o OUT] [--json]",
+     "sound power of a data file; -o saves the result, --json prints it for other programs",
+     RunRecalc},
     {"measure", "FILE --mplx PORT --meter TYPE --meter-port PORT [options]",
      "measures a data file against the instruments; \"measure --help\" lists the options",
      RunMeasure},
-    {"report", "FILE [-o OUT.txt|OUT.pdf]",
-     "report of a data file as the program builds it; -o saves it as text or printed pages",
+    {"report", "FILE [-o OUT.txt|OUT.pdf | --json]",
+     "report of a data file as the program builds it; -o saves it as text or printed pages, "
+     "--json prints its results for other programs",
      RunReport},
     {"calibrate", "--mplx PORT --meter TYPE --meter-port PORT [options]",
      "calibrates (or with --check checks) the multiplexer channels", RunCalibrate},

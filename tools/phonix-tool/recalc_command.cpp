@@ -41,8 +41,9 @@ void PrintResults(std::ostream& out, const TData& root) {
 
 int RunRecalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string path, target;
-  if (!ParseFileAndOutput(args, path, target)) {
-    err << "phonix-tool recalc FILE [-o OUT]\n";
+  bool json = false;
+  if (!ParseFileAndOutput(args, path, target, json)) {
+    err << "phonix-tool recalc FILE [-o OUT] [--json]\n";
     return exitUsage;
   }
 
@@ -58,7 +59,11 @@ int RunRecalc(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << "phonix-tool: the sound power of this object cannot be computed\n";
       return exitFailed;
   }
-  PrintResults(out, *root);
+  if (json) {
+    session.PrintJson(out);
+  } else {
+    PrintResults(out, *root);
+  }
   if (!target.empty() && !session.Commands().SaveFile(root, true, true)) return exitFailed;
   return exitOk;
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/program_settings.h"
+#include "app/results_json.h"
 #include "files/pattern_file.h"
 #include "report/build_report.h"
 #include "tool_command.h"
@@ -33,9 +34,11 @@ std::string ProgramPatternFile() {
 }  // namespace
 
 bool ParseFileAndOutput(const std::vector<std::string>& args, std::string& path,
-                        std::string& target) {
+                        std::string& target, bool& json) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size()) {
+    if (args[i] == "--json") {
+      json = true;
+    } else if (args[i] == "-o" && i + 1 < args.size()) {
       target = args[++i];
     } else if (path.empty() && args[i] != "-o") {
       path = args[i];
@@ -64,6 +67,10 @@ bool TRecalcSession::Open(const std::string& path) {
 
 TPowerCommandResult TRecalcSession::Compute() {
   return CalculateSoundPower(power_, root_, false);
+}
+
+void TRecalcSession::PrintJson(std::ostream& out) const {
+  out << ResultsJson(workspace_, *root_, StoredSigmaR0()).toJson().toStdString();
 }
 
 }  // namespace phonix::tool

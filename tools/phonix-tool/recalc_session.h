@@ -18,9 +18,9 @@
 
 namespace phonix::tool {
 
-// FILE [-o OUT], in either order; false when the arguments are something else.
+// FILE [-o OUT] [--json], in any order; false when the arguments are something else.
 bool ParseFileAndOutput(const std::vector<std::string>& args, std::string& path,
-                        std::string& target);
+                        std::string& target, bool& json);
 
 class TRecalcSession {
  public:
@@ -36,6 +36,8 @@ class TRecalcSession {
   TWorkspace& Workspace() { return workspace_; }
   TSoundPower& Power() { return power_; }
   TFileCommands& Commands() { return commands_; }
+  // The results of the opened object as one JSON document, for other programs.
+  void PrintJson(std::ostream& out) const;
 
  private:
   TConsoleConfirmation console_;

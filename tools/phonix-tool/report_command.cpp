@@ -35,8 +35,10 @@ std::unique_ptr<QGuiApplication> GuiApplication() {
 
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string path, target;
-  if (!ParseFileAndOutput(args, path, target)) {
-    err << "phonix-tool report FILE [-o OUT.txt|OUT.pdf]\n";
+  bool json = false;
+  // The JSON document goes to the terminal only: -o names a report file.
+  if (!ParseFileAndOutput(args, path, target, json) || (json && !target.empty())) {
+    err << "phonix-tool report FILE [-o OUT.txt|OUT.pdf | --json]\n";
     return exitUsage;
   }
 
@@ -57,6 +59,10 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return exitFailed;
   }
 
+  if (json) {
+    session.PrintJson(out);
+    return exitOk;
+  }
   if (target.empty()) {
     out << TerminalText(ReportText(*root)) << "\n";
     return exitOk;

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeView>
@@ -105,6 +106,8 @@ QWidget* TFormConfig::BuildUncertainty() {
   for (std::size_t i = 0; i < std::size(standards); ++i) {
     auto* edit = new QDoubleSpinBox;
     edit->setObjectName(QStringLiteral("EditSigmaR0_%1").arg(i));
+    // The program's numbers have the decimal comma whatever the environment's locale.
+    edit->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     edit->setDecimals(1);
     edit->setSingleStep(0.1);
     edit->setRange(0.0, 10.0);

@@ -7,16 +7,10 @@
 #include <QWidget>
 
 #include "measure/measure_grid.h"
+#include "print/level_chart.h"
 
 namespace phonix::ui {
 
-// The chart panel's colour, light green.
-inline const QColor kChartBackground(192, 255, 192);
-
-// Draws into rect with the painter's font; showSummary: the bands view's total.
-// only: the part to draw (a repaint of single bars); empty for everything.
-void DrawMeasureChart(QPainter& painter, const QRect& rect, const TChartData& data,
-                      const TChartScale& scale, bool showSummary, const QRect& only = QRect());
 // The export picture: Trunc(6.27 inches) wide at dotsPerInch, in bold.
 QImage MeasureChartPicture(const TChartData& data, const TChartScale& scale, bool showSummary,
                            double dotsPerInch, const QFont& font);

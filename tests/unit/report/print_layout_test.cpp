@@ -35,6 +35,9 @@ class TRecordingDevice : public TPrintDevice {
     drawn.push_back({page, x, y, std::string(text), face});
   }
   void DrawLogo(double x, double y, double w, double h) override { logo = {x, y, w, h}; }
+  void DrawCharts(double x, double y, double w, double h) override {
+    charts.push_back({static_cast<double>(page), x, y, w, h});
+  }
   void NewPage() override { ++page; }
 
   std::vector<TDrawn> Texts(TPrintFace face) const {
@@ -53,6 +56,7 @@ class TRecordingDevice : public TPrintDevice {
   int page = 1;
   std::vector<TDrawn> drawn;
   std::vector<double> logo;
+  std::vector<std::vector<double>> charts;  // page, x, y, width, height
 };
 
 std::string Lines(int count) {
@@ -120,6 +124,35 @@ TEST(PrintLayoutTest, ThreePagesCarryTheirFootersAndKeepClearOfThem) {
   const auto second = std::find_if(texts.begin(), texts.end(), [](auto& d) { return d.page == 2; });
   EXPECT_EQ(second->text, "linia " + std::to_string(kLinesPerPage));  // lines count from 0
   EXPECT_EQ(second->y, 150);
+}
+
+// The chart page follows the last text line on a page of its own, counted in
+// the footers; a report that fits one page gets footers once the charts add one.
+TEST(PrintLayoutTest, ChartPageFollowsTheTextWithinTheMarginsAndIsCounted) {
+  struct TCase {
+    int lines;
+    int pages;
+  };
+  for (const TCase c : {TCase{10, 2}, TCase{kLinesPerPage + 1, 3}}) {
+    TRecordingDevice device;
+    TPrintContent content{"", Lines(c.lines), ""};
+    content.charts = true;
+    EXPECT_EQ(PrintReport(content, device), c.pages) << c.lines;
+    EXPECT_EQ(device.page, c.pages);
+    ASSERT_EQ(device.charts.size(), 1u);
+    // Between the top margin and one line above the footer line, 1800 wide.
+    EXPECT_EQ(device.charts.front(), (std::vector<double>{double(c.pages), 200, 150, 1800, 2650}));
+    const auto footers = device.Footers();
+    ASSERT_EQ(footers.size(), static_cast<std::size_t>(c.pages));
+    const std::string total = " / " + std::to_string(c.pages) + " \xE2\x80\x93";
+    EXPECT_EQ(footers.back().text, "\xE2\x80\x93 " + std::to_string(c.pages) + total);
+    EXPECT_EQ(footers.back().page, c.pages);
+    for (const auto& d : device.Texts(TPrintFace::Text)) {
+      if (d.text.rfind("linia", 0) == 0) {
+        EXPECT_LT(d.page, c.pages) << d.text;
+      }
+    }
+  }
 }
 
 TEST(PrintLayoutTest, LongLinesBreakAtTheLastBlankOrBetweenCharacters) {
