@@ -14,7 +14,11 @@
 namespace phonix {
 namespace {
 
-using PortSearchTest = test::TLinkTest;
+// The far ends answer on real timers, and the search's waits run in real time.
+class PortSearchTest : public test::TLinkTest {
+ protected:
+  PortSearchTest() : TLinkTest(false) {}
+};
 
 // Presses "Zatrzymaj" as soon as the far end has had the probe, long before
 // any port could count as finished.
