@@ -70,18 +70,17 @@ TComm32PX::TComm32PX(QObject* owner, int language)
       portScan_(TPortScan::Shared()),
       comPort_(NoPortName(language_)),
       lastSend_(kLongAgo) {
-  clock_.start();
   sendRetryTimer_.setInterval(kTimerStepMs);
   responseTimer_.setInterval(kTimerStepMs);
   silenceTimer_.setSingleShot(true);
   settleTimer_.setSingleShot(true);
   settleTimer_.setTimerType(Qt::PreciseTimer);
-  connect(&sendRetryTimer_, &QTimer::timeout, this, [this] {
+  connect(&sendRetryTimer_, &TClockTimer::timeout, this, [this] {
     if (Now() - lastSend_ > timeOut_) SendNext();
   });
-  connect(&responseTimer_, &QTimer::timeout, this, &TComm32PX::ResponseTick);
-  connect(&silenceTimer_, &QTimer::timeout, this, &TComm32PX::FinishBlock);
-  connect(&settleTimer_, &QTimer::timeout, this, &TComm32PX::Settled);
+  connect(&responseTimer_, &TClockTimer::timeout, this, &TComm32PX::ResponseTick);
+  connect(&silenceTimer_, &TClockTimer::timeout, this, &TComm32PX::FinishBlock);
+  connect(&settleTimer_, &TClockTimer::timeout, this, &TComm32PX::Settled);
   connect(&port_, &QSerialPort::readyRead, this, &TComm32PX::ReadArrived);
   connect(&port_, &QSerialPort::bytesWritten, this, &TComm32PX::Written);
   connect(&port_, &QSerialPort::errorOccurred, this, &TComm32PX::PortError);
@@ -184,13 +183,12 @@ bool TComm32PX::OpenPort() {
   const QString device = QFileInfo(location).canonicalFilePath();
   pseudoTerminal_ = device.startsWith(QLatin1String("/dev/pts/"));
   port_.setPortName(device.isEmpty() ? location : device);
-  QElapsedTimer trying;
-  trying.start();
+  const qint64 trying = Now();
   bool opened = port_.open(QIODevice::ReadWrite);
   while (!opened && port_.error() == QSerialPort::PermissionError &&
-         trying.elapsed() < kBusyRetryMs) {
+         Now() - trying < kBusyRetryMs) {
     QThread::yieldCurrentThread();
-    QThread::msleep(5);
+    ClockSleep(5);
     opened = port_.open(QIODevice::ReadWrite);
   }
   if (!opened) {
@@ -614,7 +612,7 @@ void TComm32PX::PortFree(const QString& port, const QString& sender) {
   if (lastStatus_ != lsAccessDenied && lastStatus_ != lsBusy) return;
   if (port != wantedPort_) return;
   ClosePort();
-  QTimer::singleShot(kPortFreeDelayMs, this, [this] {
+  TClockTimer::SingleShot(kPortFreeDelayMs, this, [this] {
     OpenPort();
     emit OnPortChange();
   });

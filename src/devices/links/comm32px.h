@@ -6,17 +6,16 @@
 // status code with a text. Everything runs on the thread's event loop.
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
 
+#include "devices/links/clock_timer.h"
 #include "devices/links/link_events.h"
 #include "devices/links/link_status.h"
 #include "devices/links/serial_settings.h"
@@ -196,7 +195,7 @@ class TComm32PX : public QObject {
   void WarnAccessDenied(const QString& location);
   void Announce(const QString& port);
   void PortFree(const QString& port, const QString& sender);
-  qint64 Now() const { return clock_.elapsed(); }
+  qint64 Now() const { return CurrentClock().NowMs() - startedAt_; }
 
   const int language_;
   const QString identity_;  // sender name in port-free announcements
@@ -251,11 +250,11 @@ class TComm32PX : public QObject {
   QByteArray written_;      // bytes handed to the port, not yet reported written
   QByteArray settling_;     // bytes waiting for the pause after opening
 
-  QElapsedTimer clock_;
-  QTimer sendRetryTimer_;
-  QTimer responseTimer_;
-  QTimer silenceTimer_;
-  QTimer settleTimer_;
+  const TClockMs startedAt_ = CurrentClock().NowMs();
+  TClockTimer sendRetryTimer_;
+  TClockTimer responseTimer_;
+  TClockTimer silenceTimer_;
+  TClockTimer settleTimer_;
 };
 
 }  // namespace phonix

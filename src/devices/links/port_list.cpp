@@ -113,7 +113,7 @@ std::shared_ptr<TPortScan> TPortScan::Shared() {
 
 TPortScan::TPortScan() {
   timer_.setInterval(kPeriodMs);
-  connect(&timer_, &QTimer::timeout, this, [this] {
+  connect(&timer_, &TClockTimer::timeout, this, [this] {
     if (Update()) emit PortsChanged();
   });
   timer_.start();

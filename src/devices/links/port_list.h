@@ -6,8 +6,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <memory>
+
+#include "devices/links/clock_timer.h"
 
 namespace phonix {
 
@@ -59,7 +60,7 @@ class TPortScan : public QObject {
   QStringList signature_;
   QStringList ports_;
   bool read_ = false;
-  QTimer timer_;
+  TClockTimer timer_;
 };
 
 }  // namespace phonix

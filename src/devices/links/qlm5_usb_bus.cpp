@@ -38,13 +38,13 @@ TQlm5USBBUS::TQlm5USBBUS(QObject* owner, int language)
   if (TPortAnnouncer* announcer = TPortAnnouncer::Instance())
     connect(announcer, &TPortAnnouncer::PortFree, this, &TQlm5USBBUS::ChangeAnnounced);
   retryTimer_.setSingleShot(true);
-  connect(&retryTimer_, &QTimer::timeout, this, [this] { RefreshDeviceList(false); });
+  connect(&retryTimer_, &TClockTimer::timeout, this, [this] { RefreshDeviceList(false); });
   refusedTimer_.setSingleShot(true);
   refusedTimer_.setInterval(kRefusedRetryMs);
-  connect(&refusedTimer_, &QTimer::timeout, this, &TQlm5USBBUS::RetryRefused);
+  connect(&refusedTimer_, &TClockTimer::timeout, this, &TQlm5USBBUS::RetryRefused);
   ttyNames_ = TtyNames();
   watchTimer_.setInterval(kWatchMs);
-  connect(&watchTimer_, &QTimer::timeout, this, &TQlm5USBBUS::WatchTick);
+  connect(&watchTimer_, &TClockTimer::timeout, this, &TQlm5USBBUS::WatchTick);
   watchTimer_.start();
   RefreshDeviceList(false);
 }
@@ -74,8 +74,7 @@ void TQlm5USBBUS::SetServiceMode(bool on) {
 // ---- the device list ----
 
 QStringList TQlm5USBBUS::ScanPorts() {
-  QElapsedTimer enumeration;
-  enumeration.start();
+  const TClockMs enumeration = CurrentClock().NowMs();
   nodes_ = ReadUsbNodes(SysfsRoot());
   std::vector<TUsbNode> nodes = nodes_;
   for (TUsbNode& node : nodes) {
@@ -90,7 +89,7 @@ QStringList TQlm5USBBUS::ScanPorts() {
     }
   }
   const TUsbScan scan = FilterUsbNodes(nodes, devNameExpected_, Filtering(), chosenLocation_);
-  ScheduleRetry(scan, enumeration.elapsed());
+  ScheduleRetry(scan, CurrentClock().NowMs() - enumeration);
   return UsbDeviceEntries(scan.accepted, Language()).mid(1);
 }
 
@@ -115,17 +114,17 @@ void TQlm5USBBUS::FollowChosen() {
 void TQlm5USBBUS::ScheduleRetry(const TUsbScan& scan, qint64 enumerationMs) {
   if (scan.busy == 0) {
     retryCount_ = 0;
-    sinceFirstRetry_.invalidate();
+    firstRetryAt_.reset();
     return;
   }
   // Also while every busy device is one that another instance told us it
   // took: only a retry notices a holder that died without telling.
   if (!repeatIfPortOpen_ || retryTimer_.isActive()) return;
   ++retryCount_;
-  if (!sinceFirstRetry_.isValid()) sinceFirstRetry_.start();
+  if (!firstRetryAt_) firstRetryAt_ = CurrentClock().NowMs();
   const int proposed = scan.accepted.empty() ? 0 : scan.proposedDelay;
   retryTimer_.start(
-      UsbRetryDelay(retryCount_, proposed, enumerationMs, sinceFirstRetry_.elapsed()));
+      UsbRetryDelay(retryCount_, proposed, enumerationMs, CurrentClock().NowMs() - *firstRetryAt_));
 }
 
 void TQlm5USBBUS::WatchTick() {

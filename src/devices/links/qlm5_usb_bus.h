@@ -8,9 +8,9 @@
 // The port list of the link is the device list: entry 0 is the no-device
 // name, the others "location=description serial".
 
-#include <QElapsedTimer>
-#include <QTimer>
+#include <optional>
 
+#include "devices/links/clock_timer.h"
 #include "devices/links/usb_devices.h"
 #include "devices/links/vel_com_bus.h"
 
@@ -93,14 +93,14 @@ class TQlm5USBBUS : public TVelCOMBUS {
   QStringList heldElsewhere_;    // entries other instances told us they took
   bool forced_ = false;
   QStringList ttyNames_;  // what the watch compares
-  QTimer watchTimer_;
-  QTimer retryTimer_;
+  TClockTimer watchTimer_;
+  TClockTimer retryTimer_;
   int retryCount_ = 0;
   // A device whose open was refused (udev gives a new node its group a moment
   // after it appears): chosen again while it stays listed and nothing else is.
   quint32 refusedLocation_ = 0;
-  QTimer refusedTimer_;
-  QElapsedTimer sinceFirstRetry_;
+  TClockTimer refusedTimer_;
+  std::optional<TClockMs> firstRetryAt_;
 };
 
 }  // namespace phonix

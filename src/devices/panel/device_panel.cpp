@@ -43,7 +43,6 @@ TDevicePanel::TDevicePanel(QObject* parent)
       svanReplies_(std::make_unique<TSvanReplies>(*this)),
       resultGate_(std::make_unique<TResultGate>(*this)),
       operations_(std::make_unique<TMeterOperations>(*this)) {
-  clock_.start();
   svanQueue_.OnBecameNonEmpty = [this] { ShowBusy(); };
   svanQueue_.OnBecameEmpty = [this] { HideBusy(); };
   ConfigureLinks();
@@ -54,8 +53,8 @@ TDevicePanel::TDevicePanel(QObject* parent)
   statusHandler_->HandleMplx(lsDisconnected, QString());
   generalTimer_.setInterval(kTimerMs);
   measTimer_.setInterval(kTimerMs);
-  connect(&generalTimer_, &QTimer::timeout, this, &TDevicePanel::GeneralTick);
-  connect(&measTimer_, &QTimer::timeout, this, &TDevicePanel::MeasTick);
+  connect(&generalTimer_, &TClockTimer::timeout, this, &TDevicePanel::GeneralTick);
+  connect(&measTimer_, &TClockTimer::timeout, this, &TDevicePanel::MeasTick);
   generalTimer_.start();
 }
 

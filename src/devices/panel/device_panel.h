@@ -6,15 +6,14 @@
 // handling. What it shows goes to a TDevicePanelView; the channel strip, the
 // run, the calibration and the monitors are reached through interfaces.
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <array>
 #include <memory>
 #include <optional>
 #include <span>
 
+#include "devices/links/clock_timer.h"
 #include "devices/links/frame_sink.h"
 #include "devices/links/link_events.h"
 #include "devices/links/qlm5_usb_bus.h"
@@ -145,7 +144,7 @@ class TDevicePanel : public QObject {
   bool MeterOptionsKnown() const;
   TAutoSetSVAN& MplxQueue() { return mplxQueue_; }
   // Milliseconds since the panel was made, never 0.
-  int64_t Now() const { return clock_.elapsed() + 1; }
+  int64_t Now() const { return CurrentClock().NowMs() - startedAt_ + 1; }
   // Set by every MeterStart; the sequencer clears it before it starts a run.
   bool StartedMark() const { return startedMark_; }
   void SetStartedMark(bool on) { startedMark_ = on; }
@@ -360,7 +359,7 @@ class TDevicePanel : public QObject {
   TMultiplexerState mplxState_;
   TAutoSetSVAN svanQueue_;
   TAutoSetSVAN mplxQueue_;
-  QElapsedTimer clock_;
+  const TClockMs startedAt_ = CurrentClock().NowMs();
   bool startedMark_ = false;
   bool versionTooOld_ = false;
   bool svanHandling_ = false;
@@ -397,8 +396,8 @@ class TDevicePanel : public QObject {
   int64_t arrowPressedAt_ = 0;
   int64_t arrowRepeatedAt_ = 0;
   double calibratorLevel_ = 94.0;
-  QTimer generalTimer_;
-  QTimer measTimer_;
+  TClockTimer generalTimer_;
+  TClockTimer measTimer_;
 };
 
 }  // namespace phonix

@@ -23,8 +23,7 @@ constexpr int kInitialisingShortMs = 750;
 // ---- configuration and port choice ----
 
 void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
-  QElapsedTimer work;
-  work.start();
+  const int64_t work = Now();
   const bool any = !IsNoPort(config.mplxPort) || !IsNoPort(config.svanPort) ||
                    !IsNoPort(config.qlm9Port) || !IsNoPort(config.qlm5Port) ||
                    !config.usbDevice.isEmpty();
@@ -40,8 +39,8 @@ void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
   // Opening clears the hold-off, so it is given to the links just opened.
   if (TComm32PX* meter = MeterLink()) meter->SetResponseHoldOff(kHoldOffMs);
   mplxLink_.SetResponseHoldOff(kHoldOffMs);
-  if (any && work.elapsed() < kInitialisingShortMs)
-    EventWait(static_cast<int>(kInitialisingMs - work.elapsed()));
+  if (any && Now() - work < kInitialisingShortMs)
+    EventWait(static_cast<int>(kInitialisingMs - (Now() - work)));
   display_.initialising = false;
   Refresh();
 }

@@ -22,7 +22,7 @@ TDeviceWait::TDeviceWait(TDevicePanel& panel, TDeviceWaitView* view) : panel_(pa
   mplxPollTick_ = now + kMplxPollMs;
   meterPollTick_ = now + meterPollMs_;
   timer_.setInterval(kTickMs);
-  connect(&timer_, &QTimer::timeout, this, &TDeviceWait::Tick);
+  connect(&timer_, &TClockTimer::timeout, this, &TDeviceWait::Tick);
   if (view_) view_->ShowWaitStatus(Mark(false), Mark(false));
 }
 

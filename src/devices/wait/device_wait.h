@@ -7,9 +7,10 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
 #include <optional>
+
+#include "devices/links/clock_timer.h"
 
 namespace phonix {
 
@@ -76,7 +77,7 @@ class TDeviceWait : public QObject {
 
   TDevicePanel& panel_;
   TDeviceWaitView* view_;
-  QTimer timer_;
+  TClockTimer timer_;
   bool showing_ = false;
   std::optional<bool> result_;
   bool mplxReady_ = false;

@@ -59,7 +59,7 @@ TPortSearch::TPortSearch(int kind, const QStringList& ports, const TComm32PX& re
       connect(svan, &TSvanCOMBUS::OnRecFrame, this, frames);
   }
   timer_.setInterval(kTickMs);
-  connect(&timer_, &QTimer::timeout, this, &TPortSearch::Tick);
+  connect(&timer_, &TClockTimer::timeout, this, &TPortSearch::Tick);
 }
 
 TPortSearch::~TPortSearch() = default;
@@ -88,7 +88,7 @@ std::optional<TPortSearchResult> TPortSearch::Exec() {
     if (done_) break;
     candidate.link->SetCOMPort(candidate.port);
     candidate.link->SendData(ToByteArray(probe_));
-    candidate.probed.start();
+    candidate.probedAt = CurrentClock().NowMs();
   }
   EventWaitUntil([this] { return done_; });
   if (view_) view_->HideSearching();
@@ -149,8 +149,8 @@ void TPortSearch::OnStatus(std::size_t index, const TStatus& status) {
 // frame by the link's response deadline is done with all the same.
 void TPortSearch::FinishUnanswered() {
   for (TCandidate& candidate : candidates_) {
-    if (candidate.state != 0 || !candidate.probed.isValid()) continue;
-    if (candidate.probed.elapsed() <
+    if (candidate.state != 0 || !candidate.probedAt) continue;
+    if (CurrentClock().NowMs() - *candidate.probedAt <
         candidate.link->ResponseDeadline(static_cast<qsizetype>(probe_.size())))
       continue;
     candidate.state = 1;

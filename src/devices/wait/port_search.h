@@ -3,16 +3,15 @@
 // link set up like the program's link of that instrument, and the first port
 // whose answer fits the probe is taken. An echo of the probe is no answer.
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "devices/bus/bus_frame.h"
+#include "devices/links/clock_timer.h"
 #include "devices/links/link_events.h"
 #include "devices/links/serial_settings.h"
 
@@ -74,7 +73,7 @@ class TPortSearch : public QObject {
     std::unique_ptr<TComm32PX> link;
     int state = 0;  // 0 waiting, 1 answered or failed
     bool finished = false;
-    QElapsedTimer probed;  // since the probe went out
+    std::optional<TClockMs> probedAt;  // when the probe went out
   };
 
   void OnFrame(std::size_t index, const TReceive& frame);
@@ -94,7 +93,7 @@ class TPortSearch : public QObject {
   bool stopped_ = false;
   bool finishing_ = false;
   bool done_ = false;
-  QTimer timer_;
+  TClockTimer timer_;
 };
 
 }  // namespace phonix

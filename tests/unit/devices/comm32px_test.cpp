@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -128,8 +127,7 @@ TEST_F(Comm32PXTest, RequestWithinTimeOutWaitsAndOneMoreIsDiscarded) {
   QObject::connect(&link, &TComm32PX::OnTxdEmpty,
                    [&](const TReceive& block) { written.push_back(block.Buf); });
 
-  QElapsedTimer since;
-  since.start();
+  test::TStopwatch since;
   EXPECT_TRUE(link.Send("A1", false));
   EXPECT_TRUE(link.Send("B2", true));
   EXPECT_FALSE(link.Send("C3", false));
@@ -160,8 +158,7 @@ TEST_F(Comm32PXTest, RequestMoreThanTimeOutAfterThePreviousGoesOutAtOnce) {
 TEST_F(Comm32PXTest, FirstRequestAfterOpeningWaitsForTheDeviceToSettle) {
   TComm32PX link;
   test::TLinkRecorder seen(link);
-  QElapsedTimer sinceOpen;
-  sinceOpen.start();
+  test::TStopwatch sinceOpen;
   Open(link, seen);
   ASSERT_TRUE(link.Send("A", false));
   // The pause leaves the event loop running: a timer due at once comes first.

@@ -8,7 +8,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -432,8 +431,7 @@ INSTANTIATE_TEST_SUITE_P(LinkBusy, Qlm5StartTest, ::testing::Bool());
 
 TEST_F(DevicePanelTest, HeldArrowStepsEveryHalfSecondAfterTheFirstHalfSecond) {
   for (int c = 0; c < strip.Count(); ++c) strip.SetUsed(c, true);
-  QElapsedTimer clock;
-  clock.start();
+  test::TStopwatch clock;
   panel->ArrowDown(+1);
   EXPECT_EQ(strip.Index(), 0);
   EXPECT_EQ(panel->MplxState().targetChannel, 0);

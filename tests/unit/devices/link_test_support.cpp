@@ -19,22 +19,36 @@ void EnsureCoreApplication() {
   static QCoreApplication app(argc, argv);
 }
 
+namespace {
+
+constexpr int kStepMs = 2;
+
+// One step of the event loop and of the clock.
+void Step() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  if (TClockTimers* timers = CurrentClock().Timers()) {
+    QThread::usleep(100);  // bytes in flight through the pseudo-terminal
+    timers->Advance(kStepMs);
+  } else {
+    QThread::msleep(kStepMs);
+  }
+}
+
+}  // namespace
+
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
+  const TClockMs end = CurrentClock().NowMs() + timeoutMs;
   while (!condition()) {
-    if (deadline.hasExpired()) return condition();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
+    if (deadline.hasExpired() && CurrentClock().NowMs() >= end) return condition();
+    Step();
   }
   return true;
 }
 
 void RunEvents(int ms) {
-  QDeadlineTimer deadline(ms);
-  while (!deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
+  const TClockMs end = CurrentClock().NowMs() + ms;
+  while (CurrentClock().NowMs() < end) Step();
 }
 
 TPseudoTerminal::TPseudoTerminal() {
@@ -86,7 +100,6 @@ void TPseudoTerminal::CloseMaster() {
 }
 
 TLinkRecorder::TLinkRecorder(TComm32PX& link) {
-  clock.start();
   QObject::connect(&link, &TComm32PX::OnCOMStatus, [this](const TStatus& status) {
     statuses.push_back({status.Code, clock.elapsed()});
   });
@@ -104,11 +117,15 @@ std::vector<int> TLinkRecorder::Codes() const {
 
 void TLinkTest::SetUp() {
   EnsureCoreApplication();
+  if (fakeClock_) clock_.emplace();
   ASSERT_TRUE(far_.Valid());
   qputenv("PHONIX_SERIAL_PORTS", far_.Path().toLocal8Bit());
 }
 
-void TLinkTest::TearDown() { qunsetenv("PHONIX_SERIAL_PORTS"); }
+void TLinkTest::TearDown() {
+  qunsetenv("PHONIX_SERIAL_PORTS");
+  clock_.reset();
+}
 
 void TLinkTest::Open(TComm32PX& link, TLinkRecorder& recorder) {
   link.SetCOMPort(far_.Path());

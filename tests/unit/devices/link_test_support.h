@@ -1,16 +1,17 @@
 #pragma once
 // Helpers for tests of the serial links: an event loop, condition waits,
 // pseudo-terminal pairs whose far end the test plays, and a fixture that
-// offers such a port to the links it creates.
+// offers such a port to the links it creates and moves a fake clock for them.
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "core/clock.h"
 #include "devices/links/comm32px.h"
 
 namespace phonix::test {
@@ -19,11 +20,24 @@ namespace phonix::test {
 void EnsureCoreApplication();
 
 // Runs the event loop until the condition holds or the time is up; returns
-// the condition's last value.
+// the condition's last value. On a fake clock the clock moves in 2 ms steps
+// while the far end's bytes get a moment of real time between them; the time
+// allowed is real time as well.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
-// Runs the event loop for the given time.
+// Runs the event loop for the given time of the current clock.
 void RunEvents(int ms);
+
+// Time since start or restart, on the current clock.
+class TStopwatch {
+ public:
+  void start() { startedAt_ = CurrentClock().NowMs(); }
+  void restart() { start(); }
+  qint64 elapsed() const { return CurrentClock().NowMs() - startedAt_; }
+
+ private:
+  TClockMs startedAt_ = CurrentClock().NowMs();
+};
 
 // A pseudo-terminal pair. The link opens Path(); the test reads and writes
 // the master side.
@@ -61,12 +75,15 @@ class TLinkRecorder {
   std::vector<int> Codes() const;
   std::vector<TSeenStatus> statuses;
   std::vector<QByteArray> blocks;
-  QElapsedTimer clock;
+  TStopwatch clock;
 };
 
-// A pseudo-terminal listed in PHONIX_SERIAL_PORTS for the links a test makes.
+// A pseudo-terminal listed in PHONIX_SERIAL_PORTS for the links a test makes,
+// which time on a fake clock the test's waits move unless the test's far end
+// keeps real time.
 class TLinkTest : public ::testing::Test {
  protected:
+  explicit TLinkTest(bool fakeClock = true) : fakeClock_(fakeClock) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -74,6 +91,8 @@ class TLinkTest : public ::testing::Test {
   void Open(TComm32PX& link, TLinkRecorder& recorder);
 
   TPseudoTerminal far_;
+  const bool fakeClock_;
+  std::optional<TFakeClock> clock_;
 };
 
 }  // namespace phonix::test

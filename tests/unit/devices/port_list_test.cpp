@@ -43,6 +43,7 @@ TEST(PortList, ListsExistingPathsOfTheEnvironmentOnceAndWarnsOnceAboutDuplicates
 
 TEST(PortList, PortsThatComeAndGoReachEveryLinkWithinTheNextChecks) {
   test::EnsureCoreApplication();
+  TFakeClock clock;
   test::TPseudoTerminal far;
   QTemporaryDir folder;
   ASSERT_TRUE(far.Valid() && folder.isValid());

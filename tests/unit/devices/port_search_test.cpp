@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <QTimer>
 #include <memory>
 #include <vector>
 
+#include "core/clock.h"
+#include "devices/links/clock_timer.h"
 #include "devices/links/link_bytes.h"
 #include "devices/links/vel_com_bus.h"
 #include "link_test_support.h"
@@ -14,7 +17,12 @@
 namespace phonix {
 namespace {
 
-using PortSearchTest = test::TLinkTest;
+// The far ends answer on real timers, and the search's waits run in real time,
+// unless a test installs a fake clock of its own.
+class PortSearchTest : public test::TLinkTest {
+ protected:
+  PortSearchTest() : TLinkTest(false) {}
+};
 
 // Presses "Zatrzymaj" as soon as the far end has had the probe, long before
 // any port could count as finished.
@@ -70,16 +78,17 @@ enum class TFarEnd { silent, noiseOnce, chattering };
 
 // Presses "Zatrzymaj" only when the search has gone on far longer than any
 // port takes to count as finished, so a search that never ends fails the test
-// instead of hanging it.
+// instead of hanging it. Each step of the search gives the bytes in flight
+// through the pseudo-terminals a moment of real time, as the clock is fake.
 class TPatientView : public TPortSearchView {
  public:
   void ShowSearching(const QString&, TPortSearch& search) override {
-    QTimer::singleShot(30000, &search, [this, &search] {
+    TClockTimer::SingleShot(30000, &search, [this, &search] {
       stopped = true;
       search.Stop();
     });
   }
-  void Animate() override {}
+  void Animate() override { QThread::msleep(1); }
   bool stopped = false;
 };
 
@@ -96,6 +105,7 @@ TEST_F(PortSearchTest, PortsWithoutAnAnswerEndTheSearchByThemselves) {
       {"chattering", {TFarEnd::chattering}},
       {"noise once and silent", {TFarEnd::noiseOnce, TFarEnd::silent}},
   };
+  TFakeClock clock;
   for (const TCase& c : cases) {
     std::vector<std::unique_ptr<test::TPseudoTerminal>> fars;
     QStringList paths;
@@ -105,8 +115,8 @@ TEST_F(PortSearchTest, PortsWithoutAnAnswerEndTheSearchByThemselves) {
     }
     qputenv("PHONIX_SERIAL_PORTS", paths.join(':').toLocal8Bit());
     std::vector<bool> probed(c.ports.size(), false);
-    QTimer farEnds;
-    QObject::connect(&farEnds, &QTimer::timeout, [&] {
+    TClockTimer farEnds;
+    QObject::connect(&farEnds, &TClockTimer::timeout, [&] {
       for (std::size_t i = 0; i < c.ports.size(); ++i) {
         const bool first = !probed[i] && !fars[i]->Read().isEmpty();
         probed[i] = probed[i] || first;
