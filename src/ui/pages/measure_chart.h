@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "measure/measure_grid.h"
+#include "app/pages/measure_page.h"
 
 namespace phonix::ui {
 

@@ -1,4 +1,4 @@
-#include "measure/measure_grid.h"
+#include "app/pages/measure_page.h"
 
 #include <algorithm>
 #include <cmath>

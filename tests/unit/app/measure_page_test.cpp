@@ -1,7 +1,7 @@
 // The measurement table and chart as the page shows them: layouts per show
 // type, cell texts and marks, including and excluding readings, readings typed
 // in, the table as text and the chart's scale.
-#include "measure/measure_grid.h"
+#include "app/pages/measure_page.h"
 
 #include <gtest/gtest.h>
 
