@@ -19,7 +19,7 @@
 #include "scripted_confirmation.h"
 #include "sim_process.h"
 #include "ui/dialogs/start_meas_form.h"
-#include "ui/pages/sphere_page.h"
+#include "ui/pages/surface_page.h"
 #include "ui/window/category_view.h"
 #include "ui/window/main_window.h"
 #include "ui/window/object_tree.h"

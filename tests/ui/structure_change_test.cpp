@@ -17,7 +17,7 @@
 #include "app/window/page.h"
 #include "core/tdata.h"
 #include "scripted_confirmation.h"
-#include "ui/pages/meas_set_page.h"
+#include "ui/pages/object_settings_page.h"
 #include "ui/widgets/int_edit2.h"
 #include "ui/window/category_view.h"
 #include "ui/window/main_window.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/pages/library_access.h"
+#include "app/pages/object_data_page.h"
 #include "core/confirmation.h"
 #include "core/element_kind.h"
 #include "core/number_format.h"
@@ -12,7 +13,6 @@
 #include "core/tdata.h"
 #include "core/tenths.h"
 #include "core/workspace.h"
-#include "measure/object_page.h"
 
 namespace phonix {
 

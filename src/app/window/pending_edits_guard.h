@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace phonix {
 
@@ -36,5 +37,14 @@ class TPendingEditsGuard {
   };
   std::optional<TRemembered> remembered_;
 };
+
+// The category pages whose typed edits wait for "Zastosuj" and are lost when
+// the window leaves `category` while `current` is shown. They count only when
+// the page left has edits of its own (the pages under "Warunki pomiaru:"
+// always, "Dane obiektu" only on a pattern's root object); then every such
+// page with edits drops them. Empty when nothing is to be asked.
+// pending: the page of a category has unapplied edits.
+std::vector<int> PendingEditPages(int category, const TData* current,
+                                  const std::function<bool(int category)>& pending);
 
 }  // namespace phonix

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/pages/device_page.h"
 #include "devices/panel/device_panel.h"
 
 class QAbstractButton;
@@ -45,6 +46,7 @@ class TFrDevice : public QWidget, public TDevicePanelView {
   // waitView and its correction is kept in `correction`.
   void UseCalibrationDialog(TDeviceWaitView* waitView, double& correction);
 
+  TDevicePage& Page() { return page_; }
   TMplxWidget* Strip() const { return strip_; }
   TLevelDisplay* LevelDisplay() const { return dispMeter_; }
   QMenu* CalibrationMenu() const { return menuCal_; }
@@ -69,6 +71,7 @@ class TFrDevice : public QWidget, public TDevicePanelView {
   void SearchPort(QPushButton* button);
   void EditPortParams();
 
+  TDevicePage page_;
   TDevicePanel& panel_;
   TMplx& stripModel_;
   bool panelAlive_ = true;

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "measure/measure_grid.h"
+#include "app/pages/measure_page.h"
 #include "print/level_chart.h"
 
 namespace phonix::ui {

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "app/measure_station.h"
+#include "app/window/exports.h"
 #include "core/bands.h"
 #include "ui/pages/measure_chart.h"
 #include "ui/pages/measure_table.h"
@@ -70,6 +71,14 @@ QToolButton* SaveButton(const QString& name, const QString& hint, QStyle::Standa
   button->setIcon(parent->style()->standardIcon(icon));
   button->setAutoRaise(true);
   return button;
+}
+
+void Repaint(TMeasureTableModel& model, const TGridSpot& spot) {
+  if (spot.col < 0) {
+    model.RowChanged(spot.row);
+  } else {
+    model.CellChanged(spot.row, spot.col);
+  }
 }
 
 QByteArray Bytes(const std::string& text) {
@@ -393,12 +402,7 @@ void TFrMeasure::ShowCursor() {
 }
 
 void TFrMeasure::RefreshLine(int row, int col) {
-  const bool byColumn = grid_.ShowType() == stPositions || grid_.ShowType() == stBandPositions;
-  if (byColumn) {
-    for (int r = 0; r < grid_.RowCount(); ++r) model_->CellChanged(r, col);
-  } else {
-    model_->RowChanged(row);
-  }
+  for (const TGridSpot& spot : grid_.LineSpots(row, col)) Repaint(*model_, spot);
 }
 
 void TFrMeasure::CursorMoved(int row, int col) {
@@ -438,9 +442,7 @@ void TFrMeasure::ArrowLeft(int key) {
 // --- Hover panels and exports ------------------------------------------------------------------
 
 bool TFrMeasure::Exportable(bool chart) const {
-  const TData* element = grid_.Element();
-  if (!element || element == station_.workspace.MeasuredElement()) return false;
-  return chart ? grid_.Chart().HasIncluded() : element->HasData();
+  return ExportPossible(grid_, station_.workspace, chart);
 }
 
 void TFrMeasure::CheckSavePanels() {
@@ -582,31 +584,20 @@ void TFrMeasure::ReadingStored(const TRunCursor& previous, const TRunCursor& sto
   }
   if (!measured || measured != grid_.Element()) return;
   fullRefreshPending_ = false;
-  const int mean = grid_.RowCount() - 1;
-  if (grid_.ShowType() == stBands) {
-    model_->RowChanged(stored.CurPos);
-    model_->RowChanged(mean);
-  } else {
-    const int samples = grid_.SampleColumns();
-    for (int row : {stored.CurPos, mean}) {
-      for (int col : {stored.CurSample, samples, samples + 1}) model_->CellChanged(row, col);
-    }
-  }
+  for (const TGridSpot& spot : grid_.ReadingSpots(stored)) Repaint(*model_, spot);
   const int oldRow = grid_.Row();
   const int oldCol = grid_.Column();
-  const bool byColumn = grid_.ShowType() == stPositions || grid_.ShowType() == stBandPositions;
-  bool lineChanged = false;
-  if (grid_.FollowRun(previous, stored)) {
+  const TReadingFollow step = grid_.FollowReading(previous, stored);
+  if (step.moved) {
     RefreshLine(oldRow, oldCol);
     RefreshLine(grid_.Row(), grid_.Column());
     ShowCursor();
-    lineChanged = byColumn ? oldCol != grid_.Column() : oldRow != grid_.Row();
   }
   // The reading's own bar and the summary, unless the chart shows another line now.
-  if (lineChanged || grid_.ShowType() == stBands) {
+  if (step.wholeChart) {
     ImChart->Redraw();
   } else {
-    ImChart->RedrawBar(byColumn ? stored.CurPos : stored.CurSample);
+    ImChart->RedrawBar(step.bar);
   }
   PExclamation->setVisible(grid_.OverloadShown());
   LProgress->setText(QString::fromStdString(station_.sequencer.ProgressText()));

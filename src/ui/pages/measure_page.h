@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/pages/measure_export.h"
+#include "app/pages/measure_page.h"
 #include "app/window/page.h"
-#include "measure/measure_grid.h"
 #include "measure/measure_view.h"
 
 class QAction;

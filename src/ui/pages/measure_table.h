@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <functional>
 
-#include "measure/measure_grid.h"
+#include "app/pages/measure_page.h"
 
 namespace phonix::ui {
 

@@ -34,7 +34,6 @@
 #include "app/window/category_tree.h"
 #include "app/window/time_test.h"
 #include "core/confirmation.h"
-#include "core/element_kind.h"
 #include "core/element_state.h"
 #include "core/pending_edits.h"
 #include "devices/links/comm32px.h"
@@ -50,13 +49,13 @@
 #include "ui/pages/config_page.h"
 #include "ui/pages/device_page.h"
 #include "ui/pages/envir_page.h"
-#include "ui/pages/meas_set_page.h"
 #include "ui/pages/measure_page.h"
-#include "ui/pages/object_page.h"
+#include "ui/pages/object_data_page.h"
+#include "ui/pages/object_settings_page.h"
 #include "ui/pages/page_services.h"
 #include "ui/pages/place_page.h"
 #include "ui/pages/report_page.h"
-#include "ui/pages/sphere_page.h"
+#include "ui/pages/surface_page.h"
 #include "ui/widgets/titled_panel.h"
 #include "ui/window/category_view.h"
 #include "ui/window/node_images.h"
@@ -380,8 +379,8 @@ void TFormPHNX::RunFromPopup(bool start) {
     run.BtnSTARTClick();  // does nothing unless a start is possible
   else if (run.MeasurementRunning())
     run.BtnSTOPClick();
-  if ((category_ == catMeasSet || category_ == catEnvir || category_ == catSphere) &&
-      pages_[category_].page)
+  // The pages under "Warunki pomiaru:" follow a run that starts or ends.
+  if (CategoryGroup(category_) == catConditions && pages_[category_].page)
     pages_[category_].page->Refresh();
   UpdateCommands();
 }
@@ -647,7 +646,7 @@ void TFormPHNX::BuildPanels() {
   // The window is at least as wide as the device page: its groups are never cut.
   deviceArea->setMinimumWidth(device->sizeHint().width() +
                               deviceArea->verticalScrollBar()->sizeHint().width());
-  SetPage(catDevice, deviceArea, nullptr);
+  SetPage(catDevice, deviceArea, &device->Page());
   auto* waitDevice = new TFormWaitDevice(this);
   station_->instruments.SetWaitView(waitDevice);
   device->UseCalibrationDialog(waitDevice, settings_.CalibrateCorrection);
@@ -926,17 +925,13 @@ std::optional<TEditContext> TFormPHNX::EditContext() const {
 }
 
 bool TFormPHNX::ConfirmPendingEdits() {
-  const TData* e = Workspace().CurrentElement();
-  const bool rootPattern = e && e->Kind() == kindObject && e->Reference();
-  const bool pending =
-      (category_ == catObject && rootPattern && PagePending(catObject)) ||
-      ((category_ == catMeasSet || category_ == catEnvir || category_ == catSphere) &&
-       PagePending(category_));
-  const bool ok = pendingGuard_.Confirm(EditContext(), pending, files_->BatchPastFirst(),
+  const std::vector<int> pending =
+      PendingEditPages(category_, Workspace().CurrentElement(),
+                       [this](int category) { return PagePending(category); });
+  const bool ok = pendingGuard_.Confirm(EditContext(), !pending.empty(), files_->BatchPastFirst(),
                                         [this] { return AskDiscardPendingEdits(closing_); });
-  if (ok && pending) {
-    for (int category : {catObject, catMeasSet, catEnvir, catSphere})
-      if (PagePending(category)) pages_[category].page->DropEdits();
+  if (ok) {
+    for (int category : pending) pages_[category].page->DropEdits();
   }
   return ok;
 }

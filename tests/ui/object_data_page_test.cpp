@@ -1,6 +1,6 @@
 // The object page in the main window: the description and the nominal sound
 // power of an RSS pattern typed into the grid.
-#include "ui/pages/object_page.h"
+#include "ui/pages/object_data_page.h"
 
 #include <gtest/gtest.h>
 

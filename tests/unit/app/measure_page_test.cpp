@@ -1,7 +1,8 @@
 // The measurement table and chart as the page shows them: layouts per show
 // type, cell texts and marks, including and excluding readings, readings typed
-// in, the table as text and the chart's scale.
-#include "measure/measure_grid.h"
+// in, the table as text and the chart's scale, what a stored reading repaints
+// and which exports are possible.
+#include "app/pages/measure_page.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/exports.h"
 #include "core/bands.h"
 #include "core/statistics.h"
 #include "core/tdata.h"
@@ -376,6 +378,78 @@ TEST_F(MeasureGridTest, CursorAndBackgrounds) {
   EXPECT_FALSE(grid.FollowRun(previous, stored));  // no longer on the previous reading
   grid.PlaceRunCursor(2, 9);                       // beyond the grid: the first data column
   EXPECT_EQ(grid.Column(), 0);
+}
+
+// What a stored reading repaints, and what of the chart follows it.
+TEST_F(MeasureGridTest, StoredReadingRepaintsItsCellsAndTheCursorLine) {
+  NewSeries(3, 4, btOctave, 3, -9);  // rows 0-2 and the means' row 3; columns 0-3, mean 4, sigma 5
+  const std::vector<TGridSpot> cells{{1, 2}, {1, 4}, {1, 5}, {3, 2}, {3, 4}, {3, 5}};
+  const TRunCursor stored{0, 2, 3, 1, 2, false};
+  struct TCase {
+    int showType;
+    std::vector<TGridSpot> reading;
+    std::vector<TGridSpot> line;  // through (1, 2)
+  };
+  const std::vector<TCase> cases{
+      {stTime, cells, {{1, -1}}},
+      {stPositions, cells, {{0, 2}, {1, 2}, {2, 2}, {3, 2}}},
+      {stBands, {{1, -1}, {3, -1}}, {{1, -1}}},
+      {stBandTime, cells, {{1, -1}}},
+      {stBandPositions, cells, {{0, 2}, {1, 2}, {2, 2}, {3, 2}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.showType);
+    grid.SetShowType(c.showType);
+    EXPECT_EQ(grid.ReadingSpots(stored), c.reading);
+    EXPECT_EQ(grid.LineSpots(1, 2), c.line);
+  }
+}
+
+TEST_F(MeasureGridTest, StoredReadingRedrawsTheChartWholeOnlyForAnotherLine) {
+  NewSeries(3, 4, btOctave, 3, -9);
+  struct TCase {
+    int showType;
+    int fromPos, fromSample, toPos, toSample;
+    bool cursorOnPrevious;
+    TReadingFollow expected;
+  };
+  const std::vector<TCase> cases{
+      {stTime, 0, 1, 0, 2, true, {true, false, 2}},       // the same row: its new bar
+      {stTime, 0, 3, 1, 0, true, {true, true, 0}},        // the next position: another row
+      {stTime, 0, 1, 0, 2, false, {false, false, 2}},     // the cursor stands elsewhere
+      {stPositions, 0, 1, 1, 1, true, {true, false, 1}},  // the same column: its new bar
+      {stPositions, 2, 1, 0, 2, true, {true, true, 0}},   // the next second: another column
+      {stBandPositions, 0, 1, 1, 1, true, {true, false, 1}},
+      {stBands, 0, 1, 0, 2, true, {false, true, 2}},  // the bands view: all of it
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.showType << " " << c.toPos << ":" << c.toSample);
+    grid.SetShowType(c.showType);
+    const TRunCursor previous{0, 2, 3, c.fromPos, c.fromSample, false};
+    const TRunCursor stored{0, 2, 3, c.toPos, c.toSample, false};
+    grid.SetCursor(c.cursorOnPrevious ? c.fromPos : 2, c.cursorOnPrevious ? c.fromSample : 3);
+    const TReadingFollow follow = grid.FollowReading(previous, stored);
+    EXPECT_EQ(follow.moved, c.expected.moved);
+    EXPECT_EQ(follow.wholeChart, c.expected.wholeChart);
+    EXPECT_EQ(follow.bar, c.expected.bar);
+  }
+}
+
+TEST_F(MeasureGridTest, ExportsNeedDataAndNeverTheMeasuredElement) {
+  EXPECT_FALSE(ExportPossible(grid, workspace, false));  // nothing shown
+  TData* series = NewSeries(3, 2);
+  EXPECT_FALSE(ExportPossible(grid, workspace, false));
+  EXPECT_FALSE(ExportPossible(grid, workspace, true));
+  Fill(*series, 2);
+  EXPECT_TRUE(ExportPossible(grid, workspace, false));
+  EXPECT_TRUE(ExportPossible(grid, workspace, true));
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 2; ++col) grid.Toggle(row, col);
+  }
+  EXPECT_TRUE(ExportPossible(grid, workspace, false));
+  EXPECT_FALSE(ExportPossible(grid, workspace, true));  // no reading included
+  workspace.SetMeasuredElement(series);
+  EXPECT_FALSE(ExportPossible(grid, workspace, false));
 }
 
 TEST_F(MeasureGridTest, ChartSeriesAndCaptions) {

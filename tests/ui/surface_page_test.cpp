@@ -1,6 +1,6 @@
 // The positions page in the main window: the channel grid edited with the
 // keys a user presses, the list of positions counted twice, and the buttons.
-#include "ui/pages/sphere_page.h"
+#include "ui/pages/surface_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "measure/measure_grid.h"
+#include "app/pages/measure_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,6 +331,35 @@ bool TMeasureGrid::FollowRun(const TRunCursor& previous, const TRunCursor& store
 void TMeasureGrid::PlaceRunCursor(int row, int sample) {
   const bool first = showType_ == stBands || sample < 0 || sample >= SampleColumns();
   SetCursor(row, first ? 0 : sample);
+}
+
+std::vector<TGridSpot> TMeasureGrid::LineSpots(int row, int col) const {
+  if (!LineIsColumn()) return {{row, -1}};
+  std::vector<TGridSpot> spots;
+  for (int r = 0; r < RowCount(); ++r) spots.push_back({r, col});
+  return spots;
+}
+
+std::vector<TGridSpot> TMeasureGrid::ReadingSpots(const TRunCursor& stored) const {
+  const int mean = RowCount() - 1;
+  if (showType_ == stBands) return {{stored.CurPos, -1}, {mean, -1}};
+  const int samples = SampleColumns();
+  std::vector<TGridSpot> spots;
+  for (int row : {stored.CurPos, mean}) {
+    for (int col : {stored.CurSample, samples, samples + 1}) spots.push_back({row, col});
+  }
+  return spots;
+}
+
+TReadingFollow TMeasureGrid::FollowReading(const TRunCursor& previous, const TRunCursor& stored) {
+  const int oldRow = row_;
+  const int oldCol = col_;
+  TReadingFollow follow;
+  follow.moved = FollowRun(previous, stored);
+  const bool lineChanged = follow.moved && (LineIsColumn() ? oldCol != col_ : oldRow != row_);
+  follow.wholeChart = lineChanged || showType_ == stBands;
+  follow.bar = LineIsColumn() ? stored.CurPos : stored.CurSample;
+  return follow;
 }
 
 // --- Chart

@@ -1,6 +1,6 @@
 // The measurement settings page: rules, texts, states, couplings, and
 // "Zastosuj" on files with readings, answered yes and no.
-#include "measure/meas_set_page.h"
+#include "app/pages/object_settings_page.h"
 
 #include <gtest/gtest.h>
 

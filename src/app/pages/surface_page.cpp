@@ -1,4 +1,4 @@
-#include "measure/sphere_page.h"
+#include "app/pages/surface_page.h"
 
 #include "core/confirmation.h"
 #include "core/element_kind.h"

@@ -58,6 +58,20 @@ struct TCellAddress {
   int sample = 0;
 };
 
+// Table cells a change touches: one cell, or the whole row when col < 0.
+struct TGridSpot {
+  int row = 0;
+  int col = -1;
+  bool operator==(const TGridSpot&) const = default;
+};
+
+// What follows a stored reading on the page besides its cells.
+struct TReadingFollow {
+  bool moved = false;       // the cursor moved on to the stored reading
+  bool wholeChart = false;  // the chart shows another line now (or the bands): drawn anew
+  int bar = 0;              // else only this bar and the summary change
+};
+
 // What including, excluding and typed readings need around the element.
 class TMeasureGridHost {
  public:
@@ -132,6 +146,14 @@ class TMeasureGrid {
   // The cursor on a run position (the first data column for a sample < 0,
   // beyond the grid, or in the bands view).
   void PlaceRunCursor(int row, int sample);
+  // The cursor's line, the chart's series: a column in the positions views, else a row.
+  bool LineIsColumn() const { return showType_ == stPositions || showType_ == stBandPositions; }
+  std::vector<TGridSpot> LineSpots(int row, int col) const;
+  // The cells a stored reading shows in: its own, its position's means and the
+  // means' row (the bands view: both rows whole).
+  std::vector<TGridSpot> ReadingSpots(const TRunCursor& stored) const;
+  // FollowRun, and what the chart redraws after the reading.
+  TReadingFollow FollowReading(const TRunCursor& previous, const TRunCursor& stored);
 
   // --- Chart ----------------------------------------------------------------------------
   TChartData Chart() const;

@@ -1,4 +1,4 @@
-#include "measure/meas_set_page.h"
+#include "app/pages/object_settings_page.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ui/pages/sphere_page.h"
+#include "ui/pages/surface_page.h"
 
 #include <QAbstractTableModel>
 #include <QEvent>

@@ -1,6 +1,6 @@
 // The positions and channels page: states, channel edits, the list of
 // positions counted twice, "Domyślne" and "Zastosuj".
-#include "measure/sphere_page.h"
+#include "app/pages/surface_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The measurement settings page in the main window, driven through its
 // controls as a user would.
-#include "ui/pages/meas_set_page.h"
+#include "ui/pages/object_settings_page.h"
 
 #include <gtest/gtest.h>
 

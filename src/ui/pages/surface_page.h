@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/pages/surface_page.h"
 #include "app/window/page.h"
-#include "measure/sphere_page.h"
 
 class QLabel;
 class QLineEdit;

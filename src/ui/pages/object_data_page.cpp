@@ -1,4 +1,4 @@
-#include "ui/pages/object_page.h"
+#include "ui/pages/object_data_page.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 // The object page: the description, the sound power grid and the nominal
 // sound power of an RSS pattern.
-#include "measure/object_page.h"
+#include "app/pages/object_data_page.h"
 
 #include <gtest/gtest.h>
 

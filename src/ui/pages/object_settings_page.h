@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "app/pages/object_settings_page.h"
 #include "app/window/page.h"
-#include "measure/meas_set_page.h"
 
 class QCheckBox;
 class QGroupBox;

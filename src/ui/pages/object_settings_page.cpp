@@ -1,4 +1,4 @@
-#include "ui/pages/meas_set_page.h"
+#include "ui/pages/object_settings_page.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

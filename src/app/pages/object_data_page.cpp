@@ -1,4 +1,4 @@
-#include "measure/object_page.h"
+#include "app/pages/object_data_page.h"
 
 #include <cmath>
 

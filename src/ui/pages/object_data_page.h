@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/pages/object_data_page.h"
 #include "app/window/page.h"
-#include "measure/object_page.h"
 
 class QLabel;
 class QPlainTextEdit;
