@@ -124,14 +124,19 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
     : QMainWindow(parent), settings_(settings) {
   setObjectName(QStringLiteral("TFormPHNX"));
   setWindowTitle(QString::fromUtf8(kCaption));
-  station_ = std::make_unique<TMeasureStation>(startDialog_);
   const TFilePlaces places = PlacesOf(settings_, baseFolder);
-  dialogs_ = std::make_unique<TQtFileDialogs>(this, Workspace(), places);
+  hub_ = std::make_unique<TStation>(
+      startDialog_,
+      [this, &places](TWorkspace& workspace) -> TFileDialogs& {
+        dialogs_ = std::make_unique<TQtFileDialogs>(this, workspace, places);
+        return *dialogs_;
+      },
+      places);
+  station_ = &hub_->Measure();
+  files_ = &hub_->Files();
   dialogs_->OnPatternsChanged = [this] { TreeChanged(); };
-  files_ = std::make_unique<TFileCommands>(Workspace(), *dialogs_, places);
   wait_ = std::make_unique<TFormWait>(this);
   station_->statistics.WaitIndicator = wait_.get();
-  files_->ServiceModeHook = [this] { SetServiceMode(); };
   // The report follows the object whose results changed.
   TReportSettings report;
   report.patternFile = places.PatternFile();
@@ -149,14 +154,7 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
         UpdateCommands();
       },
       this);
-  const TNotifyEvent rebuildReport = ReportRefresher(Workspace(), pageHost_->ReportSettings());
-  const TNotifyEvent refreshReport = [this, rebuildReport](TData* object) {
-    rebuildReport(object);
-    if (category_ == catReport) RefreshCurrentPage();
-  };
-  station_->power.OnResultsChanged = refreshReport;
-  files_->RefreshReportHook = refreshReport;
-  files_->StopMeasurementHook = [this] { station_->sequencer.BtnSTOPClick(); };
+  hub_->SetReportSettings(pageHost_->ReportSettings());
   files_->ShortenPath = [this](const std::string& path) {
     const int width = screen() ? screen()->availableGeometry().width() / 2 : 600;
     return ShortenPath(this, Q(path), width).toStdString();
@@ -167,7 +165,7 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
   BuildToolBar();
   BuildPanels();
   BuildStatusBar();
-  WireWorkspace();
+  FollowStation();
   connect(&station_->panel, &TDevicePanel::MeterTypeChanged, this,
           &TFormPHNX::ConfigureMeterMonitor);
   station_->panel.ProgramActive = [] {
@@ -193,19 +191,9 @@ TFormPHNX::~TFormPHNX() {
   measurePage_ = nullptr;
   pages_[catMeasure] = {};
   TComm32PX::SetErrorSound(nullptr);
-  // The workspace's events point here; the files go before the window does.
+  // Nothing that closes now reaches the window; the files go before the window does.
+  hub_->disconnect();
   TWorkspace& w = Workspace();
-  w.OnTreeChanged = nullptr;
-  w.OnElementAdded = nullptr;
-  w.OnElementRemoved = nullptr;
-  w.OnNodeStateChanged = nullptr;
-  w.OnCurrentChanged = nullptr;
-  w.OnCurrentRefresh = nullptr;
-  w.OnSelectObjectCategory = nullptr;
-  w.OnElementDataChanged = nullptr;
-  station_->power.OnComputed = nullptr;
-  station_->power.OnResultsChanged = nullptr;
-  station_->statistics.OnUpdated = nullptr;
   station_->statistics.WaitIndicator = nullptr;
   w.PendingEditsHook = nullptr;
   w.CloseAll();
@@ -502,7 +490,7 @@ void TFormPHNX::BuildToolBar() {
 }
 
 void TFormPHNX::BuildPanels() {
-  TVOpen = new TObjectTree(Workspace());
+  TVOpen = new TObjectTree(*hub_);
   TVOpen->OnChanging = [this](TData* target) { return SelectionChanging(target); };
   TVOpen->OnChanged = [this] { SelectionChanged(); };
   TVOpen->OnContextMenu = [this](TData* element, const QPoint& global) {
@@ -625,7 +613,6 @@ void TFormPHNX::BuildPanels() {
   // "Pomiar": the page the measurement runs from and shows its readings on.
   measurePage_ = new TFrMeasure(*station_, *dialogs_, follow);
   measurePage_->SetSwapAction(Action("ActSwapCoordinates"));
-  measurePage_->OnRunningChanged = [this] { UpdateCommands(); };
   measurePage_->OnStartRefusalChanged = [this] { ShowStatusHint(); };
   SetPage(catMeasure, measurePage_, measurePage_);
   station_->sequencer.AutoSave = [this] { return settings_.AutoSave; };
@@ -713,34 +700,36 @@ void TFormPHNX::ApplyDesignSplits() {
   SplitterHoriz->setSizes({total - design_.categoriesHeight, design_.categoriesHeight});
 }
 
-void TFormPHNX::WireWorkspace() {
-  TWorkspace& w = Workspace();
-  w.OnTreeChanged = [this] { TreeChanged(); };
-  w.OnElementAdded = [this](TData* element, int) { TVOpen->InsertNode(element); };
-  w.OnElementRemoved = [this](TData* element, int) { ElementLeaving(element); };
-  w.OnNodeStateChanged = [this](TData* element) { TVOpen->RefreshNode(element); };
-  w.OnCurrentChanged = [this](TData*, TData*) {
-    TVOpen->ShowCurrent();
+void TFormPHNX::FollowStation() {
+  TStation* station = hub_.get();
+  connect(station, &TStation::TreeChanged, this, &TFormPHNX::TreeChanged);
+  connect(station, &TStation::ElementRemoved, this,
+          [this](TData* element, int) { ElementLeaving(element); });
+  connect(station, &TStation::CurrentChanged, this, [this] {
     RefreshDataStatus();
     UpdateCommands();
-  };
-  w.OnCurrentRefresh = [this] {
-    TVOpen->RefreshNodes();
+  });
+  connect(station, &TStation::CurrentRefresh, this, [this] {
     RefreshDataStatus();
     RefreshCurrentPage();
     UpdateCommands();
-  };
-  w.OnSelectObjectCategory = [this] {
+  });
+  connect(station, &TStation::ObjectCategoryAsked, this, [this] {
     TVCat->Select(catMeasSet);
     TVOpen->setFocus();
-  };
-  w.PendingEditsHook = [this] { return ConfirmPendingEdits(); };
-  station_->power.OnComputed = [this] {
+  });
+  connect(station, &TStation::ResultsChanged, this, [this] {
+    if (category_ == catReport) RefreshCurrentPage();
+  });
+  connect(station, &TStation::RunningChanged, this, &TFormPHNX::UpdateCommands);
+  connect(station, &TStation::ServiceModeAsked, this, &TFormPHNX::SetServiceMode);
+  connect(station, &TStation::PowerComputed, this, [this] {
     if (serviceMode_) Count(cntCount);
-  };
-  station_->statistics.OnUpdated = [this] {
+  });
+  connect(station, &TStation::StatisticsUpdated, this, [this] {
     if (serviceMode_) Count(cntEvents);
-  };
+  });
+  Workspace().PendingEditsHook = [this] { return ConfirmPendingEdits(); };
 }
 
 // --- Start and close -----------------------------------------------------------------
@@ -811,10 +800,9 @@ void TFormPHNX::TreeChanged() {
   UpdateCommands();
 }
 
-// The element is out of the list but not yet freed: the tree and the pages
-// let go of it now, whatever structure change took it.
+// The element is out of the list but not yet freed: the pages let go of it
+// now (the tree did already), whatever structure change took it.
 void TFormPHNX::ElementLeaving(const TData* element) {
-  TVOpen->RemoveNode(element);
   for (const TPageSlot& slot : pages_)
     if (slot.page && slot.page->Holds(element)) slot.page->LoadFromCurrent();
 }
