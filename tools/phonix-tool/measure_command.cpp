@@ -38,7 +38,7 @@ class TMeasureRun {
         dialog_({options.fromPosition < 0 ? TStartPositions::All : TStartPositions::From,
                  std::max(options.fromPosition, 0)}),
         dialogs_(path),
-        station_(
+        hub_(
             dialog_, [this](TWorkspace&) -> TFileDialogs& { return dialogs_; }, Places(path)) {}
 
   int Run() {
@@ -46,7 +46,7 @@ class TMeasureRun {
     TData* root = Open(code);
     if (!root) return code;
     Prepare();
-    std::vector<TData*> series = measure_.workspace.SeriesOf(root);
+    std::vector<TData*> series = station_.workspace.SeriesOf(root);
     if (!options_.series.isEmpty()) {
       std::erase_if(series, [&](const TData* s) {
         return QString::fromStdString(s->DataName()) != options_.series;
@@ -58,25 +58,25 @@ class TMeasureRun {
     }
     // What no instrument can change is refused before connecting.
     for (TData* element : series) {
-      measure_.workspace.SetCurrentElement(element);
-      if (!measure_.sequencer.CheckStart(false)) {
-        err_ << TerminalText(measure_.sequencer.RefusalText()) << "\n";
+      station_.workspace.SetCurrentElement(element);
+      if (!station_.sequencer.CheckStart(false)) {
+        err_ << TerminalText(station_.sequencer.RefusalText()) << "\n";
         return exitFailed;
       }
     }
-    if (!ConnectInstruments(measure_, options_.instruments)) {
+    if (!ConnectInstruments(station_, options_.instruments)) {
       err_ << "phonix-tool: the instruments did not answer\n";
       return exitFailed;
     }
     for (TData* element : series) {
       // Measuring every series continues the object: complete ones stay.
-      if (options_.series.isEmpty() && measure_.power.SeriesComplete(*element)) continue;
+      if (options_.series.isEmpty() && station_.power.SeriesComplete(*element)) continue;
       if (const int code = Measure(*element); code != exitOk) return code;
     }
     if (root->Modified() && !Save(*root)) return exitFailed;
-    const std::vector<TData*> all = measure_.workspace.SeriesOf(root);
+    const std::vector<TData*> all = station_.workspace.SeriesOf(root);
     const bool complete = std::all_of(
-        all.begin(), all.end(), [&](const TData* s) { return measure_.power.SeriesComplete(*s); });
+        all.begin(), all.end(), [&](const TData* s) { return station_.power.SeriesComplete(*s); });
     return complete ? RunRecalc({path_}, out_, err_) : exitOk;
   }
 
@@ -117,8 +117,8 @@ class TMeasureRun {
       code = exitUsage;
       return nullptr;
     }
-    measure_.workspace.SetDefaults(*layout);
-    return options_.pattern ? measure_.workspace.NewPattern() : measure_.workspace.NewObject();
+    station_.workspace.SetDefaults(*layout);
+    return options_.pattern ? station_.workspace.NewPattern() : station_.workspace.NewObject();
   }
 
   // The defaults file the program reads at start-up.
@@ -129,22 +129,22 @@ class TMeasureRun {
   void Prepare() {
     std::uint32_t used = 0xFFFFFFFF;
     for (int channel : options_.channelsOff) used &= ~(1u << channel);
-    measure_.strip.SetUsedMask(used);
-    measure_.sequencer.SetTimeScale(options_.timeScale);
-    measure_.sequencer.AutoSave = [] { return true; };
-    measure_.sequencer.SaveObject = [this](TData& root) { Save(root); };
+    station_.strip.SetUsedMask(used);
+    station_.sequencer.SetTimeScale(options_.timeScale);
+    station_.sequencer.AutoSave = [] { return true; };
+    station_.sequencer.SaveObject = [this](TData& root) { Save(root); };
     // As in the program's window: the report text follows the results into the saved file.
-    station_.SetReportSettings(
+    hub_.SetReportSettings(
         {.patternFile = commands_.Places().PatternFile(), .sigmaR0 = StoredSigmaR0});
   }
 
   // As a user would: once the instruments have answered, select the series
   // and press start, then wait for the run to end.
   int Measure(TData& series) {
-    TSequencer& sequencer = measure_.sequencer;
-    measure_.workspace.SetCurrentElement(&series);
+    TSequencer& sequencer = station_.sequencer;
+    station_.workspace.SetCurrentElement(&series);
     const bool linked = EventWait(options_.instruments.connectTimeout * 1000, [&] {
-      return measure_.panel.MplxState().linkOK && measure_.panel.MeterState().linkOK;
+      return station_.panel.MplxState().linkOK && station_.panel.MeterState().linkOK;
     });
     if (!linked || !sequencer.CheckStart(true)) {
       err_ << TerminalText(sequencer.RefusalText()) << "\n";
@@ -162,11 +162,11 @@ class TMeasureRun {
     out_ << series.DataName() << ": " << Progress(series) << "\n";
     if (sequencer.RunCompleted()) return exitOk;
     // What the run measured stays, as the program keeps it after a stop.
-    if (TData* root = measure_.workspace.RootOf(&series); root && root->Modified()) Save(*root);
+    if (TData* root = station_.workspace.RootOf(&series); root && root->Modified()) Save(*root);
     err_ << "phonix-tool: the measurement of '" << series.DataName() << "' stopped\n";
     // Why: the status of each link that is not connected, named by its port,
     // which the panel no longer shows once a vanished port left the list.
-    TDevicePanel& panel = measure_.panel;
+    TDevicePanel& panel = station_.panel;
     for (TComm32PX* link : {static_cast<TComm32PX*>(&panel.MplxLink()), panel.MeterLink()}) {
       if (!link || link->LastStatus() == lsConnected) continue;
       const QString text = link == &panel.Qlm5UsbLink() ? UsbLinkStatusText(link->LastStatus(), 0)
@@ -198,10 +198,10 @@ class TMeasureRun {
   }
 
   std::string Progress(TData& element) {
-    TData* previous = measure_.workspace.CurrentElement();
-    measure_.workspace.SetCurrentElement(&element);
-    std::string text = measure_.sequencer.ProgressText();
-    measure_.workspace.SetCurrentElement(previous);
+    TData* previous = station_.workspace.CurrentElement();
+    station_.workspace.SetCurrentElement(&element);
+    std::string text = station_.sequencer.ProgressText();
+    station_.workspace.SetCurrentElement(previous);
     return text;
   }
 
@@ -211,10 +211,10 @@ class TMeasureRun {
   std::ostream& err_;
   TOptionStartDialog dialog_;
   TTargetDialogs dialogs_;
-  TStation station_;
-  TMeasureStation& measure_ = station_.Measure();
-  TFileCommands& commands_ = station_.Files();
-  TStartChoice startChoice_{measure_.workspace, dialog_};
+  TStation hub_;
+  TMeasureStation& station_ = hub_.Measure();
+  TFileCommands& commands_ = hub_.Files();
+  TStartChoice startChoice_{station_.workspace, dialog_};
 };
 
 }  // namespace
