@@ -204,6 +204,7 @@ void TSequencer::StartRun(const TStartRequest& request) {
 
 void TSequencer::EnterRunning(TData& element) {
   if (view_) view_->ShowRunning(true);
+  if (OnRunningChanged) OnRunningChanged(true);
   instruments_.EnableRunControls(false);
   hold_ = true;
   completed_ = false;
@@ -299,6 +300,7 @@ void TSequencer::RunInstruments(TData& element) {
 
 void TSequencer::BtnSTOPClick() {
   if (view_) view_->ShowRunning(false);
+  if (OnRunningChanged) OnRunningChanged(false);
   instruments_.EnableRunControls(true);
   TData* measured = MeasuredElement();
   if (measured && workspace_.Contains(measured)) oldReadings_.Release(*measured);

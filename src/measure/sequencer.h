@@ -49,6 +49,8 @@ class TSequencer : public TRunControl, public TResultSink {
   std::function<void(TData& root)> SaveObject;
   // Position means of an element recomputed after positions were erased.
   std::function<void(TData& element)> RecalcPositionMeans;
+  // A run started (true) or ended, after the view showed it.
+  std::function<void(bool running)> OnRunningChanged;
 
   // The program's own waits are divided by this (a simulator's speeded-up time).
   void SetTimeScale(double scale) { timeScale_ = scale > 0 ? scale : 1; }

@@ -6,9 +6,8 @@
 #include <memory>
 #include <ostream>
 
-#include "app/file_commands.h"
-#include "app/measure_station.h"
 #include "app/program_settings.h"
+#include "app/station.h"
 #include "core/confirmation.h"
 #include "devices/links/link_status.h"
 #include "devices/wait/event_wait.h"
@@ -20,7 +19,6 @@
 #include "measure/start_choice.h"
 #include "measure_options.h"
 #include "recalc_command.h"
-#include "report/build_report.h"
 #include "target_dialogs.h"
 #include "tool_command.h"
 
@@ -39,9 +37,9 @@ class TMeasureRun {
         err_(err),
         dialog_({options.fromPosition < 0 ? TStartPositions::All : TStartPositions::From,
                  std::max(options.fromPosition, 0)}),
-        station_(dialog_),
         dialogs_(path),
-        commands_(station_.workspace, dialogs_, Places(path)) {}
+        hub_(
+            dialog_, [this](TWorkspace&) -> TFileDialogs& { return dialogs_; }, Places(path)) {}
 
   int Run() {
     int code = exitOk;
@@ -136,9 +134,8 @@ class TMeasureRun {
     station_.sequencer.AutoSave = [] { return true; };
     station_.sequencer.SaveObject = [this](TData& root) { Save(root); };
     // As in the program's window: the report text follows the results into the saved file.
-    station_.power.OnResultsChanged =
-        ReportRefresher(station_.workspace, {.patternFile = commands_.Places().PatternFile(),
-                                             .sigmaR0 = StoredSigmaR0});
+    hub_.SetReportSettings(
+        {.patternFile = commands_.Places().PatternFile(), .sigmaR0 = StoredSigmaR0});
   }
 
   // As a user would: once the instruments have answered, select the series
@@ -213,10 +210,11 @@ class TMeasureRun {
   std::ostream& out_;
   std::ostream& err_;
   TOptionStartDialog dialog_;
-  TMeasureStation station_;
-  TStartChoice startChoice_{station_.workspace, dialog_};
   TTargetDialogs dialogs_;
-  TFileCommands commands_;
+  TStation hub_;
+  TMeasureStation& station_ = hub_.Measure();
+  TFileCommands& commands_ = hub_.Files();
+  TStartChoice startChoice_{station_.workspace, dialog_};
 };
 
 }  // namespace

@@ -530,7 +530,6 @@ void TFrMeasure::ShowRunning(bool running) {
   ShowStartRefusal();
   if (running) HideSaveButtons();
   RefreshStates();
-  if (OnRunningChanged) OnRunningChanged();
 }
 
 void TFrMeasure::SetStartEnabled(bool enabled) {

@@ -48,8 +48,6 @@ class TFrMeasure : public QWidget, public TPage, public TMeasureView, private TM
   TMeasureGrid& Grid() { return grid_; }
   TMeasureTableView* Table() const { return SGData; }
   TMeasureChart* Chart() const { return ImChart; }
-  // A run started or ended: the window's commands follow.
-  std::function<void()> OnRunningChanged;
   // Why START is disabled, in one line; empty while it may be pressed or a run
   // goes on. OnStartRefusalChanged follows it.
   QString StartRefusal() const;

@@ -12,9 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/file_commands.h"
-#include "app/measure_station.h"
 #include "app/program_settings.h"
+#include "app/station.h"
 #include "app/window/command_states.h"
 #include "app/window/page.h"
 #include "app/window/pending_edits_guard.h"
@@ -94,7 +93,8 @@ class TFormPHNX : public QMainWindow {
   // The device panel's part of the window: the two link status panels; the
   // instrument choices are kept in the settings once the stored ones are applied.
   void ShowDeviceStatus(const TPanelDisplay& display);
-  void WireWorkspace();
+  // The window follows the station.
+  void FollowStation();
   void TreeChanged();
   void ElementLeaving(const TData* element);
   void SelectionChanged();
@@ -118,10 +118,12 @@ class TFormPHNX : public QMainWindow {
 
   TProgramSettings& settings_;
   TStartMeasDialog startDialog_{this};
-  std::unique_ptr<TMeasureStation> station_;
-  std::unique_ptr<TQtFileDialogs> dialogs_;
+  std::unique_ptr<TQtFileDialogs> dialogs_;  // made with the station, outlives it
+  // Everything below the window; the window follows its signals.
+  std::unique_ptr<TStation> hub_;
+  TMeasureStation* station_ = nullptr;  // hub_'s
+  TFileCommands* files_ = nullptr;      // hub_'s
   std::unique_ptr<TFormWait> wait_;
-  std::unique_ptr<TFileCommands> files_;
   TPageServices* pageHost_ = nullptr;  // the site and report pages' window
   TFrMeasure* measurePage_ = nullptr;
   TPendingEditsGuard pendingGuard_;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/station.h"
 #include "core/element_kind.h"
 #include "core/workspace.h"
 #include "ui/window/node_images.h"
@@ -50,8 +51,8 @@ class TNodeDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TObjectTree::TObjectTree(TWorkspace& workspace, QWidget* parent)
-    : QTreeWidget(parent), workspace_(workspace) {
+TObjectTree::TObjectTree(TStation& station, QWidget* parent)
+    : QTreeWidget(parent), workspace_(station.Workspace()) {
   setHeaderHidden(true);
   setRootIsDecorated(false);
   setIndentation(12);
@@ -63,6 +64,14 @@ TObjectTree::TObjectTree(TWorkspace& workspace, QWidget* parent)
   viewport()->setAcceptDrops(true);
   setDropIndicatorShown(false);
   setItemDelegate(new TNodeDelegate(this));
+  // The nodes come and go with their elements, before the window hears of it.
+  connect(&station, &TStation::ElementAdded, this,
+          [this](TData* element, int) { InsertNode(element); });
+  connect(&station, &TStation::ElementRemoved, this,
+          [this](TData* element, int) { RemoveNode(element); });
+  connect(&station, &TStation::NodeStateChanged, this, &TObjectTree::RefreshNode);
+  connect(&station, &TStation::CurrentChanged, this, &TObjectTree::ShowCurrent);
+  connect(&station, &TStation::CurrentRefresh, this, &TObjectTree::RefreshNodes);
   // The user cannot fold the selected file nor unfold another.
   connect(this, &QTreeWidget::itemCollapsed, this, [this] { ApplyExpansion(); });
   connect(this, &QTreeWidget::itemExpanded, this, [this] { ApplyExpansion(); });

@@ -1,8 +1,8 @@
 #pragma once
-// TVOpen: the object tree, a mirror of the workspace's OpenElements. The
-// selected file is fully expanded and every other collapsed; a selection
-// change is asked of the window first; node texts of editable roots can be
-// renamed in place.
+// TVOpen: the object tree, a mirror of the workspace's OpenElements that
+// follows the station's signals. The selected file is fully expanded and
+// every other collapsed; a selection change is asked of the window first;
+// node texts of editable roots can be renamed in place.
 
 #include <QTreeWidget>
 #include <functional>
@@ -10,6 +10,7 @@
 
 namespace phonix {
 class TData;
+class TStation;
 class TWorkspace;
 }  // namespace phonix
 
@@ -18,7 +19,7 @@ namespace phonix::ui {
 class TObjectTree : public QTreeWidget {
   Q_OBJECT
  public:
-  TObjectTree(TWorkspace& workspace, QWidget* parent = nullptr);
+  TObjectTree(TStation& station, QWidget* parent = nullptr);
 
   // Asked before the selection moves to `target`; false refuses.
   std::function<bool(TData* target)> OnChanging;
