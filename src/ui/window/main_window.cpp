@@ -59,6 +59,7 @@
 #include "ui/pages/sphere_page.h"
 #include "ui/widgets/titled_panel.h"
 #include "ui/window/category_view.h"
+#include "ui/window/menu_logo.h"
 #include "ui/window/node_images.h"
 #include "ui/window/object_tree.h"
 
@@ -446,6 +447,7 @@ void TFormPHNX::BuildMenus() {
   help->addAction(Action("ActAboutMeter"));
   help->addSeparator();
   help->addAction(Action("ActAboutProgram"));
+  bar->setCornerWidget(new TMenuLogo(MakerWebAddress(), bar), Qt::TopRightCorner);
 
   // F10 opens the menu bar, as Alt and a letter open one menu.
   connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, bar,
