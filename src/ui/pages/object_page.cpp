@@ -15,6 +15,7 @@
 
 #include "app/measure_station.h"
 #include "core/bands.h"
+#include "ui/widgets/memo_edit.h"
 
 namespace phonix::ui {
 
@@ -38,7 +39,7 @@ TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed,
   setAccessibleName("Dane obiektu");
   auto* layout = new QVBoxLayout(this);
   LabelHeader = new QLabel;
-  MemoDescription = new QPlainTextEdit;
+  MemoDescription = new TMemoEdit;
   MemoDescription->setAccessibleName("Opis obiektu");
   LabelHeader->setBuddy(MemoDescription);
   connect(MemoDescription, &QPlainTextEdit::textChanged, this, [this] {
@@ -56,6 +57,8 @@ TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed,
                                         "nominalna moc akustyczna", "obliczona poprawka",
                                         "moc akustyczna + C1 + C2"});
   GridPower->verticalHeader()->hide();
+  // The arrows walk the cells; Tab goes on to the next control instead of round the grid.
+  GridPower->setTabKeyNavigation(false);
   GridPower->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   GridPower->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   for (int row = 0; row <= TObjectPage::kTotalRow; ++row) {
@@ -80,6 +83,7 @@ TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed,
   GridTotal->setModel(GridPower->model());
   GridTotal->horizontalHeader()->hide();
   GridTotal->verticalHeader()->hide();
+  GridTotal->setTabKeyNavigation(false);
   GridTotal->verticalHeader()->setDefaultSectionSize(
       GridPower->verticalHeader()->defaultSectionSize());
   for (int row = 0; row < TObjectPage::kTotalRow; ++row) GridTotal->setRowHidden(row, true);
