@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +29,7 @@
 #include "core/element_kind.h"
 #include "scripted_confirmation.h"
 #include "ui/window/category_view.h"
+#include "ui/window/menu_logo.h"
 #include "ui/window/object_tree.h"
 #include "ui_app.h"
 #include "window_fixture.h"
@@ -460,14 +463,19 @@ TEST_F(MainWindow, ControlsCarryAccessibleNames) {
   EXPECT_EQ(window->ObjectTree()->accessibleName(), "Obiekty pomiarowe");
 }
 
-// Catches the files the window hands to the desktop instead of starting a browser.
+// Catches the addresses the window hands to the desktop instead of starting a browser.
 class TUrlCatcher : public QObject {
   Q_OBJECT
 
  public:
-  TUrlCatcher() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-  ~TUrlCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+  explicit TUrlCatcher(const QString& scheme = "file") : scheme_(scheme) {
+    QDesktopServices::setUrlHandler(scheme_, this, "Open");
+  }
+  ~TUrlCatcher() override { QDesktopServices::unsetUrlHandler(scheme_); }
   QList<QUrl> opened;
+
+ private:
+  QString scheme_;
 
  public slots:
   void Open(const QUrl& url) { opened << url; }
@@ -499,6 +507,44 @@ TEST_F(MainWindow, F1OpensTheHelpIndexBesideTheProgram) {
   ASSERT_EQ(catcher.opened.size(), 1);
   EXPECT_EQ(catcher.opened.front().toLocalFile(), help);
   EXPECT_EQ(answers.Asked().size(), 1u);
+}
+
+// The maker's logo sits at the right end of the menu bar, drawn whole at
+// every scale; under the mouse it shows the hand and the web address, and a
+// press and release on it opens the address.
+TEST_F(MainWindow, LogoOnTheMenuBarHintsAndOpensTheMakersAddress) {
+  QMenuBar* bar = window->menuBar();
+  auto* logo = qobject_cast<phonix::ui::TMenuLogo*>(bar->cornerWidget(Qt::TopRightCorner));
+  ASSERT_NE(logo, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  EXPECT_TRUE(logo->isVisible());
+  EXPECT_GE(logo->geometry().right(), bar->width() - 10);
+  EXPECT_GE(logo->geometry().left(), bar->actionGeometry(bar->actions().last()).right());
+  EXPECT_NEAR(logo->geometry().center().y(), bar->rect().center().y(), 1);
+  EXPECT_GE(logo->width(), logo->sizeHint().width());
+  EXPECT_GE(logo->height(), logo->sizeHint().height());
+  EXPECT_EQ(logo->cursor().shape(), Qt::PointingHandCursor);
+  // Our own drawing: the picture holds more than the menu bar's colour.
+  const QImage picture = logo->grab().toImage();
+  QSet<QRgb> colours;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+  EXPECT_GT(colours.size(), 3);
+
+  auto* status = window->findChild<QLabel*>("PStatus0");
+  QEnterEvent enter(QPointF(2, 2), logo->mapTo(window.get(), QPointF(2, 2)),
+                    logo->mapToGlobal(QPointF(2, 2)));
+  QApplication::sendEvent(logo, &enter);
+  EXPECT_EQ(status->text(), " https://www.velaris.pl");
+
+  TUrlCatcher catcher("https");
+  // Pressed on the logo and released off it: nothing opens.
+  QTest::mousePress(logo, Qt::LeftButton, {}, logo->rect().center());
+  QTest::mouseRelease(logo, Qt::LeftButton, {}, QPoint(-5, -5));
+  EXPECT_TRUE(catcher.opened.isEmpty());
+  QTest::mouseClick(logo, Qt::LeftButton, {}, logo->rect().center());
+  ASSERT_EQ(catcher.opened.size(), 1);
+  EXPECT_EQ(catcher.opened.front(), QUrl("https://www.velaris.pl"));
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/window/category_tree.h"
+#include "core/bands.h"
 #include "core/tdata.h"
 #include "core/workspace.h"
 #include "scripted_confirmation.h"
@@ -118,6 +120,50 @@ TEST_F(ObjectPage, MeteoCorrectionsAndUncertaintyBesideTheResults) {
   // 2·√(2,0² + 1,4²) = 4,88.
   EXPECT_EQ(LabelText(page, "LabelUncertainty"),
             QString::fromUtf8("LwA = 89,1 dB, U = 4,9 dB (k = 2)  (σR0 = 2,0 dB, σomc = 1,4 dB)"));
+}
+
+// What a person looks for first: the measured bands from the top of the grid,
+// and the total "zakres A" in view below them without scrolling, for an
+// object and for the RSS columns of a pattern.
+TEST_F(ObjectPage, GridOpensAtTheMeasuredBandsWithTheTotalBelowThem) {
+  struct TCase {
+    bool pattern;
+    int bandType;
+    int bandMin;
+    int bandCount;
+  };
+  for (const TCase& c : {TCase{false, phonix::btOctave, -9, 6},           // 125 Hz .. 4 kHz
+                         TCase{true, phonix::btThirdOctave, -10, 18}}) {  // 100 Hz .. 5 kHz
+    phonix::TDefault& d = window->Workspace().Defaults();
+    d.BandType = c.bandType;
+    d.BandMin = c.bandMin;
+    d.BandCount = c.bandCount;
+    phonix::TData* root =
+        c.pattern ? window->Workspace().NewPattern() : window->Workspace().NewObject();
+    ASSERT_EQ(root->BandMin(), c.bandMin);
+    ASSERT_TRUE(window->ObjectTree()->Select(root));
+    ASSERT_TRUE(window->ShowCategory(phonix::catObject));
+    QTest::qWait(20);
+    auto* page = window->findChild<TFrObject*>();
+    auto* grid = FindByName<QTableWidget>(page, "Moc akustyczna:");
+    auto* total = FindByName<QTableView>(page, "Moc akustyczna: zakres A");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(grid->item(grid->rowAt(0), 0)->text(),
+              QString::fromStdString(phonix::GridBandLabel(c.bandMin)))
+        << c.pattern;
+    const QModelIndex cell = total->model()->index(phonix::TObjectPage::kTotalRow, 0);
+    EXPECT_EQ(cell.data().toString(), "zakres A");
+    EXPECT_TRUE(total->viewport()->rect().contains(total->visualRect(cell))) << c.pattern;
+    EXPECT_GE(total->mapTo(page, QPoint(0, 0)).y(),
+              grid->mapTo(page, QPoint(0, grid->height())).y());
+    // The total's cells line up with the columns above them; a pattern shows its RSS columns.
+    for (int col = 0; col < grid->columnCount(); ++col) {
+      EXPECT_EQ(total->isColumnHidden(col), grid->isColumnHidden(col)) << col;
+      EXPECT_EQ(total->columnViewportPosition(col), grid->columnViewportPosition(col)) << col;
+    }
+    EXPECT_EQ(grid->isColumnHidden(2), !c.pattern);
+  }
 }
 
 }  // namespace

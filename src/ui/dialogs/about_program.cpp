@@ -22,7 +22,6 @@ namespace {
 const char* const kMakerName = "VELARIS Sp. z o.o.";
 const char* const kMakerAddress = "ul. Akustyczna 14, 02-495 Warszawa";
 const char* const kMakerPhone = "tel. +48 22 863 41 70";
-const char* const kWeb = "https://www.velaris.pl";
 const char* const kMail = "biuro@velaris.pl";
 
 // The hidden line, kept out of plain sight in the program's data.
@@ -101,6 +100,10 @@ QLabel* Centred(const QString& text, QWidget* parent) {
 
 }  // namespace
 
+QUrl MakerWebAddress() {
+  return QUrl(QStringLiteral("https://www.velaris.pl"));
+}
+
 QString TAboutProgram::HiddenLine() {
   QString line;
   for (std::size_t i = 0; i < kHidden.size(); ++i)
@@ -147,7 +150,7 @@ TAboutProgram::TAboutProgram(QWidget* owner, bool showHidden)
   layout->addWidget(address);
   layout->addWidget(Centred(kMakerPhone, panel));
   layout->addSpacing(6);
-  layout->addWidget(new TLinkLabel(kWeb, QUrl(kWeb), panel));
+  layout->addWidget(new TLinkLabel(MakerWebAddress().toString(), MakerWebAddress(), panel));
   layout->addWidget(new TLinkLabel(kMail, QUrl(QString("mailto:") + kMail), panel));
 
   // 1.5 x the address line, or what the name row needs; whole tiles high.

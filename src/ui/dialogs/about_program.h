@@ -2,6 +2,7 @@
 // "O programie": name, version, purpose and the maker of the program.
 
 #include <QDialog>
+#include <QUrl>
 
 namespace phonix::ui {
 
@@ -14,6 +15,9 @@ class TAboutProgram : public QDialog {
 
   static QString HiddenLine();
 };
+
+// The maker's web address, shown here and opened from the menu bar's logo.
+QUrl MakerWebAddress();
 
 // Opens the box; holding Shift and Ctrl shows the hidden line.
 void ShowAboutProgram(QWidget* owner);

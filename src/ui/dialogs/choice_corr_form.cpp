@@ -221,6 +221,8 @@ TFormCorrEdit::TFormCorrEdit(TCorrEdit& edit, QWidget* parent) : QDialog(parent)
   SGCorr->verticalHeader()->hide();
   SGCorr->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SGCorr->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The arrows walk the cells; Tab goes on to the buttons instead of round the grid.
+  SGCorr->setTabKeyNavigation(false);
   SGCorr->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   SGCorr->installEventFilter(this);
   for (int row = 0; row < TCorrEdit::kRows; ++row) {

@@ -125,6 +125,8 @@ TFormModeCAL::TFormModeCAL(TDevicePanel& panel, const TMplx& strip, QWidget* str
   SGCAL = new QTableWidget(0, 3);
   SGCAL->setObjectName("SGCAL");
   SGCAL->setAccessibleName("Wyniki kalibracji");
+  // The arrows walk the cells; Tab goes on to the buttons instead of round the grid.
+  SGCAL->setTabKeyNavigation(false);
   SGCAL->setHorizontalHeaderLabels({"Nr kanału", "Wartość pomiaru", "Odchyłka"});
   SGCAL->verticalHeader()->hide();
   SGCAL->setEditTriggers(QAbstractItemView::NoEditTriggers);

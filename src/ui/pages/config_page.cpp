@@ -21,6 +21,7 @@
 #include "ui/pages/memo_text.h"
 #include "ui/pages/settings_panel.h"
 #include "ui/widgets/int_edit2.h"
+#include "ui/widgets/memo_edit.h"
 #include "ui/widgets/spoken_names.h"
 
 namespace phonix::ui {
@@ -94,7 +95,7 @@ TFrConfig::TFrConfig(TWorkspace& workspace, TQtFileDialogs& dialogs,
   auto* memoLayout = new QVBoxLayout(memoPage);
   memoLayout->setContentsMargins(0, 0, 0, 0);
   LabelMemo = new QLabel;
-  Memo = new QPlainTextEdit;
+  Memo = new TMemoEdit;
   Memo->setObjectName(QStringLiteral("MemoDefault"));
   memoLayout->addWidget(LabelMemo);
   memoLayout->addWidget(Memo, 1);

@@ -253,6 +253,8 @@ TMeasureTableView::TMeasureTableView(TMeasureGrid& grid, QWidget* parent)
   setObjectName("SGData");
   setAccessibleName("Tabela wyników");
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // The arrows walk the cells; Tab goes on to the next control instead of round the grid.
+  setTabKeyNavigation(false);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   setWordWrap(false);

@@ -7,11 +7,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/measure_station.h"
+#include "core/bands.h"
+#include "ui/widgets/memo_edit.h"
 
 namespace phonix::ui {
 
@@ -35,7 +39,7 @@ TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed,
   setAccessibleName("Dane obiektu");
   auto* layout = new QVBoxLayout(this);
   LabelHeader = new QLabel;
-  MemoDescription = new QPlainTextEdit;
+  MemoDescription = new TMemoEdit;
   MemoDescription->setAccessibleName("Opis obiektu");
   LabelHeader->setBuddy(MemoDescription);
   connect(MemoDescription, &QPlainTextEdit::textChanged, this, [this] {
@@ -49,10 +53,12 @@ TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed,
   auto* groupLayout = new QVBoxLayout(group);
   GridPower = new QTableWidget(TObjectPage::kTotalRow + 1, kColumnCount);
   GridPower->setAccessibleName("Moc akustyczna:");
-  GridPower->setHorizontalHeaderLabels(
-      {"pasmo", "obliczona moc akustyczna", "nominalna moc akustyczna", "obliczona poprawka",
-       "moc akustyczna + C1 + C2"});
+  GridPower->setHorizontalHeaderLabels({"pasmo", "obliczona moc akustyczna",
+                                        "nominalna moc akustyczna", "obliczona poprawka",
+                                        "moc akustyczna + C1 + C2"});
   GridPower->verticalHeader()->hide();
+  // The arrows walk the cells; Tab goes on to the next control instead of round the grid.
+  GridPower->setTabKeyNavigation(false);
   GridPower->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   GridPower->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   for (int row = 0; row <= TObjectPage::kTotalRow; ++row) {
@@ -68,6 +74,31 @@ TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed,
     model_.EditNominal(item->row(), item->text().toStdString());
   });
   groupLayout->addWidget(GridPower);
+  // The total "zakres A" stays in view below the bands however they are
+  // scrolled: the same row of the same cells, in a strip of its own.
+  GridPower->setRowHidden(TObjectPage::kTotalRow, true);
+  GridTotal = new QTableView;
+  GridTotal->setObjectName("GridTotal");
+  GridTotal->setAccessibleName("Moc akustyczna: zakres A");
+  GridTotal->setModel(GridPower->model());
+  GridTotal->horizontalHeader()->hide();
+  GridTotal->verticalHeader()->hide();
+  GridTotal->setTabKeyNavigation(false);
+  GridTotal->verticalHeader()->setDefaultSectionSize(
+      GridPower->verticalHeader()->defaultSectionSize());
+  for (int row = 0; row < TObjectPage::kTotalRow; ++row) GridTotal->setRowHidden(row, true);
+  GridTotal->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  GridTotal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  GridTotal->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  GridTotal->setFixedHeight(GridTotal->verticalHeader()->defaultSectionSize() +
+                            2 * GridTotal->frameWidth());
+  connect(GridPower->horizontalHeader(), &QHeaderView::geometriesChanged, GridTotal,
+          [this] { AlignTotalColumns(); });
+  connect(GridPower->horizontalHeader(), &QHeaderView::sectionResized, GridTotal,
+          [this] { AlignTotalColumns(); });
+  connect(GridPower->horizontalScrollBar(), &QScrollBar::valueChanged,
+          GridTotal->horizontalScrollBar(), &QScrollBar::setValue);
+  groupLayout->addWidget(GridTotal);
   LabelMeteo = new QLabel;
   LabelMeteo->setObjectName("LabelMeteo");
   LabelUncertainty = new QLabel;
@@ -92,6 +123,11 @@ TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed,
   buttons->addWidget(BtnRefresh);
   groupLayout->addLayout(buttons);
   layout->addWidget(group, 2);
+}
+
+// The total's strip goes first: it borrows the cells of GridPower.
+TFrObject::~TFrObject() {
+  delete GridTotal;
 }
 
 void TFrObject::LoadFromCurrent() {
@@ -123,8 +159,7 @@ void TFrObject::ShowValues() {
   const std::vector<TPowerRow>& rows = model_.Rows();
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     const TPowerRow& r = rows[static_cast<std::size_t>(row)];
-    const std::string texts[kColumnCount] = {r.band, r.computed, r.nominal, r.correction,
-                                             r.meteo};
+    const std::string texts[kColumnCount] = {r.band, r.computed, r.nominal, r.correction, r.meteo};
     for (int col = 0; col < kColumnCount; ++col) {
       GridPower->item(row, col)->setText(Q(texts[col]));
     }
@@ -136,6 +171,11 @@ void TFrObject::ShowValues() {
   GridPower->setColumnHidden(colNominal, !model_.Pattern());
   GridPower->setColumnHidden(colCorrection, !model_.Pattern());
   GridPower->setColumnHidden(colMeteo, !model_.MeteoShown());
+  AlignTotalColumns();
+  if (model_.Object() != shownObject_) {
+    shownObject_ = model_.Object();
+    ScrollToMeasuredBands();
+  }
   LabelMeteo->setText(Q(model_.MeteoText()));
   const std::string& note = model_.UncertaintyNote();
   LabelUncertainty->setText(Q(model_.UncertaintyText() + (note.empty() ? "" : "  (" + note + ")")));
@@ -143,6 +183,29 @@ void TFrObject::ShowValues() {
     label->setAccessibleName(label->text());
     label->setVisible(!label->text().isEmpty());
   }
+}
+
+void TFrObject::AlignTotalColumns() {
+  for (int col = 0; col < kColumnCount; ++col) {
+    GridTotal->setColumnHidden(col, GridPower->isColumnHidden(col));
+    GridTotal->setColumnWidth(col, GridPower->columnWidth(col));
+  }
+}
+
+void TFrObject::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ScrollToMeasuredBands();
+}
+
+// Once the grid has its size: before that it has nothing to scroll.
+void TFrObject::ScrollToMeasuredBands() {
+  QTimer::singleShot(0, GridPower, [this] {
+    const TData* object = model_.Object();
+    const bool bands = object && object->BandType() != btLevelA && object->BandCount() > 0;
+    const int first = bands ? object->BandMin() - kBandIndexMin : 0;
+    GridPower->scrollTo(GridPower->model()->index(first, colBand),
+                        QAbstractItemView::PositionAtTop);
+  });
 }
 
 void TFrObject::ShowStates() {

@@ -11,6 +11,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace phonix {
@@ -27,6 +28,7 @@ class TFrObject : public QWidget, public TPage, private TObjectPageHost, private
   // σR0 per standard as set now (the defaults when empty).
   TFrObject(TMeasureStation& station, std::function<void()> changed,
             std::function<TSigmaR0()> sigmaR0 = {}, QWidget* parent = nullptr);
+  ~TFrObject() override;
 
   TObjectPage& Model() { return model_; }
 
@@ -37,6 +39,9 @@ class TFrObject : public QWidget, public TPage, private TObjectPageHost, private
   void DropEdits() override { model_.Load(); }
   bool Holds(const TData* element) const override { return model_.Object() == element; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   // TObjectPageHost
   bool Busy() override;
@@ -45,6 +50,10 @@ class TFrObject : public QWidget, public TPage, private TObjectPageHost, private
   // TObjectPageView
   void ShowValues() override;
   void ShowStates() override;
+  // The object's measured bands in view, from the first one down.
+  void ScrollToMeasuredBands();
+  // The total's strip keeps the columns of the grid above it.
+  void AlignTotalColumns();
 
   TMeasureStation& station_;
   std::function<void()> changed_;
@@ -55,8 +64,10 @@ class TFrObject : public QWidget, public TPage, private TObjectPageHost, private
   QLabel* LabelHeader = nullptr;
   QPlainTextEdit* MemoDescription = nullptr;
   QTableWidget* GridPower = nullptr;
-  QLabel* LabelMeteo = nullptr;        // C1, C2 or why they are missing
-  QLabel* LabelUncertainty = nullptr;  // U beside LwA
+  QTableView* GridTotal = nullptr;      // the total row of GridPower, kept in view under it
+  const TData* shownObject_ = nullptr;  // the object the grid was last scrolled for
+  QLabel* LabelMeteo = nullptr;         // C1, C2 or why they are missing
+  QLabel* LabelUncertainty = nullptr;   // U beside LwA
   QPushButton* BtnApply = nullptr;
   QPushButton* BtnRefresh = nullptr;
   QPushButton* BtnCalculate = nullptr;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/pages/memo_text.h"
+#include "ui/widgets/memo_edit.h"
 
 namespace phonix::ui {
 
@@ -13,7 +14,7 @@ TFrPlace::TFrPlace(TTextPageHost& host, QWidget* parent) : QWidget(parent), page
   setAccessibleName(QStringLiteral("Dane stanowiska"));
   auto* layout = new QVBoxLayout(this);
   auto* caption = new QLabel(QStringLiteral("Opis stanowiska pomiarowego:"));
-  MemoPlace = new QPlainTextEdit;
+  MemoPlace = new TMemoEdit;
   MemoPlace->setObjectName(QStringLiteral("MemoPlace"));
   MemoPlace->setAccessibleName(caption->text());
   caption->setBuddy(MemoPlace);

@@ -23,6 +23,7 @@
 #include "print/report_font.h"
 #include "print/report_print.h"
 #include "ui/pages/memo_text.h"
+#include "ui/widgets/memo_edit.h"
 #include "ui/widgets/titled_panel.h"
 
 namespace phonix::ui {
@@ -32,7 +33,7 @@ namespace {
 constexpr int kLogoBox = 64;
 
 QPlainTextEdit* Memo(const QString& name, const QString& accessible, bool bold) {
-  auto* memo = new QPlainTextEdit;
+  auto* memo = new TMemoEdit;
   memo->setObjectName(name);
   memo->setAccessibleName(accessible);
   memo->setFont(ReportMemoFont(bold));

@@ -18,6 +18,7 @@
 #include "ui/pages/measure_page.h"
 #include "ui/window/category_view.h"
 #include "ui/window/main_window_parts.h"
+#include "ui/window/menu_logo.h"
 #include "ui/window/object_tree.h"
 
 namespace phonix::ui {
@@ -290,6 +291,7 @@ void TFormPHNX::BuildMenus() {
   help->addAction(Action("ActAboutMeter"));
   help->addSeparator();
   help->addAction(Action("ActAboutProgram"));
+  bar->setCornerWidget(new TMenuLogo(MakerWebAddress(), bar), Qt::TopRightCorner);
 
   // F10 opens the menu bar, as Alt and a letter open one menu.
   connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, bar,
