@@ -134,7 +134,8 @@ TEST_F(Keyboard, CommonCommandsTakeTheStandardKeys) {
 TEST_F(Keyboard, CtrlPPrintsOnTheReportPageOnly) {
   window->Workspace().NewObject();
   QAction* print = nullptr;
-  for (QAction* a : window->findChildren<QAction*>("BtnPrintReport")) print = a;
+  for (QAction* a : window->PageWidget(phonix::catReport)->findChildren<QAction*>("BtnPrintReport"))
+    print = a;
   ASSERT_TRUE(print);
   QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
   QSignalSpy printed(print, &QAction::triggered);

@@ -221,15 +221,6 @@ void TFormPHNX::BuildPanels() {
   bold.setBold(true);
   LabelNoPage->setFont(bold);
   PanelClient->addWidget(LabelNoPage);
-  for (int i = 0; i < kCategoryCount; ++i) {
-    if (kCategoryNodes[i].group) continue;
-    // Each category's page comes with its own work; until then an empty page.
-    auto* empty = new QWidget;
-    empty->setAccessibleName(QString::fromUtf8(kCategoryNodes[i].text.data(),
-                                               static_cast<int>(kCategoryNodes[i].text.size())));
-    pages_[i].widget = empty;
-    PanelClient->addWidget(empty);
-  }
 
   SplitterVert = new QSplitter(Qt::Horizontal);
   SplitterVert->setObjectName("SplitterVert");
@@ -253,59 +244,97 @@ void TFormPHNX::BuildPanels() {
   // The categories stay readable: a page that needs room widens the window.
   PanelLeft->setMinimumWidth(leftWidth);
 
+  station_->sequencer.AutoSave = [this] { return settings_.AutoSave; };
+  // A file never saved would ask for its name in the middle of the run: it waits for the user.
+  station_->sequencer.SaveObject = [this](TData& root) {
+    if (root.LoadedFromFile()) files_->SaveFile(&root, false, false);
+  };
+  waitDevice_ = new TFormWaitDevice(this);
+  station_->instruments.SetWaitView(waitDevice_);
+  // The defaults page is the highest: made with the window, it gives the
+  // window its first size as when every page was.
+  PageWidget(catConfig);
+  // The stored instrument choices are applied once the window is up.
+  QTimer::singleShot(0, this, [this] {
+    station_->panel.ApplyDeviceConfig(DeviceConfigOf(settings_));
+    devicesApplied_ = true;
+    ShowDeviceStatus(station_->panel.Display());
+  });
+}
+
+// Each page is made the first time its category shows or it is asked for:
+// the start-up waits for none of those never shown.
+void TFormPHNX::BuildPage(int category) {
   // The pages of one object: the window follows what they apply.
   const auto follow = [this] {
     TVOpen->RefreshNodes();
     RefreshDataStatus();
     UpdateCommands();
   };
-  auto* measSet = new TFrMeasSet(*station_, follow);
-  SetPage(catMeasSet, measSet, measSet);
-  auto* object = new TFrObject(*station_, follow, [this] { return settings_.SigmaR0; });
-  SetPage(catObject, object, object);
-  auto* place = new TFrPlace(*pageHost_);
-  SetPage(catPlace, place, &place->Page());
-  auto* reportPage = new TFrReport(*pageHost_);
-  SetPage(catReport, reportPage, &reportPage->Page());
-  // Its button's key: active only while the report page shows.
-  reportPage->Action("BtnPrintReport")->setShortcut(Qt::CTRL | Qt::Key_P);
-  auto* envir = new TFrEnvir(Workspace(), station_->power, *dialogs_, follow);
-  SetPage(catEnvir, envir, &envir->Page());
-  auto* sphere = new TFrSphere(*station_, [follow](TData*) { follow(); });
-  SetPage(catSphere, sphere, sphere);
-  // "Pomiar": the page the measurement runs from and shows its readings on.
-  measurePage_ = new TFrMeasure(*station_, *dialogs_, follow);
-  measurePage_->SetSwapAction(Action("ActSwapCoordinates"));
-  measurePage_->OnStartRefusalChanged = [this] { ShowStatusHint(); };
-  SetPage(catMeasure, measurePage_, measurePage_);
-  station_->sequencer.AutoSave = [this] { return settings_.AutoSave; };
-  // A file never saved would ask for its name in the middle of the run: it waits for the user.
-  station_->sequencer.SaveObject = [this](TData& root) {
-    if (root.LoadedFromFile()) files_->SaveFile(&root, false, false);
-  };
-  auto* defaults = new TFrConfig(Workspace(), *dialogs_, [this] { return files_->Places(); });
-  SetPage(catConfig, defaults, &defaults->Page());
-
-  // "Aparatura": the stored instrument choices are applied once the window is up.
-  auto* device = new TFrDevice(station_->panel, station_->strip);
-  device->OnWindowDisplay = [this](const TPanelDisplay& d) { ShowDeviceStatus(d); };
-  auto* deviceArea = new QScrollArea;
-  deviceArea->setAccessibleName(device->accessibleName());
-  deviceArea->setFrameShape(QFrame::NoFrame);
-  deviceArea->setWidgetResizable(true);
-  deviceArea->setWidget(device);
-  // The window is at least as wide as the device page: its groups are never cut.
-  deviceArea->setMinimumWidth(device->sizeHint().width() +
-                              deviceArea->verticalScrollBar()->sizeHint().width());
-  SetPage(catDevice, deviceArea, &device->Page());
-  auto* waitDevice = new TFormWaitDevice(this);
-  station_->instruments.SetWaitView(waitDevice);
-  device->UseCalibrationDialog(waitDevice, settings_.CalibrateCorrection);
-  QTimer::singleShot(0, this, [this] {
-    station_->panel.ApplyDeviceConfig(DeviceConfigOf(settings_));
-    devicesApplied_ = true;
-    ShowDeviceStatus(station_->panel.Display());
-  });
+  switch (category) {
+    case catMeasSet: {
+      auto* measSet = new TFrMeasSet(*station_, follow);
+      SetPage(catMeasSet, measSet, measSet);
+      break;
+    }
+    case catObject: {
+      auto* object = new TFrObject(*station_, follow, [this] { return settings_.SigmaR0; });
+      SetPage(catObject, object, object);
+      break;
+    }
+    case catPlace: {
+      auto* place = new TFrPlace(*pageHost_);
+      SetPage(catPlace, place, &place->Page());
+      break;
+    }
+    case catReport: {
+      auto* reportPage = new TFrReport(*pageHost_);
+      SetPage(catReport, reportPage, &reportPage->Page());
+      // Its button's key: active only while the report page shows.
+      reportPage->Action("BtnPrintReport")->setShortcut(Qt::CTRL | Qt::Key_P);
+      break;
+    }
+    case catEnvir: {
+      auto* envir = new TFrEnvir(Workspace(), station_->power, *dialogs_, follow);
+      SetPage(catEnvir, envir, &envir->Page());
+      break;
+    }
+    case catSphere: {
+      auto* sphere = new TFrSphere(*station_, [follow](TData*) { follow(); });
+      SetPage(catSphere, sphere, sphere);
+      break;
+    }
+    case catMeasure:
+      // "Pomiar": the page the measurement runs from and shows its readings on.
+      measurePage_ = new TFrMeasure(*station_, *dialogs_, follow);
+      measurePage_->SetSwapAction(Action("ActSwapCoordinates"));
+      measurePage_->OnStartRefusalChanged = [this] { ShowStatusHint(); };
+      SetPage(catMeasure, measurePage_, measurePage_);
+      break;
+    case catConfig: {
+      auto* defaults = new TFrConfig(Workspace(), *dialogs_, [this] { return files_->Places(); });
+      SetPage(catConfig, defaults, &defaults->Page());
+      break;
+    }
+    case catDevice: {
+      // "Aparatura".
+      auto* device = new TFrDevice(station_->panel, station_->strip);
+      device->OnWindowDisplay = [this](const TPanelDisplay& d) { ShowDeviceStatus(d); };
+      auto* deviceArea = new QScrollArea;
+      deviceArea->setAccessibleName(device->accessibleName());
+      deviceArea->setFrameShape(QFrame::NoFrame);
+      deviceArea->setWidgetResizable(true);
+      deviceArea->setWidget(device);
+      // The window is at least as wide as the device page: its groups are never cut.
+      deviceArea->setMinimumWidth(device->sizeHint().width() +
+                                  deviceArea->verticalScrollBar()->sizeHint().width());
+      SetPage(catDevice, deviceArea, &device->Page());
+      device->UseCalibrationDialog(waitDevice_, settings_.CalibrateCorrection);
+      break;
+    }
+    default:
+      break;  // a group has no page of its own
+  }
 }
 
 void TFormPHNX::BuildStatusBar() {

@@ -32,6 +32,7 @@ class TFormSpyCOM;
 
 class TCategoryView;
 class TFormWait;
+class TFormWaitDevice;
 class TFrMeasure;
 class TPageServices;
 class TObjectTree;
@@ -61,7 +62,10 @@ class TFormPHNX : public QMainWindow {
   // optional when the list is to stay as it is.
   const std::optional<QStringList>& History() const { return history_; }
 
+  // The page of a category, null until it was first made.
   TPage* Page(int category) const { return pages_[category].page; }
+  // The widget of a category's page, made on the first call; null for a group.
+  QWidget* PageWidget(int category);
   // Puts a page in for a category (the window owns the widget).
   void SetPage(int category, QWidget* widget, TPage* page);
 
@@ -89,6 +93,7 @@ class TFormPHNX : public QMainWindow {
   void BuildMenus();
   void BuildToolBar();
   void BuildPanels();
+  void BuildPage(int category);
   void BuildStatusBar();
   // The device panel's part of the window: the two link status panels; the
   // instrument choices are kept in the settings once the stored ones are applied.
@@ -126,6 +131,7 @@ class TFormPHNX : public QMainWindow {
   std::unique_ptr<TFormWait> wait_;
   TPageServices* pageHost_ = nullptr;  // the site and report pages' window
   TFrMeasure* measurePage_ = nullptr;
+  TFormWaitDevice* waitDevice_ = nullptr;
   TPendingEditsGuard pendingGuard_;
   TCommandStates commands_;
   std::optional<QStringList> history_;

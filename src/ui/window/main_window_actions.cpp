@@ -220,6 +220,8 @@ void TFormPHNX::RunFromPopup(bool start) {
   // Reloading the page drops what was typed on it: not unasked.
   if (!ConfirmPendingEdits()) return;
   RefreshCurrentPage();
+  // The measurement page follows every run: it is there before one starts.
+  PageWidget(catMeasure);
   TSequencer& run = station_->sequencer;
   if (start)
     run.BtnSTARTClick();  // does nothing unless a start is possible
@@ -261,6 +263,7 @@ void TFormPHNX::BuildMenus() {
   connect(MenuResults, &QMenu::aboutToShow, this, [this, chart, table] {
     // The measurement page decides, on the element it would show.
     const TData* e = Workspace().CurrentElement();
+    PageWidget(catMeasure);
     if (measurePage_ && e && !measurePage_->Holds(e)) measurePage_->LoadFromCurrent();
     chart->setEnabled(e && measurePage_ && measurePage_->Exportable(true));
     table->setEnabled(e && measurePage_ && measurePage_->Exportable(false));

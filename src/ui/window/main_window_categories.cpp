@@ -2,6 +2,7 @@
 #include "ui/window/main_window.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 
@@ -24,6 +25,18 @@ void TFormPHNX::SetPage(int category, QWidget* widget, TPage* page) {
   if (shown) PanelClient->setCurrentWidget(widget);
 }
 
+QWidget* TFormPHNX::PageWidget(int category) {
+  if (category < 0 || category >= kCategoryCount || kCategoryNodes[category].group) return nullptr;
+  if (!pages_[category].widget) {
+    BuildPage(category);
+    // A page made while the window shows is sized as the stack before it
+    // first shows: its first layout is that of a page made with the window.
+    QWidget* made = pages_[category].widget;
+    if (made && PanelClient->isVisible()) PanelClient->layout()->activate();
+  }
+  return pages_[category].widget;
+}
+
 bool TFormPHNX::ShowCategory(int position) {
   // A page's load may let window messages run: a second change must not
   // start inside the first.
@@ -35,8 +48,9 @@ bool TFormPHNX::ShowCategory(int position) {
   if (Workspace().Roots().empty() && CategoryNeedsFile(target)) {
     PanelClient->setCurrentWidget(LabelNoPage);
   } else {
+    QWidget* page = PageWidget(target);
     ReloadCategoryPage(target);
-    PanelClient->setCurrentWidget(pages_[target].widget);
+    PanelClient->setCurrentWidget(page);
   }
   category_ = target;
   TVCat->SetCurrent(target);
