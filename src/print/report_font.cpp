@@ -18,7 +18,7 @@ double ReportTabDistance(const QFont& font) {
   return 8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
 }
 
-TFontTextWidth::TFontTextWidth(const QFont& font) : font_(font), tab_(ReportTabDistance(font)) {}
+TFontTextWidth::TFontTextWidth(const QFont& font) : font_(font) {}
 
 double TFontTextWidth::LineWidth(std::string_view line) const {
   const QFontMetricsF metrics(font_);
@@ -30,7 +30,8 @@ double TFontTextWidth::LineWidth(std::string_view line) const {
     x += metrics.horizontalAdvance(
         QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
     if (tab == std::string_view::npos) return x;
-    x = (std::floor(x / tab_ + 1e-9) + 1) * tab_;
+    if (!tab_) tab_ = ReportTabDistance(font_);
+    x = (std::floor(x / *tab_ + 1e-9) + 1) * *tab_;
     start = tab + 1;
   }
 }

@@ -4,6 +4,7 @@
 // report line in that font for the verdict column.
 
 #include <QFont>
+#include <optional>
 
 #include "report/text_width.h"
 
@@ -20,7 +21,8 @@ class TFontTextWidth : public TTextWidth {
 
  private:
   QFont font_;
-  double tab_;
+  // Measured at the first line: loading the font is a good part of the start-up.
+  mutable std::optional<double> tab_;
 };
 
 }  // namespace phonix
