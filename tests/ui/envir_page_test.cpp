@@ -111,6 +111,17 @@ TEST_F(EnvirPageWidget, BoxesStandWholeOverTheirColumns) {
   }
 }
 
+// The page is made when its category first shows: its correction columns
+// fill the table as wide as it shows.
+TEST_F(EnvirPageWidget, CorrectionColumnsFillTheTableWhenFirstShown) {
+  QWidget* page = Open(phonix::btThirdOctave);
+  QCoreApplication::processEvents();
+  auto* grid = page->findChild<QTableWidget*>("SGCorr");
+  const int last = grid->columnCount() - 1;
+  EXPECT_EQ(grid->columnViewportPosition(last) + grid->columnWidth(last),
+            grid->viewport()->width());
+}
+
 TEST_F(EnvirPageWidget, K2AFieldRefusesAHugeValueAndKeepsARoundedOne) {
   QWidget* page = Open(phonix::btLevelA);
   auto* k2a = FindByName<QLineEdit>(page, "K2A");

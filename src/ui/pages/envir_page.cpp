@@ -391,6 +391,13 @@ void TFrEnvir::resizeEvent(QResizeEvent* event) {
   PlaceBoxes();
 }
 
+// The viewport's resize seen before the page first shows may be of a width
+// already gone: the columns fit again to the one it shows with.
+void TFrEnvir::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitColumns();
+}
+
 bool TFrEnvir::eventFilter(QObject* watched, QEvent* event) {
   if (SGCorr && watched == SGCorr->viewport()) {
     if (event->type() == QEvent::Resize) FitColumns();

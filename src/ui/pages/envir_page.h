@@ -35,6 +35,7 @@ class TFrEnvir : public QWidget, public TEnvirPageView, private TEnvirPageHost {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // TEnvirPageHost
