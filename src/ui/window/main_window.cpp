@@ -260,24 +260,25 @@ void TFormPHNX::BuildPanels() {
     UpdateCommands();
   };
   auto* measSet = new TFrMeasSet(*station_, follow);
-  SetPage(catMeasSet, measSet, measSet);
+  SetPage(catMeasSet, measSet, &measSet->Model());
   auto* object = new TFrObject(*station_, follow, [this] { return settings_.SigmaR0; });
-  SetPage(catObject, object, object);
+  SetPage(catObject, object, &object->Model());
   auto* place = new TFrPlace(*pageHost_);
   SetPage(catPlace, place, &place->Page());
   auto* reportPage = new TFrReport(*pageHost_);
   SetPage(catReport, reportPage, &reportPage->Page());
+  reportPage->Page().FollowResults(*hub_, reportPage);
   // Its button's key: active only while the report page shows.
   reportPage->Action("BtnPrintReport")->setShortcut(Qt::CTRL | Qt::Key_P);
   auto* envir = new TFrEnvir(Workspace(), station_->power, *dialogs_, follow);
   SetPage(catEnvir, envir, &envir->Page());
   auto* sphere = new TFrSphere(*station_, [follow](TData*) { follow(); });
-  SetPage(catSphere, sphere, sphere);
+  SetPage(catSphere, sphere, &sphere->Model());
   // "Pomiar": the page the measurement runs from and shows its readings on.
   measurePage_ = new TFrMeasure(*station_, *dialogs_, follow);
   measurePage_->SetSwapAction(Action("ActSwapCoordinates"));
   measurePage_->OnStartRefusalChanged = [this] { ShowStatusHint(); };
-  SetPage(catMeasure, measurePage_, measurePage_);
+  SetPage(catMeasure, measurePage_, &measurePage_->Grid());
   station_->sequencer.AutoSave = [this] { return settings_.AutoSave; };
   // A file never saved would ask for its name in the middle of the run: it waits for the user.
   station_->sequencer.SaveObject = [this](TData& root) {
@@ -366,8 +367,6 @@ void TFormPHNX::ApplyDesignSplits() {
 void TFormPHNX::FollowStation() {
   TStation* station = hub_.get();
   connect(station, &TStation::TreeChanged, this, &TFormPHNX::TreeChanged);
-  connect(station, &TStation::ElementRemoved, this,
-          [this](TData* element, int) { ElementLeaving(element); });
   connect(station, &TStation::CurrentChanged, this, [this] {
     RefreshDataStatus();
     UpdateCommands();
@@ -380,9 +379,6 @@ void TFormPHNX::FollowStation() {
   connect(station, &TStation::ObjectCategoryAsked, this, [this] {
     TVCat->Select(catMeasSet);
     TVOpen->setFocus();
-  });
-  connect(station, &TStation::ResultsChanged, this, [this] {
-    if (category_ == catReport) RefreshCurrentPage();
   });
   connect(station, &TStation::RunningChanged, this, &TFormPHNX::UpdateCommands);
   connect(station, &TStation::ServiceModeAsked, this, &TFormPHNX::SetServiceMode);
@@ -461,13 +457,6 @@ void TFormPHNX::TreeChanged() {
   RefreshDataStatus();
   BuildSwitchMenu();
   UpdateCommands();
-}
-
-// The element is out of the list but not yet freed: the pages let go of it
-// now (the tree did already), whatever structure change took it.
-void TFormPHNX::ElementLeaving(const TData* element) {
-  for (const TPageSlot& slot : pages_)
-    if (slot.page && slot.page->Holds(element)) slot.page->LoadFromCurrent();
 }
 
 bool TFormPHNX::SelectionChanging(TData* target) {

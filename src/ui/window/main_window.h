@@ -96,7 +96,6 @@ class TFormPHNX : public QMainWindow {
   // The window follows the station.
   void FollowStation();
   void TreeChanged();
-  void ElementLeaving(const TData* element);
   void SelectionChanged();
   bool SelectionChanging(TData* target);
   void RefreshDataStatus();

@@ -261,7 +261,7 @@ void TFormPHNX::BuildMenus() {
   connect(MenuResults, &QMenu::aboutToShow, this, [this, chart, table] {
     // The measurement page decides, on the element it would show.
     const TData* e = Workspace().CurrentElement();
-    if (measurePage_ && e && !measurePage_->Holds(e)) measurePage_->LoadFromCurrent();
+    if (measurePage_ && e && !measurePage_->Grid().Holds(e)) measurePage_->Grid().LoadFromCurrent();
     chart->setEnabled(e && measurePage_ && measurePage_->Exportable(true));
     table->setEnabled(e && measurePage_ && measurePage_->Exportable(false));
   });
