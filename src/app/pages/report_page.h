@@ -6,12 +6,12 @@
 
 #include <string>
 
-class QObject;
-
 #include "app/file_commands.h"
 #include "app/pages/text_page_host.h"
 #include "app/window/page.h"
 #include "report/build_report.h"
+
+class QObject;
 
 namespace phonix {
 

@@ -62,7 +62,8 @@ class TFormPHNX : public QMainWindow {
   const std::optional<QStringList>& History() const { return history_; }
 
   TPage* Page(int category) const { return pages_[category].page; }
-  // Puts a page in for a category (the window owns the widget).
+  // Puts a page in for a category (the window owns the widget); the page
+  // follows the station from then on.
   void SetPage(int category, QWidget* widget, TPage* page);
 
   bool ShowCategory(int position);
