@@ -63,7 +63,7 @@ struct TPageBench {
     page = std::make_unique<ui::TFrMeasure>(station, dialogs, nullptr);
     page->resize(1200, 800);
     page->show();
-    page->LoadFromCurrent();
+    page->Grid().LoadFromCurrent();
     QCoreApplication::processEvents();
   }
 };
@@ -112,7 +112,7 @@ void BM_SwitchElement(benchmark::State& state) {
   for (auto _ : state) {
     back = !back;
     bench.station.workspace.SetCurrentElement(back ? bench.background : bench.series);
-    bench.page->LoadFromCurrent();
+    bench.page->Grid().LoadFromCurrent();
     QCoreApplication::processEvents();
   }
 }

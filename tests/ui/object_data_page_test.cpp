@@ -52,10 +52,10 @@ TEST_F(ObjectPage, DescriptionAndNominalPowerOfAPattern) {
   ASSERT_TRUE(total->flags() & Qt::ItemIsEditable);
   total->setText("93,44");
   EXPECT_EQ(total->text(), "93,4 dB");
-  EXPECT_TRUE(page->HasPendingEdits());
+  EXPECT_TRUE(page->Model().HasPendingEdits());
   QTest::mouseClick(FindByName<QPushButton>(page, "Zastosuj"), Qt::LeftButton);
   EXPECT_DOUBLE_EQ(root->GetRssLwA(), 93.4);
-  EXPECT_FALSE(page->HasPendingEdits());
+  EXPECT_FALSE(page->Model().HasPendingEdits());
 }
 
 // An A-only object of two positions measured in two cycles of one second,

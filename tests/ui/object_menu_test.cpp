@@ -128,9 +128,9 @@ TEST_F(ObjectMenu, StartKeepsUnappliedEditsWhenTheUserSaysNo) {
   ASSERT_TRUE(list);
   list->setText("3");
   emit list->editingFinished();
-  ASSERT_TRUE(page->HasPendingEdits());
+  ASSERT_TRUE(page->Model().HasPendingEdits());
   ASSERT_TRUE(RightClick(root));
-  ASSERT_TRUE(page->HasPendingEdits());
+  ASSERT_TRUE(page->Model().HasPendingEdits());
   ASSERT_TRUE(window->ObjectTree()->currentItem());
   ASSERT_EQ(window->CurrentCategory(), phonix::catSphere);
   phonix::test::TScriptedConfirmation script;

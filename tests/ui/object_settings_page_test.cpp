@@ -55,12 +55,12 @@ TEST_F(MeasSetPage, NewObjectShowsItsSettingsAndTakesNewPositions) {
   QTest::keyClicks(positions->Edit(), "12");
   QTest::keyClick(positions->Edit(), Qt::Key_Return);
   EXPECT_TRUE(apply->isEnabled());
-  EXPECT_TRUE(page->HasPendingEdits());
+  EXPECT_TRUE(page->Model().HasPendingEdits());
   if (window->Station().strip.EnabledCount() < 12) script.Then(phonix::ansYes);
   QTest::mouseClick(apply, Qt::LeftButton);
   EXPECT_EQ(root->ChannelCount(), 12);
   for (phonix::TData* e : window->Workspace().FileElements(root)) EXPECT_EQ(e->ChannelCount(), 12);
-  EXPECT_FALSE(page->HasPendingEdits());
+  EXPECT_FALSE(page->Model().HasPendingEdits());
 }
 
 TEST_F(MeasSetPage, AnAOnlyStandardDisablesTheBandChoice) {
@@ -93,7 +93,7 @@ TEST_F(MeasSetPage, ASecondBackgroundAndCyclesGoIntoTheTreeWithoutFurtherQuestio
   EXPECT_EQ(series[2]->DataName(), "tło#2");
   EXPECT_EQ(window->Workspace().CyclesOf(series[1]).size(), 3u);
   EXPECT_EQ(window->Workspace().CurrentElement(), root);
-  EXPECT_FALSE(page->HasPendingEdits());
+  EXPECT_FALSE(page->Model().HasPendingEdits());
 }
 
 }  // namespace

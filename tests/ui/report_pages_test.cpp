@@ -161,6 +161,19 @@ TEST_F(ReportPages, CaretStaysWhenThePageComesBackForTheSameObject) {
   }
 }
 
+// New results of the object show on the report page at once while it shows.
+TEST_F(ReportPages, NewResultsShowWhileThePageShows) {
+  root->SetReportAutoText("RAPORT\r\nlinia");
+  QWidget* page = Page(phonix::catReport);
+  QPlainTextEdit* automatic = Memo(page, "Tekst generowany automatycznie");
+  ASSERT_TRUE(automatic);
+  // The report text was rebuilt with the results, as the refresher does.
+  root->SetReportAutoText("RAPORT\r\nnowe wyniki");
+  window->Station().power.OnResultsChanged(root);
+  EXPECT_EQ(automatic->toPlainText(), "RAPORT\nnowe wyniki");
+  EXPECT_TRUE(script.Asked().empty());
+}
+
 // "Drukuj" goes through the system's print dialog: cancelled, nothing is
 // printed; printed to a file, the report's pages are written as a PDF.
 TEST_F(ReportPages, PrintGoesThroughThePrintDialog) {

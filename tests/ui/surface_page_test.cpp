@@ -84,7 +84,7 @@ TEST_F(SpherePage, ShowsOneRowPerStripChannelWithTheObjectsMap) {
     EXPECT_EQ(Cell(row, 1), QString::number(root->GetChannelMap(row) + 1));
   }
   EXPECT_FALSE(apply->isEnabled());
-  EXPECT_FALSE(page->HasPendingEdits());
+  EXPECT_FALSE(page->Model().HasPendingEdits());
 }
 
 TEST_F(SpherePage, ChannelEditsKeepThePermutation) {
@@ -108,7 +108,7 @@ TEST_F(SpherePage, ChannelEditsKeepThePermutation) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    page->DropEdits();
+    page->Model().DropEdits();
     script.Clear();
     if (*c.message) script.Then(phonix::ansYes);
     TypeChannel(c.row, c.typed, c.open);
@@ -124,8 +124,8 @@ TEST_F(SpherePage, ChannelEditsKeepThePermutation) {
     } else {
       EXPECT_TRUE(script.Asked().empty());
     }
-    EXPECT_EQ(page->HasPendingEdits(), c.otherRow >= 0 && c.finish != Qt::Key_Escape);
-    EXPECT_EQ(apply->isEnabled(), page->HasPendingEdits());
+    EXPECT_EQ(page->Model().HasPendingEdits(), c.otherRow >= 0 && c.finish != Qt::Key_Escape);
+    EXPECT_EQ(apply->isEnabled(), page->Model().HasPendingEdits());
   }
 }
 
@@ -155,7 +155,7 @@ TEST_F(SpherePage, LeavingTheCellCommitsAndApplyReachesEverySeries) {
     EXPECT_EQ(element->CountedTwice(), "3, 7");
   }
   EXPECT_EQ(list->text(), "3, 7");
-  EXPECT_FALSE(page->HasPendingEdits());
+  EXPECT_FALSE(page->Model().HasPendingEdits());
   EXPECT_FALSE(apply->isEnabled());
 }
 
@@ -168,10 +168,10 @@ TEST_F(SpherePage, ListEscapeRestoresAndRefreshDropsEdits) {
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_EQ(list->text(), "4");
   EXPECT_EQ(list->selectedText(), "4");
-  EXPECT_TRUE(page->HasPendingEdits());
+  EXPECT_TRUE(page->Model().HasPendingEdits());
   QTest::mouseClick(page->findChild<QPushButton*>("BtnRefresh"), Qt::LeftButton);
   EXPECT_EQ(list->text(), "");
-  EXPECT_FALSE(page->HasPendingEdits());
+  EXPECT_FALSE(page->Model().HasPendingEdits());
 }
 
 TEST_F(SpherePage, DefaultsWithNineteenPositionsCountTheTenthTwice) {
@@ -179,7 +179,7 @@ TEST_F(SpherePage, DefaultsWithNineteenPositionsCountTheTenthTwice) {
                   root->BandMin());
   root->SetChannelMap(0, 1);
   root->SetChannelMap(1, 0);
-  page->LoadFromCurrent();
+  page->Model().LoadFromCurrent();
   QTest::mouseClick(page->findChild<QPushButton*>("BtnDefault"), Qt::LeftButton);
   for (int row = 0; row < grid->model()->rowCount(); ++row)
     EXPECT_EQ(Cell(row, 1), QString::number(row + 1));
@@ -201,7 +201,7 @@ TEST_F(SpherePage, ASeriesOrAMissingMultiplexerLeavesTheGridReadOnly) {
   EXPECT_TRUE(editable());
 
   window->Station().panel.MplxState().linkOK = false;
-  page->Refresh();
+  page->Model().Refresh();
   EXPECT_FALSE(editable());
   EXPECT_TRUE(list->isEnabled());  // the list does not need the multiplexer
   EXPECT_NE(grid->palette().color(QPalette::Base), list->palette().color(QPalette::Base));
@@ -216,7 +216,7 @@ TEST_F(SpherePage, ASeriesOrAMissingMultiplexerLeavesTheGridReadOnly) {
 TEST_F(SpherePage, UnappliedEditsAreAskedForBeforeTheSelectionMoves) {
   TypeChannel(1, "5");
   Finish(Qt::Key_Return);
-  ASSERT_TRUE(page->HasPendingEdits());
+  ASSERT_TRUE(page->Model().HasPendingEdits());
   script.Then(phonix::ansNo);
   EXPECT_FALSE(window->ObjectTree()->Select(window->Workspace().SeriesOf(root)[0]));
   EXPECT_EQ(Cell(1, 1), "5");

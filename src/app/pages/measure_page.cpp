@@ -72,6 +72,11 @@ TMeasureGrid::TMeasureGrid(const TWorkspace& workspace, TMeasureGridHost& host)
 
 // --- Element, show type and band -------------------------------------------------------------
 
+void TMeasureGrid::LoadFromCurrent() {
+  SetElement(workspace_.CurrentElement());
+  host_.Rebuild();
+}
+
 void TMeasureGrid::SetElement(TData* element) {
   element_ = element;
   if (!HasBands() && showType_ > stPositions) showType_ = stTime;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/page.h"
 #include "core/chart_data.h"
 #include "core/tdata.h"
 #include "measure/run_cursor.h"
@@ -83,11 +84,23 @@ class TMeasureGridHost {
   virtual void SeriesResults(TData& series) = 0;
   // The element's tree node and the window's status follow.
   virtual void NodeChanged(TData& element) = 0;
+  // The grid shows another element: the table's layout, the show types and the
+  // band selector are made anew.
+  virtual void Rebuild() = 0;
+  // The cells of the same layout, START and the enabled states follow the element.
+  virtual void RefreshView() = 0;
 };
 
-class TMeasureGrid {
+class TMeasureGrid : public TPage {
  public:
   TMeasureGrid(const TWorkspace& workspace, TMeasureGridHost& host);
+
+  // --- TPage -----------------------------------------------------------------------------
+  void LoadFromCurrent() override;
+  void Refresh() override { host_.RefreshView(); }
+  bool HasPendingEdits() const override { return false; }
+  void DropEdits() override {}
+  bool Holds(const TData* element) const override { return element_ == element; }
 
   // The element shown; the show type falls back to 0 for one without bands,
   // the band selector into its range, the cursor onto the first data cell.

@@ -64,6 +64,14 @@ TObjectPage::TObjectPage(TWorkspace& workspace, TSoundPower& power, TObjectPageH
                          TObjectPageView& view)
     : workspace_(workspace), power_(power), host_(host), view_(view) {}
 
+void TObjectPage::LoadFromCurrent() {
+  if (modified_ && object_ == workspace_.CurrentObject()) {
+    RefreshStates();
+    return;
+  }
+  Load();
+}
+
 void TObjectPage::Load() {
   object_ = workspace_.CurrentObject();
   rows_.assign(kTotalRow + 1, {});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/page.h"
 #include "core/uncertainty.h"
 
 namespace phonix {
@@ -47,12 +48,20 @@ struct TPowerRow {
   bool grey = false;       // a non-octave row of octave data
 };
 
-class TObjectPage {
+class TObjectPage : public TPage {
  public:
   static constexpr int kTotalRow = 30;
 
   TObjectPage(TWorkspace& workspace, TSoundPower& power, TObjectPageHost& host,
               TObjectPageView& view);
+
+  // --- TPage -----------------------------------------------------------------------------
+  // New results for the object keep the nominal values being typed.
+  void LoadFromCurrent() override;
+  void Refresh() override { RefreshStates(); }
+  bool HasPendingEdits() const override { return modified_; }
+  void DropEdits() override { Load(); }
+  bool Holds(const TData* element) const override { return object_ == element; }
 
   void Load();
   void RefreshStates();
@@ -84,7 +93,7 @@ class TObjectPage {
   // A nominal cell left: kept, formatted, or back to its previous text.
   void EditNominal(int row, const std::string& text);
   void Apply();               // "Zastosuj"
-  void Refresh() { Load(); }  // "Odśwież"
+  void Reload() { Load(); }  // "Odśwież"
   void Calculate();           // "Oblicz moc akustyczną"
 
  private:

@@ -59,6 +59,14 @@ TMeasSetPage::TMeasSetPage(TWorkspace& workspace, TLevelStatistics& statistics, 
 
 // --- Loading ---------------------------------------------------------------------------
 
+void TMeasSetPage::LoadFromCurrent() {
+  if (modified_ && element_ == workspace_.CurrentElement()) {
+    RefreshStates();
+    return;
+  }
+  Load();
+}
+
 void TMeasSetPage::Load() {
   element_ = workspace_.CurrentElement();
   current_ = {};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/page.h"
 #include "core/standards.h"
 #include "measure/settings_edits.h"
 
@@ -60,10 +61,18 @@ struct TMeasSetCurrent {
   std::string bands;
 };
 
-class TMeasSetPage : public TSettingsEditor {
+class TMeasSetPage : public TPage, public TSettingsEditor {
  public:
   TMeasSetPage(TWorkspace& workspace, TLevelStatistics& statistics, TSoundPower& power,
                TMeasSetPageHost& host, TMeasSetPageView& view);
+
+  // --- TPage -----------------------------------------------------------------------------
+  // Readings or results arriving for the element keep what is being typed.
+  void LoadFromCurrent() override;
+  void Refresh() override { RefreshStates(); }
+  bool HasPendingEdits() const override { return modified_; }
+  void DropEdits() override { Load(); }
+  bool Holds(const TData* element) const override { return element_ == element; }
 
   // Fills both groups from the selected element; drops the edits.
   void Load();
@@ -126,7 +135,7 @@ class TMeasSetPage : public TSettingsEditor {
 
   // --- Buttons -----------------------------------------------------------------------------
   void Apply();               // "Zastosuj"
-  void Refresh() { Load(); }  // "Odśwież"
+  void Reload() { Load(); }  // "Odśwież"
 
  private:
   struct TPlan;

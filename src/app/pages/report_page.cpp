@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/station.h"
 #include "core/workspace.h"
 #include "files/safe_file.h"
 #include "report/report_document.h"
@@ -27,6 +28,14 @@ void TReportPage::Refresh() {
     return;
   }
   view_.ShowReport();
+}
+
+void TReportPage::FollowResults(TStation& station, const QObject* context) {
+  QObject::connect(&station, &TStation::ResultsChanged, context, [this] {
+    if (!view_.Shown() || !host_.Workspace().CurrentElement()) return;
+    LoadFromCurrent();
+    Refresh();
+  });
 }
 
 const std::string& TReportPage::Header() const {

@@ -11,7 +11,11 @@
 #include "app/window/page.h"
 #include "report/build_report.h"
 
+class QObject;
+
 namespace phonix {
+
+class TStation;
 
 class TReportPageHost : public TTextPageHost {
  public:
@@ -28,6 +32,8 @@ class TReportPageView {
   virtual ~TReportPageView() = default;
   // The texts or the states changed; the memos take texts that differ.
   virtual void ShowReport() = 0;
+  // The page is the one the window shows.
+  virtual bool Shown() const = 0;
 };
 
 inline constexpr const char* kReportFilter = "Pliki tekstowe (*.txt)|*.txt";
@@ -43,6 +49,9 @@ class TReportPage : public TPage {
   bool HasPendingEdits() const override { return false; }
   void DropEdits() override {}
   bool Holds(const TData* element) const override { return object_ == element; }
+
+  // While it shows, new results show at once; the connection ends with `context`.
+  void FollowResults(TStation& station, const QObject* context);
 
   TData* Object() const { return object_; }
   const std::string& Header() const;

@@ -39,6 +39,13 @@ std::string ChannelText(int channel) {
 TSpherePage::TSpherePage(const TMplx& strip, TSpherePageHost& host, TSpherePageView& view)
     : strip_(strip), host_(host), view_(view) {}
 
+void TSpherePage::Refresh() {
+  if (element_ != host_.SelectedElement())
+    Load();
+  else
+    RefreshStates();
+}
+
 void TSpherePage::Load() {
   element_ = host_.SelectedElement();
   cells_.assign(static_cast<std::size_t>(strip_.Count()), std::string());

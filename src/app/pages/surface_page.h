@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/window/page.h"
+
 namespace phonix {
 
 class TData;
@@ -56,9 +58,17 @@ struct TCellLook {
   TCellText text;
 };
 
-class TSpherePage {
+class TSpherePage : public TPage {
  public:
   TSpherePage(const TMplx& strip, TSpherePageHost& host, TSpherePageView& view);
+
+  // --- TPage -----------------------------------------------------------------------------
+  void LoadFromCurrent() override { Load(); }
+  // The element loaded last may be gone with its file.
+  void Refresh() override;
+  bool HasPendingEdits() const override { return modified_; }
+  void DropEdits() override { Load(); }
+  bool Holds(const TData* element) const override { return element_ == element; }
 
   // Takes the map and the list of the selected element; drops the edits.
   void Load();
@@ -99,7 +109,7 @@ class TSpherePage {
   // --- Buttons ---------------------------------------------------------------------------------
   void Default();             // "Domyślne"
   void Apply();               // "Zastosuj"
-  void Refresh() { Load(); }  // "Odśwież"
+  void Reload() { Load(); }  // "Odśwież"
 
  private:
   std::optional<int> CellChannel(int row) const;

@@ -327,12 +327,7 @@ void TFrMeasure::resizeEvent(QResizeEvent* event) {
 
 // --- Page -----------------------------------------------------------------------------------
 
-void TFrMeasure::LoadFromCurrent() {
-  grid_.SetElement(station_.workspace.CurrentElement());
-  Rebuild();
-}
-
-void TFrMeasure::Refresh() {
+void TFrMeasure::RefreshView() {
   RefreshCells();
   station_.sequencer.RefreshStartButton();
   RefreshStates();
@@ -468,7 +463,7 @@ QImage TFrMeasure::ChartPicture() const {
 
 void TFrMeasure::Export(bool chart, bool toFile) {
   // The menu exports from any page: the current element, as the page would show it.
-  if (grid_.Element() != station_.workspace.CurrentElement()) LoadFromCurrent();
+  if (grid_.Element() != station_.workspace.CurrentElement()) grid_.LoadFromCurrent();
   if (!Exportable(chart)) return;
   HideSaveButtons();
   if (!toFile) {
@@ -579,7 +574,7 @@ void TFrMeasure::ReadingStored(const TRunCursor& previous, const TRunCursor& sto
   // The next cycle of a run is selected when the page shows the run.
   if (measured && measured != grid_.Element() && measured == station_.workspace.CurrentElement() &&
       PageShown()) {
-    LoadFromCurrent();
+    grid_.LoadFromCurrent();
   }
   if (!measured || measured != grid_.Element()) return;
   fullRefreshPending_ = false;
@@ -604,7 +599,7 @@ void TFrMeasure::ReadingStored(const TRunCursor& previous, const TRunCursor& sto
 
 void TFrMeasure::PlaceCursor(const TData& element, int row, int sample) {
   if (station_.workspace.CurrentElement() != &element) return;
-  if (grid_.Element() != &element) LoadFromCurrent();
+  if (grid_.Element() != &element) grid_.LoadFromCurrent();
   grid_.PlaceRunCursor(row, sample);
   ShowCursor();
   RefreshCells();
@@ -618,7 +613,7 @@ bool TFrMeasure::PageShown() const {
 
 void TFrMeasure::RefreshStop() {
   if (grid_.Element() != station_.workspace.CurrentElement()) {
-    LoadFromCurrent();
+    grid_.LoadFromCurrent();
   } else {
     RefreshCells();
   }

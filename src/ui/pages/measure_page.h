@@ -11,7 +11,6 @@
 
 #include "app/pages/measure_export.h"
 #include "app/pages/measure_page.h"
-#include "app/window/page.h"
 #include "measure/measure_view.h"
 
 class QAction;
@@ -36,7 +35,7 @@ class TMeasureChart;
 class TMeasureTableModel;
 class TMeasureTableView;
 
-class TFrMeasure : public QWidget, public TPage, public TMeasureView, private TMeasureGridHost {
+class TFrMeasure : public QWidget, public TMeasureView, private TMeasureGridHost {
   Q_OBJECT
 
  public:
@@ -62,13 +61,6 @@ class TFrMeasure : public QWidget, public TPage, public TMeasureView, private TM
   std::string TableText() const { return grid_.TableText(Swapped()); }
   QImage ChartPicture() const;
 
-  // TPage
-  void LoadFromCurrent() override;
-  void Refresh() override;
-  bool HasPendingEdits() const override { return false; }
-  void DropEdits() override {}
-  bool Holds(const TData* element) const override { return grid_.Element() == element; }
-
   // TMeasureView
   void ShowRunning(bool running) override;
   void SetStartEnabled(bool enabled) override;
@@ -92,13 +84,13 @@ class TFrMeasure : public QWidget, public TPage, public TMeasureView, private TM
   void GatherCycle(TData& cycle) override;
   void SeriesResults(TData& series) override;
   void NodeChanged(TData& element) override;
+  void Rebuild() override;
+  void RefreshView() override;
 
   void BuildStartStop(QWidget* panel);
   void ShowStartRefusal();
   void BuildShowType(QWidget* panel);
   void BuildSavePanels();
-  // The table's layout, the show types and the band selector of the element.
-  void Rebuild();
   // Everything shown of the same layout.
   void RefreshCells();
   void RefreshStates();

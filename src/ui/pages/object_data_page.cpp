@@ -112,7 +112,7 @@ TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed,
   BtnRefresh = new QPushButton("Odśwież");
   BtnCalculate = new QPushButton("Oblicz moc akustyczną");
   connect(BtnApply, &QPushButton::clicked, this, [this] { model_.Apply(); });
-  connect(BtnRefresh, &QPushButton::clicked, this, [this] { model_.Refresh(); });
+  connect(BtnRefresh, &QPushButton::clicked, this, [this] { model_.Reload(); });
   connect(BtnCalculate, &QPushButton::clicked, this, [this] {
     model_.Calculate();
     ObjectChanged(model_.Object());
@@ -128,15 +128,6 @@ TFrObject::TFrObject(TMeasureStation& station, std::function<void()> changed,
 // The total's strip goes first: it borrows the cells of GridPower.
 TFrObject::~TFrObject() {
   delete GridTotal;
-}
-
-void TFrObject::LoadFromCurrent() {
-  // New results for the object keep the nominal values being typed.
-  if (model_.Modified() && model_.Object() == station_.workspace.CurrentObject()) {
-    model_.RefreshStates();
-    return;
-  }
-  model_.Load();
 }
 
 TSigmaR0 TFrObject::SigmaR0() {

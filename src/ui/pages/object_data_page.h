@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "app/pages/object_data_page.h"
-#include "app/window/page.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -20,7 +19,7 @@ class TMeasureStation;
 
 namespace phonix::ui {
 
-class TFrObject : public QWidget, public TPage, private TObjectPageHost, private TObjectPageView {
+class TFrObject : public QWidget, private TObjectPageHost, private TObjectPageView {
   Q_OBJECT
 
  public:
@@ -31,13 +30,6 @@ class TFrObject : public QWidget, public TPage, private TObjectPageHost, private
   ~TFrObject() override;
 
   TObjectPage& Model() { return model_; }
-
-  // TPage
-  void LoadFromCurrent() override;
-  void Refresh() override { model_.RefreshStates(); }
-  bool HasPendingEdits() const override { return model_.Modified(); }
-  void DropEdits() override { model_.Load(); }
-  bool Holds(const TData* element) const override { return model_.Object() == element; }
 
  protected:
   void showEvent(QShowEvent* event) override;

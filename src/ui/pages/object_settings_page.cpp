@@ -117,19 +117,10 @@ void TFrMeasSet::BuildEdits(QGroupBox* box) {
     if (QWidget* focused = focusWidget()) focused->clearFocus();
     model_.Apply();
   });
-  connect(BtnRefresh, &QPushButton::clicked, this, [this] { model_.Refresh(); });
+  connect(BtnRefresh, &QPushButton::clicked, this, [this] { model_.Reload(); });
   buttonRow->addStretch(1);
   for (QPushButton* button : {BtnApply, BtnRefresh, BtnReopen}) buttonRow->addWidget(button);
   form->addRow(buttons);
-}
-
-void TFrMeasSet::LoadFromCurrent() {
-  // Readings or results arriving for the element keep what is being typed.
-  if (model_.Modified() && model_.Element() == station_.workspace.CurrentElement()) {
-    model_.RefreshStates();
-    return;
-  }
-  model_.Load();
 }
 
 bool TFrMeasSet::ContainsRun(const TData* element) {

@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "app/pages/object_settings_page.h"
-#include "app/window/page.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -23,10 +22,7 @@ namespace phonix::ui {
 class TIntEdit2;
 class TSettingsPanel;
 
-class TFrMeasSet : public QWidget,
-                   public TPage,
-                   private TMeasSetPageHost,
-                   private TMeasSetPageView {
+class TFrMeasSet : public QWidget, private TMeasSetPageHost, private TMeasSetPageView {
   Q_OBJECT
 
  public:
@@ -34,13 +30,6 @@ class TFrMeasSet : public QWidget,
   TFrMeasSet(TMeasureStation& station, std::function<void()> applied, QWidget* parent = nullptr);
 
   TMeasSetPage& Model() { return model_; }
-
-  // TPage
-  void LoadFromCurrent() override;
-  void Refresh() override { model_.RefreshStates(); }
-  bool HasPendingEdits() const override { return model_.Modified(); }
-  void DropEdits() override { model_.Load(); }
-  bool Holds(const TData* element) const override { return model_.Element() == element; }
 
  private:
   // TMeasSetPageHost

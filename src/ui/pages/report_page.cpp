@@ -208,6 +208,11 @@ void TFrReport::ShowLayout() {
   }
 }
 
+// The pages are stacked: the one not shown is hidden within the window.
+bool TFrReport::Shown() const {
+  return isVisibleTo(window());
+}
+
 void TFrReport::ShowReport() {
   ShowMemoText(MemoHeader, page_.Header());
   ShowMemoText(MemoAuto, page_.AutoText());

@@ -26,6 +26,7 @@ class TFrReport : public QWidget, public TReportPageView {
 
   TReportPage& Page() { return page_; }
   void ShowReport() override;
+  bool Shown() const override;
   QAction* Action(const QString& name) const;
 
  private:

@@ -220,7 +220,7 @@ TFrSphere::TFrSphere(TMeasureStation& station, std::function<void(TData*)> refre
   BtnRefresh = button("BtnRefresh", "Odśwież", "Przywraca ostatnio ustawione");
   BtnApply = button("BtnApply", "Zastosuj", "Zatwierdza ustawienia");
   connect(BtnDefault, &QPushButton::clicked, this, [this] { model_.Default(); });
-  connect(BtnRefresh, &QPushButton::clicked, this, [this] { model_.Refresh(); });
+  connect(BtnRefresh, &QPushButton::clicked, this, [this] { model_.Reload(); });
   connect(BtnApply, &QPushButton::clicked, this, [this] { model_.Apply(); });
 
   auto* buttons = new QHBoxLayout;
@@ -250,14 +250,6 @@ TFrSphere::TFrSphere(TMeasureStation& station, std::function<void(TData*)> refre
 }
 
 TFrSphere::~TFrSphere() = default;
-
-void TFrSphere::Refresh() {
-  // The element loaded last may be gone with its file.
-  if (model_.Element() != SelectedElement())
-    model_.Load();
-  else
-    model_.RefreshStates();
-}
 
 TData* TFrSphere::SelectedElement() {
   return station_.workspace.CurrentElement();

@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "app/pages/surface_page.h"
-#include "app/window/page.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +21,7 @@ namespace phonix::ui {
 
 class TSphereGridModel;
 
-class TFrSphere : public QWidget, public TPage, private TSpherePageHost, private TSpherePageView {
+class TFrSphere : public QWidget, private TSpherePageHost, private TSpherePageView {
   Q_OBJECT
 
  public:
@@ -33,13 +32,6 @@ class TFrSphere : public QWidget, public TPage, private TSpherePageHost, private
 
   TSpherePage& Model() { return model_; }
   QTableView* Grid() const { return SGPosSphere; }
-
-  // TPage
-  void LoadFromCurrent() override { model_.Load(); }
-  void Refresh() override;
-  bool HasPendingEdits() const override { return model_.Modified(); }
-  void DropEdits() override { model_.Load(); }
-  bool Holds(const TData* element) const override { return model_.Element() == element; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -274,12 +274,12 @@ void TFormPHNX::BuildPage(int category) {
   switch (category) {
     case catMeasSet: {
       auto* measSet = new TFrMeasSet(*station_, follow);
-      SetPage(catMeasSet, measSet, measSet);
+      SetPage(catMeasSet, measSet, &measSet->Model());
       break;
     }
     case catObject: {
       auto* object = new TFrObject(*station_, follow, [this] { return settings_.SigmaR0; });
-      SetPage(catObject, object, object);
+      SetPage(catObject, object, &object->Model());
       break;
     }
     case catPlace: {
@@ -290,6 +290,7 @@ void TFormPHNX::BuildPage(int category) {
     case catReport: {
       auto* reportPage = new TFrReport(*pageHost_);
       SetPage(catReport, reportPage, &reportPage->Page());
+      reportPage->Page().FollowResults(*hub_, reportPage);
       // Its button's key: active only while the report page shows.
       reportPage->Action("BtnPrintReport")->setShortcut(Qt::CTRL | Qt::Key_P);
       break;
@@ -301,7 +302,7 @@ void TFormPHNX::BuildPage(int category) {
     }
     case catSphere: {
       auto* sphere = new TFrSphere(*station_, [follow](TData*) { follow(); });
-      SetPage(catSphere, sphere, sphere);
+      SetPage(catSphere, sphere, &sphere->Model());
       break;
     }
     case catMeasure:
@@ -309,7 +310,7 @@ void TFormPHNX::BuildPage(int category) {
       measurePage_ = new TFrMeasure(*station_, *dialogs_, follow);
       measurePage_->SetSwapAction(Action("ActSwapCoordinates"));
       measurePage_->OnStartRefusalChanged = [this] { ShowStatusHint(); };
-      SetPage(catMeasure, measurePage_, measurePage_);
+      SetPage(catMeasure, measurePage_, &measurePage_->Grid());
       break;
     case catConfig: {
       auto* defaults = new TFrConfig(Workspace(), *dialogs_, [this] { return files_->Places(); });
@@ -395,8 +396,6 @@ void TFormPHNX::ApplyDesignSplits() {
 void TFormPHNX::FollowStation() {
   TStation* station = hub_.get();
   connect(station, &TStation::TreeChanged, this, &TFormPHNX::TreeChanged);
-  connect(station, &TStation::ElementRemoved, this,
-          [this](TData* element, int) { ElementLeaving(element); });
   connect(station, &TStation::CurrentChanged, this, [this] {
     RefreshDataStatus();
     UpdateCommands();
@@ -409,9 +408,6 @@ void TFormPHNX::FollowStation() {
   connect(station, &TStation::ObjectCategoryAsked, this, [this] {
     TVCat->Select(catMeasSet);
     TVOpen->setFocus();
-  });
-  connect(station, &TStation::ResultsChanged, this, [this] {
-    if (category_ == catReport) RefreshCurrentPage();
   });
   connect(station, &TStation::RunningChanged, this, &TFormPHNX::UpdateCommands);
   connect(station, &TStation::ServiceModeAsked, this, &TFormPHNX::SetServiceMode);
@@ -490,13 +486,6 @@ void TFormPHNX::TreeChanged() {
   RefreshDataStatus();
   BuildSwitchMenu();
   UpdateCommands();
-}
-
-// The element is out of the list but not yet freed: the pages let go of it
-// now (the tree did already), whatever structure change took it.
-void TFormPHNX::ElementLeaving(const TData* element) {
-  for (const TPageSlot& slot : pages_)
-    if (slot.page && slot.page->Holds(element)) slot.page->LoadFromCurrent();
 }
 
 bool TFormPHNX::SelectionChanging(TData* target) {

@@ -66,7 +66,8 @@ class TFormPHNX : public QMainWindow {
   TPage* Page(int category) const { return pages_[category].page; }
   // The widget of a category's page, made on the first call; null for a group.
   QWidget* PageWidget(int category);
-  // Puts a page in for a category (the window owns the widget).
+  // Puts a page in for a category (the window owns the widget); the page
+  // follows the station from then on.
   void SetPage(int category, QWidget* widget, TPage* page);
 
   bool ShowCategory(int position);
@@ -101,7 +102,6 @@ class TFormPHNX : public QMainWindow {
   // The window follows the station.
   void FollowStation();
   void TreeChanged();
-  void ElementLeaving(const TData* element);
   void SelectionChanged();
   bool SelectionChanging(TData* target);
   void RefreshDataStatus();

@@ -264,7 +264,7 @@ void TFormPHNX::BuildMenus() {
     // The measurement page decides, on the element it would show.
     const TData* e = Workspace().CurrentElement();
     PageWidget(catMeasure);
-    if (measurePage_ && e && !measurePage_->Holds(e)) measurePage_->LoadFromCurrent();
+    if (measurePage_ && e && !measurePage_->Grid().Holds(e)) measurePage_->Grid().LoadFromCurrent();
     chart->setEnabled(e && measurePage_ && measurePage_->Exportable(true));
     table->setEnabled(e && measurePage_ && measurePage_->Exportable(false));
   });

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 
 #include "app/window/category_tree.h"
+#include "app/window/page_follow.h"
 #include "core/pending_edits.h"
 #include "ui/window/category_view.h"
 #include "ui/window/object_tree.h"
@@ -17,10 +18,12 @@ void TFormPHNX::SetPage(int category, QWidget* widget, TPage* page) {
   TPageSlot& slot = pages_[category];
   const bool shown = PanelClient->currentWidget() == slot.widget;
   if (slot.widget) {
+    hub_->disconnect(slot.widget);
     PanelClient->removeWidget(slot.widget);
     slot.widget->deleteLater();
   }
   slot = {widget, page};
+  if (page) PageFollowsStation(*hub_, *page, widget);
   PanelClient->addWidget(widget);
   if (shown) PanelClient->setCurrentWidget(widget);
 }

@@ -25,6 +25,8 @@ class TFakeGridHost : public TMeasureGridHost {
   void GatherCycle(TData&) override { ++gathered; }
   void SeriesResults(TData&) override { ++results; }
   void NodeChanged(TData&) override { ++nodes; }
+  void Rebuild() override {}
+  void RefreshView() override {}
 
   bool startPossible = true;
   int gathered = 0, results = 0, nodes = 0;

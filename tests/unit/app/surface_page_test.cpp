@@ -200,7 +200,7 @@ TEST_F(SpherePageTest, EscapeAndRefreshDropEdits) {
   page.BeginListEdit();
   page.CancelListEdit();
   EXPECT_EQ(page.CountedTwiceText(), "4, 5");
-  page.Refresh();
+  page.Reload();
   EXPECT_EQ(page.CellText(3, 1), "4");
   EXPECT_EQ(page.CountedTwiceText(), "");
   EXPECT_FALSE(page.Modified());

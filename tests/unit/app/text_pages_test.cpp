@@ -35,6 +35,7 @@ class TextPagesTest : public ReportFixture,
   void CopyText(const std::string& text) override { clipboard = text; }
   void ShowPlace() override { ++shown; }
   void ShowReport() override { ++shown; }
+  bool Shown() const override { return true; }
 
   // A measured A-only object, saved, with its texts.
   TData* Measured() {
