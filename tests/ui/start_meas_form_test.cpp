@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -245,6 +246,45 @@ TEST_F(StartMeasForm, ASingleChannelBackgroundOffersOnlyItsOwnPosition) {
   const TStartRequest request = model.Accept();
   EXPECT_TRUE(request.OnePosition);
   EXPECT_EQ(request.Position, 4);
+}
+
+// The focus opens on the preselected choice, so Space and Enter keep it and
+// the arrows move from it.
+TEST_F(StartMeasForm, TheKeyboardStartsOnThePreselectedChoice) {
+  // Each case gives the selected element and the one its second choice measures.
+  using TPick = std::pair<TData*, TData*>;
+  const std::vector<std::pair<const char*, std::function<TPick(StartMeasForm&)>>> cases = {
+      {"object with its background measured",
+       [](StartMeasForm& t) {
+         TData* object = t.NewObject();
+         Fill(t.Series(object, 0), 10);
+         Fill(t.Series(object, 1), 3);
+         return TPick{object, t.Series(object, 1)};
+       }},
+      {"single-channel background",
+       [](StartMeasForm& t) {
+         TData* background = t.Series(t.NewObject(), 0);
+         background->SetUseSingleChannel(true);
+         background->SetNumSingleChannel(4);
+         background->PutLevel(4, -1, 60, 0);
+         return TPick{background, background};
+       }},
+  };
+  for (const auto& [name, select] : cases) {
+    SCOPED_TRACE(name);
+    workspace.CloseAll();
+    const auto [selected, measured] = select(*this);
+    auto form = Show(selected);
+    QRadioButton* second = Choice(*form, 1);
+    ASSERT_TRUE(second->isChecked());
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    QTest::keyClick(second, Qt::Key_Space);
+    QTest::keyClick(second, Qt::Key_Return);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    const TStartRequest request = model.Accept();
+    EXPECT_TRUE(request.Accepted);
+    EXPECT_EQ(request.Element, measured);
+  }
 }
 
 TEST_F(StartMeasForm, CancelStartsNothing) {

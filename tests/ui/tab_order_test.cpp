@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 #include "app/measure_station.h"
@@ -123,6 +125,14 @@ void ExpectReadingOrder(QWidget* top, const QString& what) {
   }
 }
 
+// With PHONIX_DIALOG_PICTURES set to a folder, each dialog as shown is saved
+// there, to be looked at under QT_SCALE_FACTOR.
+void Picture(QWidget* dialog, const QString& what) {
+  const QString folder = qEnvironmentVariable("PHONIX_DIALOG_PICTURES");
+  if (!folder.isEmpty())
+    dialog->grab().save(QDir(folder).filePath(QString(what).replace(' ', '_') + ".png"));
+}
+
 class TabOrder : public test::TWindowTest {
  protected:
   void SetUp() override {
@@ -151,6 +161,25 @@ TEST_F(TabOrder, EveryCategoryPage) {
     ExpectReadingOrder(client->currentWidget(),
                        QString::fromUtf8(kCategoryNodes[category].text.data()));
   }
+}
+
+// The report page's commands sit on tool bars, which keep their buttons out of
+// the Tab chain unless told otherwise. (Buttons a narrow page folds away are
+// in the page's "Raport" menu.)
+TEST_F(TabOrder, TabReachesTheReportCommands) {
+  NewObject();
+  ASSERT_TRUE(window->ShowCategory(catReport));
+  QWidget* page = window->findChild<QStackedWidget*>("PanelClient")->currentWidget();
+  const QList<QWidget*> walk = TabWalk(page);
+  int commands = 0;
+  for (QToolButton* button : page->findChildren<QToolButton*>()) {
+    if (!button->isVisible() || !button->isEnabled() ||
+        button->objectName() == "qt_toolbar_ext_button")
+      continue;
+    ++commands;
+    EXPECT_TRUE(walk.contains(button)) << test::AccessibleName(button).toStdString();
+  }
+  EXPECT_GE(commands, 8);
 }
 
 // A memo keeps Tab for its text; Ctrl+Tab and Ctrl+Shift+Tab move on and back.
@@ -225,11 +254,14 @@ TEST_F(TabOrder, EveryDialog) {
   for (const auto& [what, make] : table) {
     std::unique_ptr<QWidget> dialog = make();
     ExpectReadingOrder(dialog.get(), what);
+    Picture(dialog.get(), what);
   }
   for (int mode : {cmOpenTable, cmSaveTable, cmTables, cmPatterns}) {
     TFormChoiceCorr choice(dialogs, mode, root, window.get());
     choice.Reload();
-    ExpectReadingOrder(&choice, QString("correction choice %1").arg(mode));
+    const QString what = QString("correction choice %1").arg(mode);
+    ExpectReadingOrder(&choice, what);
+    Picture(&choice, what);
   }
 }
 

@@ -225,6 +225,9 @@ bool TDevicePanel::MeterWriteRange(int range) {
 
 bool TDevicePanel::MeterStartStop(bool run, bool remember) {
   if (remember) meterState_.shouldMeasure = run;
+  // A stopped meter delivers nothing: the next run begins unsynchronised, or
+  // an idle reply before its start would take it for a meter stopped by hand.
+  if (remember && !run) meterState_.synchronised = false;
   const bool sent = phonix::MeterStartStop(meterSink_, meterType_, run);
   meterState_.startUnsent = run && !sent;
   meterState_.startUnconfirmed = run;

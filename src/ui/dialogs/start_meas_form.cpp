@@ -106,6 +106,8 @@ TFormStartMeas::TFormStartMeas(TStartDialogModel& model, QWidget* owner)
   ChBAutoRepeat->setChecked(model_.AutoRepeatChecked());
   BtnOK->setEnabled(model_.OkEnabled());
   ShowModel();
+  // The keyboard starts on the preselected choice, not on the first one.
+  choices_[static_cast<std::size_t>(model_.Chosen())]->setFocus();
   PlaceOnOwnerWhenShown(this, owner);
 }
 

@@ -112,9 +112,13 @@ TFrReport::TFrReport(TReportPageHost& host, QWidget* parent) : QWidget(parent), 
   menuButton->setPopupMode(QToolButton::InstantPopup);
   commands->addWidget(menuButton);
   commands->addSeparator();
+  // A tool bar keeps its buttons out of the Tab chain; here they are the page's
+  // commands, so Tab reaches them as any other button.
   const auto add = [this](QToolBar* bar, const char* name) {
     bar->addAction(Action(name));
-    bar->widgetForAction(Action(name))->setObjectName(QString::fromLatin1(name));
+    QWidget* button = bar->widgetForAction(Action(name));
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFocusPolicy(Qt::TabFocus);
   };
   for (const char* name :
        {"BtnReport", "BtnPrinterSetup", "BtnPrintReport", "BtnSaveReport", "BtnClpbrdReport"})

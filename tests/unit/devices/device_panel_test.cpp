@@ -766,6 +766,32 @@ TEST_F(DevicePanelTest, IdleQlm9ReplyGetsOneStart) {
   EXPECT_EQ(far_.ReadAtLeast(poll.size()), poll);
 }
 
+// A run that ended synchronised leaves the next one to synchronise anew: the
+// idle meter's reply while that run is still being set up must not stop it.
+TEST_F(DevicePanelTest, TheNextRunIsNotStoppedByTheIdleMeterBeforeItsStart) {
+  panel->SelectMeterType(mtQlm9);
+  panel->SelectMeterPort(far_.Path());
+  TMeterState& state = panel->MeterState();
+  state.identified = true;
+  state.rangeRead = true;
+  state.filterRead = true;
+  state.filter = state.requestedFilter;
+  state.range = state.requestedRange;
+  RunOn(2);
+  Offer(1);
+  ASSERT_TRUE(state.synchronised);
+  panel->BtnSTOP();  // the run's end
+  run.running = false;
+  RunOn(2);  // the next run, its meter not started yet
+  TQlm9Status idle;
+  idle.mode = mmLevel;
+  idle.range = static_cast<uint8_t>(state.requestedRange);
+  idle.time = state.requestedTime;
+  idle.filterHigh = 1;  // filter 16
+  Reply(panel->Qlm9Link(), EncodeQlm9Status(idle));
+  EXPECT_EQ(run.stops, 0);
+}
+
 TEST_F(DevicePanelTest, CalibratorLevelIsCleanedRoundedAndLimited) {
   struct TCase {
     const char* typed;
