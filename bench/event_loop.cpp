@@ -140,7 +140,7 @@ void BM_EventLoopDuringRun(benchmark::State& state, const TMeterCase& meter) {
     window.CategoryTree()->Select(catMeasure);
     if (!EventWait(kPatienceMs, [&] {
           return station.sequencer.CheckStart(true) && station.panel.MeterState().identified &&
-                 station.panel.MplxState().infoReceived;
+                 station.panel.Mplx().State().infoReceived;
         })) {
       state.SkipWithError("the instruments did not answer");
       return;

@@ -66,7 +66,7 @@ void BM_OneThirdOctaveRun(benchmark::State& state) {
     station.panel.SelectMeterPort(sim.MeterPort());
     if (!EventWait(30000, [&] {
           return station.sequencer.CheckStart(true) && station.panel.MeterState().identified &&
-                 station.panel.MplxState().infoReceived;
+                 station.panel.Mplx().State().infoReceived;
         })) {
       state.SkipWithError("the instruments did not answer");
       return;

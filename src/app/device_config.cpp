@@ -23,7 +23,7 @@ TDeviceConfig DeviceConfigOf(const TProgramSettings& s) {
 
 void StoreDeviceChoices(TDevicePanel& panel, TProgramSettings& s) {
   s.MeterType = panel.MeterType();
-  s.MplxCOM = panel.MplxLink().COMPort();
+  s.MplxCOM = panel.Mplx().Link().COMPort();
   for (const TMeterDriver* driver : MeterDrivers())
     s.*kMeterPortSettings[driver->Type()] = panel.RememberedPort(driver->Type());
   const TLineSettings& line = panel.Qlm9LineSettings();

@@ -12,7 +12,7 @@ TPanelCalibrationInstruments::TPanelCalibrationInstruments(TDevicePanel& panel)
     : RunWait([](TDevicePanel& p) { return TDeviceWait(p).Exec(); }), panel_(panel) {}
 
 bool TPanelCalibrationInstruments::LinksOpen() {
-  return (panel_.MplxLinkOpen() && panel_.MeterLinkOpen()) || panel_.ServiceMode();
+  return (panel_.Mplx().LinkOpen() && panel_.MeterLinkOpen()) || panel_.ServiceMode();
 }
 
 bool TPanelCalibrationInstruments::MeterIsSvan() {
@@ -20,7 +20,7 @@ bool TPanelCalibrationInstruments::MeterIsSvan() {
 }
 
 int TPanelCalibrationInstruments::MplxMaxResponseTime() {
-  return static_cast<int>(panel_.MplxLink().MaxRespTime());
+  return static_cast<int>(panel_.Mplx().Link().MaxRespTime());
 }
 
 int TPanelCalibrationInstruments::MeterRequestedMode() {
@@ -41,19 +41,19 @@ void TPanelCalibrationInstruments::ClearStartedMark() {
 }
 
 void TPanelCalibrationInstruments::MplxSelectChannel(int channel) {
-  panel_.MplxSelectChannel(channel);
+  panel_.Mplx().SelectChannel(channel);
 }
 
 void TPanelCalibrationInstruments::MplxSetCalibrationMode(bool on) {
-  panel_.MplxSetCalibrationMode(on);
+  panel_.Mplx().SetCalibrationMode(on);
 }
 
 void TPanelCalibrationInstruments::MplxAdjustGain(float deltaDb) {
-  panel_.MplxAdjustGain(deltaDb);
+  panel_.Mplx().AdjustGain(deltaDb);
 }
 
 void TPanelCalibrationInstruments::MplxStepGain(int steps) {
-  panel_.MplxStepGain(steps);
+  panel_.Mplx().StepGain(steps);
 }
 
 void TPanelCalibrationInstruments::MeterSetLevelMode() {

@@ -15,7 +15,7 @@ TMeterType TPanelRunInstruments::MeterType() const {
   return panel_.MeterType();
 }
 bool TPanelRunInstruments::MplxLinkOk() const {
-  return panel_.MplxState().linkOK;
+  return panel_.Mplx().State().linkOK;
 }
 bool TPanelRunInstruments::MeterLinkOk() const {
   return panel_.MeterState().linkOK;
@@ -27,7 +27,7 @@ bool TPanelRunInstruments::MeterPortChosen() const {
   return panel_.Display().meterPortChosen;
 }
 bool TPanelRunInstruments::LinksOpen() {
-  return panel_.MplxLinkOpen() && panel_.MeterLinkOpen();
+  return panel_.Mplx().LinkOpen() && panel_.MeterLinkOpen();
 }
 bool TPanelRunInstruments::ServiceMode() const {
   return panel_.ServiceMode();
@@ -53,7 +53,7 @@ int TPanelRunInstruments::DynamicRange(int bandType) const {
 }
 
 void TPanelRunInstruments::MplxSelectChannel(int channel) {
-  panel_.MplxSelectChannel(channel);
+  panel_.Mplx().SelectChannel(channel);
 }
 
 bool TPanelRunInstruments::ApplyMode(const TData& element) {

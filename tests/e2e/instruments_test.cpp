@@ -104,7 +104,7 @@ class InstrumentsTest : public ::testing::Test {
     panel->SelectMplxPort(sim->mplx);
     panel->SelectMeterType(type);
     panel->SelectMeterPort(sim->meter);
-    ASSERT_TRUE(panel->MplxLinkOpen());
+    ASSERT_TRUE(panel->Mplx().LinkOpen());
     ASSERT_TRUE(panel->MeterLinkOpen());
   }
   bool Configured(int bandType) {
@@ -125,7 +125,7 @@ class InstrumentsTest : public ::testing::Test {
   // Switches to the channel, starts the meter with a run waiting for
   // readings, takes `count` readings and stops.
   void Measure(int channel, std::size_t count) {
-    panel->MplxSelectChannel(channel);
+    panel->Mplx().SelectChannel(channel);
     ASSERT_TRUE(WaitFor([&] { return strip.Index() == channel; }));
     run.channel = channel;
     run.running = true;
@@ -142,7 +142,7 @@ class InstrumentsTest : public ::testing::Test {
     run.running = true;
     run.onHold = true;
     run.channel = channel;
-    panel->MplxSelectChannel(channel);
+    panel->Mplx().SelectChannel(channel);
     panel->MeterState().shouldMeasure = true;
     panel->MeterState().forcing = false;
     TDeviceWait wait(*panel, waitView);
@@ -170,7 +170,7 @@ TEST_F(InstrumentsTest, Qlm5ThroughLevelOctaveAndThirdOctaveModes) {
   Start("qlm5");
   Connect(mtQlm5Serial);
   ASSERT_TRUE(
-      WaitFor([&] { return panel->MeterState().identified && panel->MplxState().infoReceived; }));
+      WaitFor([&] { return panel->MeterState().identified && panel->Mplx().State().infoReceived; }));
   EXPECT_EQ(panel->Display().meterStatus, " " + sim->meter + QString::fromUtf8(": Połączony"));
   SetMode(0);
   Measure(2, 3);
@@ -239,7 +239,7 @@ TEST_F(InstrumentsTest, ResultsOffTheRunChannelAreNotTakenAndTheChannelIsSelecte
   Start("qlm5");
   Connect(mtQlm5Serial);
   SetMode(0);
-  panel->MplxSelectChannel(6);
+  panel->Mplx().SelectChannel(6);
   ASSERT_TRUE(WaitFor([&] { return strip.Index() == 6; }));
   run.channel = 6;
   run.running = true;
@@ -250,7 +250,7 @@ TEST_F(InstrumentsTest, ResultsOffTheRunChannelAreNotTakenAndTheChannelIsSelecte
   // Someone switches the multiplexer away: the logic brings it back.
   panel->StripChannelChosen(9);
   ASSERT_TRUE(WaitFor(
-      [&] { return panel->MplxState().targetChannel == 6 && run.elapsed.size() >= before + 3; }));
+      [&] { return panel->Mplx().State().targetChannel == 6 && run.elapsed.size() >= before + 3; }));
   EXPECT_EQ(strip.Index(), 6);
   // Seconds are lost from the first one off the channel until one whole
   // second after it came back: the one after the switch may mix positions.
@@ -288,8 +288,8 @@ TEST_F(InstrumentsTest, PortSearchFindsTheMultiplexerBesideAnEchoingPort) {
   qputenv("PHONIX_SERIAL_PORTS", (sim->Ports() + ":" + echo.mplx).toLocal8Bit());
   MakePanel();
   ASSERT_TRUE(panel->SearchMplxPort());
-  EXPECT_EQ(panel->MplxLink().COMPort(), sim->mplx);
-  EXPECT_TRUE(WaitFor([&] { return panel->MplxState().infoReceived; }));
+  EXPECT_EQ(panel->Mplx().Link().COMPort(), sim->mplx);
+  EXPECT_TRUE(WaitFor([&] { return panel->Mplx().State().infoReceived; }));
 
   // Without the multiplexer the echo is no answer.
   test::TScriptedConfirmation script;

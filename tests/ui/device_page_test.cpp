@@ -237,7 +237,7 @@ TEST(DevicePageSim, ConnectsAndShowsLiveLevels) {
   choose("CBProtocolMeter", "QLM-9");
   choose("CBComMeter", sim.meter);
   ASSERT_TRUE(EventWait(kPatienceMs, [&] {
-    return panel.MeterState().identified && panel.MplxState().infoReceived;
+    return panel.MeterState().identified && panel.Mplx().State().infoReceived;
   }));
   EXPECT_NE(FindByName(&page, QString::fromUtf8("Rozłącz multiplekser")), nullptr);
   EXPECT_EQ(FindByName(&page, QString::fromUtf8("Znajdź automatycznie port multipleksera")),

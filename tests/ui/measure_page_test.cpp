@@ -198,7 +198,7 @@ TEST_F(MeasureRun, AgainstTheSimulator) {
   ASSERT_TRUE(EventWait(kPatienceMs,
                         [&] {
                           return station.panel.MeterState().identified &&
-                                 station.panel.MplxState().infoReceived;
+                                 station.panel.Mplx().State().infoReceived;
                         }))
       << station.panel.Display().mplxStatus.toStdString() << " / "
       << station.panel.Display().meterStatus.toStdString();

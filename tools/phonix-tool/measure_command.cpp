@@ -144,7 +144,7 @@ class TMeasureRun {
     TSequencer& sequencer = station_.sequencer;
     station_.workspace.SetCurrentElement(&series);
     const bool linked = EventWait(options_.instruments.connectTimeout * 1000, [&] {
-      return station_.panel.MplxState().linkOK && station_.panel.MeterState().linkOK;
+      return station_.panel.Mplx().State().linkOK && station_.panel.MeterState().linkOK;
     });
     if (!linked || !sequencer.CheckStart(true)) {
       err_ << TerminalText(sequencer.RefusalText()) << "\n";
@@ -167,7 +167,7 @@ class TMeasureRun {
     // Why: the status of each link that is not connected, named by its port,
     // which the panel no longer shows once a vanished port left the list.
     TDevicePanel& panel = station_.panel;
-    for (TComm32PX* link : {static_cast<TComm32PX*>(&panel.MplxLink()), panel.MeterLink()}) {
+    for (TComm32PX* link : {static_cast<TComm32PX*>(&panel.Mplx().Link()), panel.MeterLink()}) {
       if (!link || link->LastStatus() == lsConnected) continue;
       const QString text = link == &panel.Qlm5UsbLink() ? UsbLinkStatusText(link->LastStatus(), 0)
                                                         : LinkStatusText(link->LastStatus(), 0);

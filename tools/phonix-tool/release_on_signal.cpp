@@ -45,7 +45,7 @@ class TSignalRelease : public QSocketNotifier {
     setEnabled(false);
     panel_.Qlm5UsbLink().SetDeviceIndex(0);
     for (TComm32PX* link :
-         {static_cast<TComm32PX*>(&panel_.MplxLink()), static_cast<TComm32PX*>(&panel_.SvanLink()),
+         {static_cast<TComm32PX*>(&panel_.Mplx().Link()), static_cast<TComm32PX*>(&panel_.SvanLink()),
           static_cast<TComm32PX*>(&panel_.Qlm5Link()), static_cast<TComm32PX*>(&panel_.Qlm9Link())})
       link->ClosePort();
     std::cerr << "phonix-tool: interrupted, the instruments are released\n";

@@ -24,7 +24,7 @@ bool IsGone(int code) {
 
 void TLinkStatusHandler::Handle(const TStatus& status) {
   if (status.Code != lsConnected) TDevicePanel::ResetLinkFrames(status.Sender);
-  if (status.Sender == &panel_.MplxLink()) {
+  if (status.Sender == &panel_.Mplx().Link()) {
     HandleMplx(status.Code, status.txt);
   } else if (status.Sender != nullptr && status.Sender == panel_.MeterLink()) {
     HandleMeter(panel_.MeterLink(), status.Code, status.txt);
@@ -42,8 +42,8 @@ QString TLinkStatusHandler::StatusText(TComm32PX* link, const QString& text) con
 }
 
 void TLinkStatusHandler::HandleMplx(int code, const QString& text) {
-  TMultiplexerState& mplx = panel_.MplxState();
-  TVelCOMBUS& link = panel_.MplxLink();
+  TMultiplexerState& mplx = panel_.Mplx().State();
+  TVelCOMBUS& link = panel_.Mplx().Link();
   mplx.linkOK = code == lsConnected || panel_.ServiceMode();
   TPanelDisplay& display = panel_.EditDisplay();
   display.mplxStatus = StatusText(&link, text);
@@ -59,7 +59,7 @@ void TLinkStatusHandler::HandleMplx(int code, const QString& text) {
     mplx.infoReceived = false;
     mplx.channelKnown = false;
     panel_.EnableMplxInfo(false);
-    panel_.MplxQueue().Clear();
+    panel_.Mplx().Queue().Clear();
     if (panel_.Wait()) {
       panel_.Wait()->MplxReady(false);
     } else if (panel_.RunOrCalibration()) {
@@ -75,7 +75,7 @@ void TLinkStatusHandler::HandleMplx(int code, const QString& text) {
     }
     if (code == lsNoResponse && link.PortIndex() != 0) {
       link.ClearSendQueue();
-      panel_.MplxRequestInfo();
+      panel_.Mplx().RequestInfo();
     }
   }
   panel_.RefreshPanel();

@@ -16,8 +16,8 @@ void TResultGate::Offer(int elapsed, bool overload, double level, std::span<cons
                          (measurement && panel_.ElementMeasured() && panel_.RunChannel() == index);
   if (!onChannel) {
     state.synchronised = false;
-    if (calibration) panel_.MplxSelectChannel(panel_.Calibration()->CalibrationChannel() - 1);
-    if (measurement) panel_.MplxSelectChannel(panel_.RunChannel());
+    if (calibration) panel_.Mplx().SelectChannel(panel_.Calibration()->CalibrationChannel() - 1);
+    if (measurement) panel_.Mplx().SelectChannel(panel_.RunChannel());
     return;
   }
   if (!state.synchronised) {

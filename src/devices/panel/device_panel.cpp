@@ -4,8 +4,6 @@
 #include "devices/panel/device_panel.h"
 
 #include "devices/bus/device_model.h"
-#include "devices/kmx20/mplx_commands.h"
-#include "devices/kmx20/mplx_replies.h"
 #include "devices/links/comm_monitor.h"
 #include "devices/links/link_bytes.h"
 #include "devices/links/link_status.h"
@@ -22,22 +20,15 @@
 
 namespace phonix {
 
-bool TLinkSink::SendRequest(const TBytes& request) {
-  TComm32PX* link = link_();
-  return link != nullptr && link->PortOpen() && link->SendData(ToByteArray(request));
-}
-
 TDevicePanel::TDevicePanel(QObject* parent)
     : QObject(parent),
-      mplxLink_(this, 0, 3),
+      mplx_(*this),
       svanLink_(this, 0),
       qlm5Link_(this, 0, 2),
       qlm9Link_(this, 0, 26),
       qlm5UsbLink_(this, 0),
-      mplxSink_([this] { return &mplxLink_; }),
       meterSink_([this] { return MeterLink(); }),
       statusHandler_(std::make_unique<TLinkStatusHandler>(*this)),
-      mplxReplies_(std::make_unique<TMplxReplies>(*this)),
       qlm5Replies_(std::make_unique<TQlm5Replies>(*this)),
       qlm9Replies_(std::make_unique<TQlm9Replies>(*this)),
       svanReplies_(std::make_unique<TSvanReplies>(*this)),
@@ -67,11 +58,11 @@ TDevicePanel::~TDevicePanel() {
 }
 
 void TDevicePanel::ConfigureLinks() {
-  mplxLink_.BeginPortUpdate();
-  mplxLink_.SetSizeBufRXD(2048);
-  mplxLink_.SetRTSState(true);
-  mplxLink_.SetDTRState(true);
-  mplxLink_.EndPortUpdate();
+  mplx_.Link().BeginPortUpdate();
+  mplx_.Link().SetSizeBufRXD(2048);
+  mplx_.Link().SetRTSState(true);
+  mplx_.Link().SetDTRState(true);
+  mplx_.Link().EndPortUpdate();
   svanLink_.BeginPortUpdate();
   svanLink_.SetParity(pbEven);
   svanLink_.SetStopBits(sbTwo);
@@ -86,12 +77,13 @@ void TDevicePanel::ConfigureLinks() {
   for (TComm32PX* link : Links()) {
     ConnectLink(*link);
   }
-  connect(&mplxLink_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMplxFrame);
+  connect(&mplx_.Link(), &TVelCOMBUS::OnRecFrame, this,
+          [this](const TReceive& frame) { mplx_.OnFrame(frame); });
   connect(&qlm5Link_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMeterFrame);
   connect(&qlm9Link_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMeterFrame);
   connect(&qlm5UsbLink_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMeterFrame);
   connect(&svanLink_, &TSvanCOMBUS::OnRecFrame, this, &TDevicePanel::OnSvanFrame);
-  connect(&mplxLink_, &TComm32PX::OnPortListChange, this, &TDevicePanel::RefreshMplxPortSelector);
+  connect(&mplx_.Link(), &TComm32PX::OnPortListChange, this, &TDevicePanel::RefreshMplxPortSelector);
   // Queued: the panel's own choices have settled by then and change nothing.
   connect(
       &qlm5UsbLink_, &TQlm5USBBUS::OnDeviceChange, this,
@@ -105,7 +97,7 @@ void TDevicePanel::ConnectLink(TComm32PX& link) {
   connect(&link, &TComm32PX::OnCOMStatus, this, &TDevicePanel::OnLinkStatus);
   connect(&link, &TComm32PX::OnReceive, this, &TDevicePanel::OnLinkReceived);
   connect(&link, &TComm32PX::OnTxdEmpty, this, &TDevicePanel::OnLinkSent);
-  if (&link != &mplxLink_) {
+  if (&link != &mplx_.Link()) {
     connect(&link, &TComm32PX::OnPortListChange, this, [this, &link] {
       if (&link == MeterLink()) RefreshMeterPortSelector();
     });
@@ -166,7 +158,7 @@ TComm32PX* TDevicePanel::MeterLinkOf(TMeterType type) {
 }
 
 std::array<TComm32PX*, 5> TDevicePanel::Links() {
-  return {&mplxLink_, &svanLink_, &qlm5Link_, &qlm9Link_, &qlm5UsbLink_};
+  return {&mplx_.Link(), &svanLink_, &qlm5Link_, &qlm9Link_, &qlm5UsbLink_};
 }
 
 bool TDevicePanel::MeterLinkOpen() {
@@ -183,26 +175,6 @@ TComm32PX* TDevicePanel::LinkOf(QObject* sender) {
 
 // ---- requests ----
 
-bool TDevicePanel::MplxSelectChannel(int channel) {
-  mplxState_.targetChannel = channel;
-  return phonix::MplxSelectChannel(mplxSink_, channel);
-}
-
-bool TDevicePanel::MplxRequestInfo() {
-  return phonix::MplxRequestInfo(mplxSink_);
-}
-bool TDevicePanel::MplxRequestState() {
-  return phonix::MplxRequestState(mplxSink_);
-}
-bool TDevicePanel::MplxSetCalibrationMode(bool on) {
-  return phonix::MplxSetCalibrationMode(mplxSink_, on);
-}
-bool TDevicePanel::MplxStepGain(int steps) {
-  return phonix::MplxStepGain(mplxSink_, steps);
-}
-bool TDevicePanel::MplxAdjustGain(float deltaDb) {
-  return phonix::MplxAdjustGain(mplxSink_, deltaDb);
-}
 bool TDevicePanel::MeterRequestInfo() {
   return phonix::MeterRequestInfo(meterSink_, meterType_);
 }
@@ -298,9 +270,6 @@ void TDevicePanel::MeterStop() {
 void TDevicePanel::OnLinkStatus(const TStatus& status) {
   statusHandler_->Handle(status);
 }
-void TDevicePanel::OnMplxFrame(const TReceive& frame) {
-  mplxReplies_->Handle(frame);
-}
 
 void TDevicePanel::OnMeterFrame(const TReceive& frame) {
   if (frame.Sender == &qlm9Link_) {
@@ -316,7 +285,7 @@ void TDevicePanel::OnSvanFrame(const TReceive& frame) {
 
 TCommMonitor* TDevicePanel::MonitorOf(QObject* sender) {
   TComm32PX* link = LinkOf(sender);
-  return link == &mplxLink_ ? mplxMonitor_ : link != nullptr ? meterMonitor_ : nullptr;
+  return link == &mplx_.Link() ? mplxMonitor_ : link != nullptr ? meterMonitor_ : nullptr;
 }
 
 void TDevicePanel::OnLinkReceived(const TReceive& block) {

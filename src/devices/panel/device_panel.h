@@ -23,6 +23,8 @@
 #include "devices/meter/meter_driver.h"
 #include "devices/meter/meter_state.h"
 #include "devices/meter/meter_type.h"
+#include "devices/panel/link_sink.h"
+#include "devices/panel/mplx_unit.h"
 #include "devices/panel/panel_display.h"
 #include "devices/svan/auto_set_svan.h"
 
@@ -34,7 +36,6 @@ class TCalibrationControl;
 class TDeviceWait;
 class TLinkStatusHandler;
 class TMeterOperations;
-class TMplxReplies;
 class TPortSearchView;
 class TQlm5Replies;
 class TQlm9Replies;
@@ -64,16 +65,6 @@ struct TDeviceConfig {
 
   // The ports in the order of the meter types.
   std::array<QString, 4> MeterPorts() const { return {usbDevice, qlm5Port, qlm9Port, svanPort}; }
-};
-
-// Sends on one serial link, only while its port is open.
-class TLinkSink : public TFrameSink {
- public:
-  explicit TLinkSink(std::function<TComm32PX*()> link) : link_(std::move(link)) {}
-  bool SendRequest(const TBytes& request) override;
-
- private:
-  std::function<TComm32PX*()> link_;
 };
 
 class TDevicePanel : public QObject {
@@ -118,8 +109,10 @@ class TDevicePanel : public QObject {
   void StopRun();       // the sequencer's Stop
   void PressCalibrate();  // the calibration dialog's "Kalibruj"
 
+  // --- The units ------------------------------------------------------------
+  TMplxUnit& Mplx() { return mplx_; }
+
   // --- Links ----------------------------------------------------------------
-  TVelCOMBUS& MplxLink() { return mplxLink_; }
   TSvanCOMBUS& SvanLink() { return svanLink_; }
   TVelCOMBUS& Qlm5Link() { return qlm5Link_; }
   TVelCOMBUS& Qlm9Link() { return qlm9Link_; }
@@ -127,9 +120,7 @@ class TDevicePanel : public QObject {
   // The link of the meter type.
   TComm32PX* MeterLinkOf(TMeterType type);
   TComm32PX* MeterLink() { return MeterLinkOf(meterType_); }
-  bool MplxLinkOpen() const { return mplxLink_.PortOpen(); }
   bool MeterLinkOpen();
-  TFrameSink& MplxSink() { return mplxSink_; }
   TFrameSink& MeterSink() { return meterSink_; }
 
   // --- State ---------------------------------------------------------------
@@ -137,12 +128,10 @@ class TDevicePanel : public QObject {
   const TMeterDriver& Driver() const { return MeterDriver(meterType_); }
   bool UsbMeter() const { return Driver().LinkKind() == lkUsbDevice; }
   TMeterState& MeterState() { return meterState_; }
-  TMultiplexerState& MplxState() { return mplxState_; }
   TAutoSetSVAN& SvanQueue() { return svanQueue_; }
   // The meter has identified itself and its analyser options are known (a
   // SVAN's are known with its port).
   bool MeterOptionsKnown() const;
-  TAutoSetSVAN& MplxQueue() { return mplxQueue_; }
   // Milliseconds since the panel was made, never 0.
   int64_t Now() const { return CurrentClock().NowMs() - startedAt_ + 1; }
   // Set by every MeterStart; the sequencer clears it before it starts a run.
@@ -157,12 +146,6 @@ class TDevicePanel : public QObject {
   void SetWait(TDeviceWait* wait) { wait_ = wait; }
 
   // --- Requests that the state remembers ----------------------------------------
-  bool MplxSelectChannel(int channel);  // also the target channel
-  bool MplxRequestInfo();
-  bool MplxRequestState();
-  bool MplxSetCalibrationMode(bool on);
-  bool MplxStepGain(int steps);
-  bool MplxAdjustGain(float deltaDb);
   bool MeterRequestInfo();
   bool MeterPoll();
   bool MeterSendMode(int mode);  // requested mode, forcing; QLM-9 filter and time
@@ -186,7 +169,6 @@ class TDevicePanel : public QObject {
 
   // --- Link events -----------------------------------------------------------
   void OnLinkStatus(const TStatus& status);
-  void OnMplxFrame(const TReceive& frame);
   void OnMeterFrame(const TReceive& frame);
   void OnSvanFrame(const TReceive& frame);
   void OnLinkReceived(const TReceive& block);
@@ -335,12 +317,11 @@ class TDevicePanel : public QObject {
   void SetCalibratorLevel(double level);
   std::optional<QString> PortSearch(int kind, TComm32PX& link, TPortSearchView* view);
 
-  TVelCOMBUS mplxLink_;
+  TMplxUnit mplx_;
   TSvanCOMBUS svanLink_;
   TVelCOMBUS qlm5Link_;
   TVelCOMBUS qlm9Link_;
   TQlm5USBBUS qlm5UsbLink_;
-  TLinkSink mplxSink_;
   TLinkSink meterSink_;
 
   TDevicePanelView* view_ = nullptr;
@@ -356,9 +337,7 @@ class TDevicePanel : public QObject {
   TMeterType meterType_ = kDefaultMeterType;
   int chosenMeterType_ = -1;  // the type selector's last action
   TMeterState meterState_;
-  TMultiplexerState mplxState_;
   TAutoSetSVAN svanQueue_;
-  TAutoSetSVAN mplxQueue_;
   const TClockMs startedAt_ = CurrentClock().NowMs();
   bool startedMark_ = false;
   bool versionTooOld_ = false;
@@ -367,7 +346,6 @@ class TDevicePanel : public QObject {
   int meterErrorCount_ = 0;
 
   std::unique_ptr<TLinkStatusHandler> statusHandler_;
-  std::unique_ptr<TMplxReplies> mplxReplies_;
   std::unique_ptr<TQlm5Replies> qlm5Replies_;
   std::unique_ptr<TQlm9Replies> qlm9Replies_;
   std::unique_ptr<TSvanReplies> svanReplies_;

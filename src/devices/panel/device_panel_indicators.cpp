@@ -100,12 +100,12 @@ void TDevicePanel::RefreshModeButtons() {
 void TDevicePanel::RefreshPanel() {
   const bool sequencer = MeasurementRunning();
   const int used = strip_ ? strip_->UsedCount() : 0;
-  const bool calibrate = used > 0 && !sequencer && mplxState_.linkOK && mplxState_.channelKnown;
+  const bool calibrate = used > 0 && !sequencer && mplx_.State().linkOK && mplx_.State().channelKnown;
   display_.calibrateEnabled = calibrate;
   display_.calibrationModeEnabled = calibrate;
   display_.arrowsEnabled = used != 1 || (!sequencer && strip_ && strip_->Index() < 0);
   const bool restricted = run_ && run_->ElementRestrictsChannels() && !display_.useAllChannels;
-  display_.stripEnabled = !restricted && mplxState_.calibrationMode == 0;
+  display_.stripEnabled = !restricted && mplx_.State().calibrationMode == 0;
   if (strip_) strip_->SetEnabled(display_.stripEnabled);
   display_.queueButtonVisible = serviceMode_ && svanQueue_.JobCount() > 0;
   Refresh();

@@ -38,7 +38,7 @@ void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
   SelectMplxPort(config.mplxPort);
   // Opening clears the hold-off, so it is given to the links just opened.
   if (TComm32PX* meter = MeterLink()) meter->SetResponseHoldOff(kHoldOffMs);
-  mplxLink_.SetResponseHoldOff(kHoldOffMs);
+  mplx_.Link().SetResponseHoldOff(kHoldOffMs);
   if (any && Now() - work < kInitialisingShortMs)
     EventWait(static_cast<int>(kInitialisingMs - (Now() - work)));
   display_.initialising = false;
@@ -46,13 +46,13 @@ void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
 }
 
 void TDevicePanel::RefreshMplxPortSelector() {
-  display_.mplxPorts = mplxLink_.PortList();
-  display_.mplxPortIndex = mplxLink_.PortIndex();
+  display_.mplxPorts = mplx_.Link().PortList();
+  display_.mplxPortIndex = mplx_.Link().PortIndex();
   // The buttons follow the selector also while a vanished port is awaited.
-  display_.mplxPortChosen = mplxLink_.PortIndex() != 0;
+  display_.mplxPortChosen = mplx_.Link().PortIndex() != 0;
   Refresh();
-  if (mplxLink_.COMPort() != lastMplxPort_ && !lastMplxPort_.isEmpty())
-    ChooseMplxPort(mplxLink_.COMPort());
+  if (mplx_.Link().COMPort() != lastMplxPort_ && !lastMplxPort_.isEmpty())
+    ChooseMplxPort(mplx_.Link().COMPort());
 }
 
 void TDevicePanel::SelectMplxPort(const QString& name) {
@@ -63,14 +63,14 @@ void TDevicePanel::ChooseMplxPort(const QString& name) {
   const QString wanted = IsNoPort(name) ? NoPortName(0) : name;
   if (wanted == lastMplxPort_) return;
   lastMplxPort_ = wanted;
-  mplxLink_.SetCOMPort(wanted);
-  display_.mplxPorts = mplxLink_.PortList();
-  display_.mplxPortIndex = mplxLink_.PortIndex();
-  display_.mplxPortChosen = mplxLink_.PortIndex() != 0;
-  if (mplxLink_.PortIndex() != 0) {
-    MplxRequestInfo();
+  mplx_.Link().SetCOMPort(wanted);
+  display_.mplxPorts = mplx_.Link().PortList();
+  display_.mplxPortIndex = mplx_.Link().PortIndex();
+  display_.mplxPortChosen = mplx_.Link().PortIndex() != 0;
+  if (mplx_.Link().PortIndex() != 0) {
+    mplx_.RequestInfo();
   } else {
-    mplxQueue_.Clear();
+    mplx_.Queue().Clear();
     if (strip_) {
       for (int c = 0; c < strip_->Count(); ++c) {
         strip_->SetPresent(c, true);
@@ -83,16 +83,16 @@ void TDevicePanel::ChooseMplxPort(const QString& name) {
 
 void TDevicePanel::MplxDisconnect() {
   if (!display_.runControlsEnabled) return;
-  mplxQueue_.Clear();
-  mplxLink_.ClosePort();
+  mplx_.Queue().Clear();
+  mplx_.Link().ClosePort();
 }
 
 void TDevicePanel::MplxReconnect() {
   if (!display_.runControlsEnabled) return;
-  mplxLink_.ClosePort();
+  mplx_.Link().ClosePort();
   EventWait(kReopenPauseMs);
-  mplxLink_.OpenPort();
-  MplxRequestInfo();
+  mplx_.Link().OpenPort();
+  mplx_.RequestInfo();
 }
 
 QString TDevicePanel::RememberedPort(TMeterType type) const {
@@ -270,7 +270,7 @@ std::optional<QString> TDevicePanel::PortSearch(int kind, TComm32PX& link, TPort
 
 bool TDevicePanel::SearchMplxPort(TPortSearchView* view) {
   if (!display_.runControlsEnabled) return false;
-  const auto port = PortSearch(skMplx, mplxLink_, view);
+  const auto port = PortSearch(skMplx, mplx_.Link(), view);
   if (!port) return false;
   lastMplxPort_.clear();
   ChooseMplxPort(*port);

@@ -186,7 +186,7 @@ void TQlm5Replies::ShowResult(const TQlm5Status& status, std::span<const uint8_t
   const TMeterType type = panel_.MeterType();
   const bool analyser = state.mode == mmOctave || state.mode == mmThirdOctave;
   const bool calibrationWord =
-      !analyser && (panel_.CalibrationRunning() || panel_.MplxState().calibrationMode != 0);
+      !analyser && (panel_.CalibrationRunning() || panel_.Mplx().State().calibrationMode != 0);
   const uint16_t word = analyser          ? status.total
                         : calibrationWord ? status.calibrationLevel
                                           : status.level;

@@ -115,7 +115,7 @@ void TQlm9Replies::Status(const TQlm9Status& status, std::span<const uint8_t> fr
   } else if (mode == mmThirdOctave) {
     word = status.thirdTotal;
     if (frame.size() > kThirdTotal) bands = frame.subspan(kThirdBands, frame.size() - 1 - kThirdBands);
-  } else if (panel_.CalibrationRunning() || panel_.MplxState().calibrationMode != 0) {
+  } else if (panel_.CalibrationRunning() || panel_.Mplx().State().calibrationMode != 0) {
     word = status.calibrationLevel;
   }
   const TQlm9Level level = DecodeQlm9Level(word);

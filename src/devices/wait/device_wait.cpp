@@ -157,7 +157,7 @@ void TDeviceWait::Tick() {
   }
   if (!result_ && now - mplxPollTick_ >= kMplxPollMs) {
     mplxPollTick_ = now;
-    panel_.MplxRequestState();
+    panel_.Mplx().RequestState();
   }
 }
 

@@ -85,10 +85,10 @@ TEST_F(DevicePanelTest, ResultsFollowTheChannelAndTheElapsedCounter) {
   // The multiplexer shows another channel: nothing is delivered and the
   // run's channel is asked for again.
   strip.SetIndex(2);
-  panel->MplxState().targetChannel = 2;
+  panel->Mplx().State().targetChannel = 2;
   Offer(14);
   EXPECT_EQ(run.levels.size(), 2u);
-  EXPECT_EQ(panel->MplxState().targetChannel, 4);
+  EXPECT_EQ(panel->Mplx().State().targetChannel, 4);
   EXPECT_FALSE(panel->MeterState().synchronised);
 
   strip.SetIndex(4);
@@ -138,7 +138,7 @@ TEST_F(DevicePanelTest, AnalyserResultsGoOutAsRawBandWords) {
 
 TEST_F(DevicePanelTest, ThreeBadStatusesInARowStopARun) {
   run.running = true;
-  TComm32PX& mplx = panel->MplxLink();
+  TComm32PX& mplx = panel->Mplx().Link();
   Status(mplx, lsNoResponse);
   Status(mplx, lsNoResponse);
   Status(mplx, lsConnected);  // a good one starts the count again
@@ -181,7 +181,7 @@ TEST_F(DevicePanelTest, DisconnectedQlmStopsARunAtOnceSvanIsCounted) {
 // either link and for every meter type.
 TEST_F(DevicePanelTest, VanishedPortStopsARunAtOnce) {
   run.running = true;
-  Status(panel->MplxLink(), lsPortNotFound);
+  Status(panel->Mplx().Link(), lsPortNotFound);
   EXPECT_EQ(run.stops, 1);
   for (const TMeterType type : {mtQlm9, mtSvan}) {
     panel->SelectMeterType(type);
@@ -195,7 +195,7 @@ TEST_F(DevicePanelTest, VanishedPortStopsARunAtOnce) {
 TEST_F(DevicePanelTest, BadStatusWithTheWaitWindowOpenReportsNotReady) {
   run.running = true;
   TDeviceWait wait(*panel);
-  for (int i = 0; i < 4; ++i) Status(panel->MplxLink(), lsNoResponse);
+  for (int i = 0; i < 4; ++i) Status(panel->Mplx().Link(), lsNoResponse);
   EXPECT_EQ(run.stops, 0);
 }
 
@@ -434,7 +434,7 @@ TEST_F(DevicePanelTest, HeldArrowStepsEveryHalfSecondAfterTheFirstHalfSecond) {
   test::TStopwatch clock;
   panel->ArrowDown(+1);
   EXPECT_EQ(strip.Index(), 0);
-  EXPECT_EQ(panel->MplxState().targetChannel, 0);
+  EXPECT_EQ(panel->Mplx().State().targetChannel, 0);
   panel->ArrowClick(+1);  // a click while the step is not yet confirmed does nothing
   EXPECT_EQ(strip.Index(), 0);
   ASSERT_TRUE(test::WaitUntil([&] { return strip.Index() == 2; }));
@@ -442,7 +442,7 @@ TEST_F(DevicePanelTest, HeldArrowStepsEveryHalfSecondAfterTheFirstHalfSecond) {
   panel->ArrowUp();
   test::RunEvents(700);
   EXPECT_EQ(strip.Index(), 2);
-  EXPECT_EQ(panel->MplxState().targetChannel, 2);
+  EXPECT_EQ(panel->Mplx().State().targetChannel, 2);
 }
 
 TEST_F(DevicePanelTest, QueueButtonListsTheSvanJobs) {
@@ -463,8 +463,8 @@ TEST_F(DevicePanelTest, CalibrationMenuOpensTheDialogForPresentChannelsOnly) {
   EXPECT_FALSE(panel->CalibrationMenu().itemsEnabled);
   strip.SetUsed(2, true);
   strip.SetIndex(2);
-  Status(panel->MplxLink(), lsConnected);
-  panel->MplxState().channelKnown = true;
+  Status(panel->Mplx().Link(), lsConnected);
+  panel->Mplx().State().channelKnown = true;
   panel->MeterState().linkOK = true;
   panel->RefreshPanel();
   EXPECT_EQ(panel->CalibrationMenu().channelItem.toStdString(), "Kalibruj kanał nr 3");
