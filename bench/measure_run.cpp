@@ -65,7 +65,7 @@ void BM_OneThirdOctaveRun(benchmark::State& state) {
     station.panel.SelectMeterType(mtQlm5Serial);
     station.panel.SelectMeterPort(sim.MeterPort());
     if (!EventWait(30000, [&] {
-          return station.sequencer.CheckStart(true) && station.panel.MeterState().identified &&
+          return station.sequencer.CheckStart(true) && station.panel.Meter().State().identified &&
                  station.panel.Mplx().State().infoReceived;
         })) {
       state.SkipWithError("the instruments did not answer");

@@ -255,8 +255,8 @@ TEST_F(ComParamDialog, PageAppliesOnlyWhatIsSet) {
     EXPECT_TRUE(driver.Done()) << c.how;
     EXPECT_EQ(button->text(), c.shown) << c.how;
   }
-  EXPECT_EQ(panel.Qlm9Link().BaudRate(), br019200);
-  EXPECT_EQ(panel.Qlm9Link().Parity(), pbEven);
+  EXPECT_EQ(panel.Meter().Qlm9Link().BaudRate(), br019200);
+  EXPECT_EQ(panel.Meter().Qlm9Link().Parity(), pbEven);
 }
 
 // The multiplexer is found by its answer, among the simulator's ports.
@@ -316,7 +316,7 @@ TEST(DeviceDialogsSim, CalibrationThroughItsDialogs) {
   panel.SelectMeterType(mtQlm9);
   panel.SelectMeterPort(sim.meter);
   ASSERT_TRUE(EventWait(kPatienceMs, [&] {
-    return panel.MeterState().identified && panel.Mplx().State().infoReceived;
+    return panel.Meter().State().identified && panel.Mplx().State().infoReceived;
   }));
   strip.SetUsedMask(0xFFFFFFFF);
   ASSERT_EQ(strip.UsedCount(), kChannels);

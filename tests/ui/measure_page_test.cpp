@@ -197,7 +197,7 @@ TEST_F(MeasureRun, AgainstTheSimulator) {
   station.strip.SetUsedMask(0xF);  // the channels switched on in the strip
   ASSERT_TRUE(EventWait(kPatienceMs,
                         [&] {
-                          return station.panel.MeterState().identified &&
+                          return station.panel.Meter().State().identified &&
                                  station.panel.Mplx().State().infoReceived;
                         }))
       << station.panel.Display().mplxStatus.toStdString() << " / "

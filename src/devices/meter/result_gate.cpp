@@ -8,7 +8,7 @@
 namespace phonix {
 
 void TResultGate::Offer(int elapsed, bool overload, double level, std::span<const uint8_t> bands) {
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   const int index = panel_.Strip() ? panel_.Strip()->Index() : -1;
   const bool calibration = panel_.CalibrationRunning();
   const bool measurement = panel_.MeasurementRunning();

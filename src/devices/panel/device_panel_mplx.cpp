@@ -90,7 +90,7 @@ TCalibrationMenu TDevicePanel::CalibrationMenu() const {
   if (channel >= 0) menu.channelItem += QStringLiteral(" nr ") + QString::number(channel + 1);
   menu.channelItemVisible = channel >= 0;
   menu.itemsEnabled =
-      display_.calibrateEnabled && meterState_.linkOK && strip_ && strip_->UsedCount() > 0;
+      display_.calibrateEnabled && meter_.State().linkOK && strip_ && strip_->UsedCount() > 0;
   return menu;
 }
 
@@ -113,8 +113,8 @@ void TDevicePanel::EnableRunControls(bool enabled) {
 
 void TDevicePanel::ShowQueue() {
   std::string text;
-  for (int i = 0; i < svanQueue_.JobCount(); ++i) {
-    const TAutoSetSVANItem item = *svanQueue_.GetItem(i);
+  for (int i = 0; i < meter_.SvanQueue().JobCount(); ++i) {
+    const TAutoSetSVANItem item = *meter_.SvanQueue().GetItem(i);
     if (!text.empty()) text += "\r\n";
     text +=
         std::to_string(i + 1) + ".  " + item.request + "   " + item.expect + "   " + item.resend;

@@ -187,7 +187,7 @@ void TFormPHNX::BuildActions() {
   connect(AddAction("ActAboutMplx", "O &multiplekserze", nullptr), &QAction::triggered, this,
           [this] { ShowAboutDevice(this, 0, Q(station_->panel.Mplx().State().infoText)); });
   connect(AddAction("ActAboutMeter", "O m&ierniku", nullptr), &QAction::triggered, this,
-          [this] { ShowAboutDevice(this, 1, Q(station_->panel.MeterState().infoText)); });
+          [this] { ShowAboutDevice(this, 1, Q(station_->panel.Meter().State().infoText)); });
   connect(AddAction("ActAboutProgram", "O &programie", nullptr), &QAction::triggered, this,
           [this] { ShowAboutProgram(this); });
 
