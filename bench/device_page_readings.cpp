@@ -65,7 +65,7 @@ void BM_DevicePageReadings(benchmark::State& state) {
   panel.SelectMeterType(mtQlm9);
   panel.SelectMeterPort(sim.MeterPort());
   if (!EventWait(kPatienceMs, [&] {
-        return panel.MeterState().identified && panel.MplxState().infoReceived &&
+        return panel.Meter().State().identified && panel.Mplx().State().infoReceived &&
                panel.Display().startEnabled && strip.EnabledCount() > 0;
       })) {
     state.SkipWithError("the instruments did not answer");

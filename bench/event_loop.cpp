@@ -139,8 +139,8 @@ void BM_EventLoopDuringRun(benchmark::State& state, const TMeterCase& meter) {
     window.ObjectTree()->Select(series[0]);
     window.CategoryTree()->Select(catMeasure);
     if (!EventWait(kPatienceMs, [&] {
-          return station.sequencer.CheckStart(true) && station.panel.MeterState().identified &&
-                 station.panel.MplxState().infoReceived;
+          return station.sequencer.CheckStart(true) && station.panel.Meter().State().identified &&
+                 station.panel.Mplx().State().infoReceived;
         })) {
       state.SkipWithError("the instruments did not answer");
       return;

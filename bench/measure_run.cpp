@@ -65,8 +65,8 @@ void BM_OneThirdOctaveRun(benchmark::State& state) {
     station.panel.SelectMeterType(mtQlm5Serial);
     station.panel.SelectMeterPort(sim.MeterPort());
     if (!EventWait(30000, [&] {
-          return station.sequencer.CheckStart(true) && station.panel.MeterState().identified &&
-                 station.panel.MplxState().infoReceived;
+          return station.sequencer.CheckStart(true) && station.panel.Meter().State().identified &&
+                 station.panel.Mplx().State().infoReceived;
         })) {
       state.SkipWithError("the instruments did not answer");
       return;

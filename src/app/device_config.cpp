@@ -22,15 +22,15 @@ TDeviceConfig DeviceConfigOf(const TProgramSettings& s) {
 }
 
 void StoreDeviceChoices(TDevicePanel& panel, TProgramSettings& s) {
-  s.MeterType = panel.MeterType();
-  s.MplxCOM = panel.MplxLink().COMPort();
+  s.MeterType = panel.Meter().Type();
+  s.MplxCOM = panel.Mplx().Link().COMPort();
   for (const TMeterDriver* driver : MeterDrivers())
     s.*kMeterPortSettings[driver->Type()] = panel.RememberedPort(driver->Type());
   const TLineSettings& line = panel.Qlm9LineSettings();
   s.Qlm9PortParam = {
       static_cast<std::uint8_t>(line.baudRate), static_cast<std::uint8_t>(line.parity),
       static_cast<std::uint8_t>(line.dataBits), static_cast<std::uint8_t>(line.stopBits)};
-  s.SvanBaudRate = BaudValue(panel.SvanLink().BaudRate());
+  s.SvanBaudRate = BaudValue(panel.Meter().SvanLink().BaudRate());
   s.CalibrateNominal = panel.CalibratorLevel();
 }
 

@@ -12,19 +12,19 @@ TPanelCalibrationInstruments::TPanelCalibrationInstruments(TDevicePanel& panel)
     : RunWait([](TDevicePanel& p) { return TDeviceWait(p).Exec(); }), panel_(panel) {}
 
 bool TPanelCalibrationInstruments::LinksOpen() {
-  return (panel_.MplxLinkOpen() && panel_.MeterLinkOpen()) || panel_.ServiceMode();
+  return (panel_.Mplx().LinkOpen() && panel_.Meter().LinkOpen()) || panel_.ServiceMode();
 }
 
 bool TPanelCalibrationInstruments::MeterIsSvan() {
-  return panel_.Driver().QueuedTextSettings();
+  return panel_.Meter().Driver().QueuedTextSettings();
 }
 
 int TPanelCalibrationInstruments::MplxMaxResponseTime() {
-  return static_cast<int>(panel_.MplxLink().MaxRespTime());
+  return static_cast<int>(panel_.Mplx().Link().MaxRespTime());
 }
 
 int TPanelCalibrationInstruments::MeterRequestedMode() {
-  return panel_.MeterState().requestedByUser;
+  return panel_.Meter().State().requestedByUser;
 }
 
 int TPanelCalibrationInstruments::MeterRange() {
@@ -32,48 +32,48 @@ int TPanelCalibrationInstruments::MeterRange() {
 }
 
 void TPanelCalibrationInstruments::PrepareMeterToMeasure() {
-  panel_.MeterState().shouldMeasure = true;
-  panel_.MeterState().forcing = false;
+  panel_.Meter().State().shouldMeasure = true;
+  panel_.Meter().State().forcing = false;
 }
 
 void TPanelCalibrationInstruments::ClearStartedMark() {
-  panel_.SetStartedMark(false);
+  panel_.Meter().SetStartedMark(false);
 }
 
 void TPanelCalibrationInstruments::MplxSelectChannel(int channel) {
-  panel_.MplxSelectChannel(channel);
+  panel_.Mplx().SelectChannel(channel);
 }
 
 void TPanelCalibrationInstruments::MplxSetCalibrationMode(bool on) {
-  panel_.MplxSetCalibrationMode(on);
+  panel_.Mplx().SetCalibrationMode(on);
 }
 
 void TPanelCalibrationInstruments::MplxAdjustGain(float deltaDb) {
-  panel_.MplxAdjustGain(deltaDb);
+  panel_.Mplx().AdjustGain(deltaDb);
 }
 
 void TPanelCalibrationInstruments::MplxStepGain(int steps) {
-  panel_.MplxStepGain(steps);
+  panel_.Mplx().StepGain(steps);
 }
 
 void TPanelCalibrationInstruments::MeterSetLevelMode() {
-  panel_.MeterSetLevelMode();
+  panel_.Meter().SetLevelMode();
 }
 
 void TPanelCalibrationInstruments::MeterSetAnalyserMode(int bandType) {
-  panel_.MeterSetAnalyserMode(bandType);
+  panel_.Meter().SetAnalyserMode(bandType);
 }
 
 void TPanelCalibrationInstruments::SvanSetRange(int range) {
-  panel_.SvanSetRange(range);
+  panel_.Meter().SvanSetRange(range);
 }
 
 void TPanelCalibrationInstruments::SvanSetParamQ(bool on) {
-  panel_.SvanSetParamQ(on);
+  panel_.Meter().SvanSetParamQ(on);
 }
 
 void TPanelCalibrationInstruments::SvanSetParamE(int e) {
-  panel_.SvanSetParamE(e);
+  panel_.Meter().SvanSetParamE(e);
 }
 
 void TPanelCalibrationInstruments::PressMeterStart() {

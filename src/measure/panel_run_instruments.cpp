@@ -12,13 +12,13 @@
 namespace phonix {
 
 TMeterType TPanelRunInstruments::MeterType() const {
-  return panel_.MeterType();
+  return panel_.Meter().Type();
 }
 bool TPanelRunInstruments::MplxLinkOk() const {
-  return panel_.MplxState().linkOK;
+  return panel_.Mplx().State().linkOK;
 }
 bool TPanelRunInstruments::MeterLinkOk() const {
-  return panel_.MeterState().linkOK;
+  return panel_.Meter().State().linkOK;
 }
 bool TPanelRunInstruments::MplxPortChosen() const {
   return panel_.Display().mplxPortChosen;
@@ -27,7 +27,7 @@ bool TPanelRunInstruments::MeterPortChosen() const {
   return panel_.Display().meterPortChosen;
 }
 bool TPanelRunInstruments::LinksOpen() {
-  return panel_.MplxLinkOpen() && panel_.MeterLinkOpen();
+  return panel_.Mplx().LinkOpen() && panel_.Meter().LinkOpen();
 }
 bool TPanelRunInstruments::ServiceMode() const {
   return panel_.ServiceMode();
@@ -36,44 +36,44 @@ bool TPanelRunInstruments::CalibrationRunning() const {
   return panel_.CalibrationRunning();
 }
 int TPanelRunInstruments::MeterMode() const {
-  return panel_.MeterState().mode;
+  return panel_.Meter().State().mode;
 }
 int TPanelRunInstruments::LowestBand() const {
-  return panel_.MeterState().lowestBand;
+  return panel_.Meter().State().lowestBand;
 }
 int TPanelRunInstruments::HighestBand() const {
-  return panel_.MeterState().highestBand;
+  return panel_.Meter().State().highestBand;
 }
 double TPanelRunInstruments::RangeTop() const {
-  return panel_.MeterState().rangeTop;
+  return panel_.Meter().State().rangeTop;
 }
 
 int TPanelRunInstruments::DynamicRange(int bandType) const {
-  return panel_.MeterState().dynamicRange[static_cast<std::size_t>(std::clamp(bandType, 0, 2))];
+  return panel_.Meter().State().dynamicRange[static_cast<std::size_t>(std::clamp(bandType, 0, 2))];
 }
 
 void TPanelRunInstruments::MplxSelectChannel(int channel) {
-  panel_.MplxSelectChannel(channel);
+  panel_.Mplx().SelectChannel(channel);
 }
 
 bool TPanelRunInstruments::ApplyMode(const TData& element) {
   const int bandType = element.BandCount() > 0 ? element.BandType() : mmLevel;
-  if (!OffersBandType(panel_.MeterState().options, bandType)) {
+  if (!OffersBandType(panel_.Meter().State().options, bandType)) {
     modeRefused_ = true;
     return false;
   }
-  const bool svan = panel_.Driver().QueuedTextSettings();
+  const bool svan = panel_.Meter().Driver().QueuedTextSettings();
   if (!svan) {
     // The mode operation below starts forcing the settings again.
-    panel_.MeterState().shouldMeasure = true;
-    panel_.MeterState().forcing = false;
+    panel_.Meter().State().shouldMeasure = true;
+    panel_.Meter().State().forcing = false;
   }
   if (bandType != mmLevel) {
-    if (svan) panel_.SvanSetBandMode(bandType == btOctave ? 3 : 4);
-    panel_.MeterSetAnalyserMode(bandType);
+    if (svan) panel_.Meter().SvanSetBandMode(bandType == btOctave ? 3 : 4);
+    panel_.Meter().SetAnalyserMode(bandType);
   } else {
-    if (svan) panel_.SvanSetParamE(3);
-    panel_.MeterSetLevelMode();
+    if (svan) panel_.Meter().SvanSetParamE(3);
+    panel_.Meter().SetLevelMode();
   }
   return true;
 }
@@ -89,14 +89,15 @@ bool TPanelRunInstruments::ForceSettings(const TData& element) {
 
 bool TPanelRunInstruments::ReapplyMode(const TData& element) {
   modeRefused_ = false;
-  if (!panel_.MeterLinkOpen() || !panel_.MeterOptionsKnown() || !ApplyMode(element)) return false;
-  if (panel_.Driver().QueuedTextSettings()) StartMeter();
+  if (!panel_.Meter().LinkOpen() || !panel_.Meter().OptionsKnown() || !ApplyMode(element))
+    return false;
+  if (panel_.Meter().Driver().QueuedTextSettings()) StartMeter();
   return true;
 }
 
 void TPanelRunInstruments::StartMeter() {
   // The set-up check was just sent; the start must not queue it again.
-  panel_.SetStartedMark(false);
+  panel_.Meter().SetStartedMark(false);
   panel_.BtnSTART();
 }
 

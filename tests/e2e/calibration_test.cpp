@@ -63,7 +63,7 @@ class CalibrationTest : public ::testing::Test {
     panel->SelectMeterType(mtQlm9);
     panel->SelectMeterPort(sim->meter);
     ASSERT_TRUE(EventWait(kPatienceMs, [&] {
-      return panel->MeterState().identified && panel->MplxState().infoReceived;
+      return panel->Meter().State().identified && panel->Mplx().State().infoReceived;
     }));
     strip.SetUsedMask(0xFFFFFFFF);
     ASSERT_EQ(strip.UsedCount(), kChannels);

@@ -49,10 +49,10 @@ class TCheckedRun : public test::TFakeRun {
 
  private:
   void Check() {
-    if (panel->MeterType() != mtSvan) {
+    if (panel->Meter().Type() != mtSvan) {
       EXPECT_EQ(panel->Strip()->Index(), channel);
     }
-    elapsed.push_back(panel->MeterState().lastElapsed);
+    elapsed.push_back(panel->Meter().State().lastElapsed);
   }
 };
 
@@ -104,28 +104,30 @@ class InstrumentsTest : public ::testing::Test {
     panel->SelectMplxPort(sim->mplx);
     panel->SelectMeterType(type);
     panel->SelectMeterPort(sim->meter);
-    ASSERT_TRUE(panel->MplxLinkOpen());
-    ASSERT_TRUE(panel->MeterLinkOpen());
+    ASSERT_TRUE(panel->Mplx().LinkOpen());
+    ASSERT_TRUE(panel->Meter().LinkOpen());
   }
   bool Configured(int bandType) {
     const TModeIndicators& i = panel->Display().indicators;
     const bool indicators =
         bandType == 0 ? i.levelActive && i.levelConfigOK : i.analyserActive && i.analyserConfigOK;
-    return indicators && panel->MeterState().configured && panel->SvanQueue().JobCount() == 0;
+    return indicators && panel->Meter().State().configured &&
+           panel->Meter().SvanQueue().JobCount() == 0;
   }
   void SetMode(int bandType) {
-    if (panel->MeterType() == mtSvan && bandType > 0) panel->SvanSetBandMode(bandType == 1 ? 3 : 4);
+    if (panel->Meter().Type() == mtSvan && bandType > 0)
+      panel->Meter().SvanSetBandMode(bandType == 1 ? 3 : 4);
     if (bandType == 0) {
-      panel->MeterSetLevelMode();
+      panel->Meter().SetLevelMode();
     } else {
-      panel->MeterSetAnalyserMode(bandType);
+      panel->Meter().SetAnalyserMode(bandType);
     }
     ASSERT_TRUE(WaitFor([&] { return Configured(bandType); })) << "mode " << bandType;
   }
   // Switches to the channel, starts the meter with a run waiting for
   // readings, takes `count` readings and stops.
   void Measure(int channel, std::size_t count) {
-    panel->MplxSelectChannel(channel);
+    panel->Mplx().SelectChannel(channel);
     ASSERT_TRUE(WaitFor([&] { return strip.Index() == channel; }));
     run.channel = channel;
     run.running = true;
@@ -134,7 +136,8 @@ class InstrumentsTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return run.Readings() >= before + count; }));
     panel->BtnSTOP();
     run.running = false;
-    ASSERT_TRUE(WaitFor([&] { return !panel->Running() && panel->SvanQueue().JobCount() == 0; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return !panel->Running() && panel->Meter().SvanQueue().JobCount() == 0; }));
   }
   // Starts a run as the sequencer does: the channel, the meter forced into
   // its mode while the wait window waits for both, then the start.
@@ -142,14 +145,14 @@ class InstrumentsTest : public ::testing::Test {
     run.running = true;
     run.onHold = true;
     run.channel = channel;
-    panel->MplxSelectChannel(channel);
-    panel->MeterState().shouldMeasure = true;
-    panel->MeterState().forcing = false;
+    panel->Mplx().SelectChannel(channel);
+    panel->Meter().State().shouldMeasure = true;
+    panel->Meter().State().forcing = false;
     TDeviceWait wait(*panel, waitView);
-    panel->MeterSetLevelMode();
+    panel->Meter().SetLevelMode();
     const bool ok = wait.Exec();
     if (!ok || !run.running) return false;
-    panel->SetStartedMark(false);
+    panel->Meter().SetStartedMark(false);
     panel->BtnSTART();
     run.onHold = false;
     return true;
@@ -169,8 +172,8 @@ double Level(std::span<const uint8_t> words, std::size_t i) {
 TEST_F(InstrumentsTest, Qlm5ThroughLevelOctaveAndThirdOctaveModes) {
   Start("qlm5");
   Connect(mtQlm5Serial);
-  ASSERT_TRUE(
-      WaitFor([&] { return panel->MeterState().identified && panel->MplxState().infoReceived; }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return panel->Meter().State().identified && panel->Mplx().State().infoReceived; }));
   EXPECT_EQ(panel->Display().meterStatus, " " + sim->meter + QString::fromUtf8(": Połączony"));
   SetMode(0);
   Measure(2, 3);
@@ -190,7 +193,7 @@ TEST_F(InstrumentsTest, Qlm5ThroughLevelOctaveAndThirdOctaveModes) {
   Measure(0, 2);
   ASSERT_GE(run.spectra.size(), octaves + 2);
   EXPECT_GE(run.spectra.back().words.size(), 2u * 29);
-  EXPECT_EQ(panel->MeterState().mode, mmThirdOctave);
+  EXPECT_EQ(panel->Meter().State().mode, mmThirdOctave);
 }
 
 TEST_F(InstrumentsTest, Qlm9ThroughTheModesAndADisconnectStopsTheRun) {
@@ -213,7 +216,7 @@ TEST_F(InstrumentsTest, Qlm9ThroughTheModesAndADisconnectStopsTheRun) {
   // "Rozłączony" from a maker's meter stops a run at once.
   run.running = true;
   panel->BtnSTART();
-  ASSERT_TRUE(WaitFor([&] { return panel->MeterState().measuring; }));
+  ASSERT_TRUE(WaitFor([&] { return panel->Meter().State().measuring; }));
   panel->MeterDisconnect();
   EXPECT_EQ(run.stops, 1);
 }
@@ -239,7 +242,7 @@ TEST_F(InstrumentsTest, ResultsOffTheRunChannelAreNotTakenAndTheChannelIsSelecte
   Start("qlm5");
   Connect(mtQlm5Serial);
   SetMode(0);
-  panel->MplxSelectChannel(6);
+  panel->Mplx().SelectChannel(6);
   ASSERT_TRUE(WaitFor([&] { return strip.Index() == 6; }));
   run.channel = 6;
   run.running = true;
@@ -249,8 +252,9 @@ TEST_F(InstrumentsTest, ResultsOffTheRunChannelAreNotTakenAndTheChannelIsSelecte
 
   // Someone switches the multiplexer away: the logic brings it back.
   panel->StripChannelChosen(9);
-  ASSERT_TRUE(WaitFor(
-      [&] { return panel->MplxState().targetChannel == 6 && run.elapsed.size() >= before + 3; }));
+  ASSERT_TRUE(WaitFor([&] {
+    return panel->Mplx().State().targetChannel == 6 && run.elapsed.size() >= before + 3;
+  }));
   EXPECT_EQ(strip.Index(), 6);
   // Seconds are lost from the first one off the channel until one whole
   // second after it came back: the one after the switch may mix positions.
@@ -288,8 +292,8 @@ TEST_F(InstrumentsTest, PortSearchFindsTheMultiplexerBesideAnEchoingPort) {
   qputenv("PHONIX_SERIAL_PORTS", (sim->Ports() + ":" + echo.mplx).toLocal8Bit());
   MakePanel();
   ASSERT_TRUE(panel->SearchMplxPort());
-  EXPECT_EQ(panel->MplxLink().COMPort(), sim->mplx);
-  EXPECT_TRUE(WaitFor([&] { return panel->MplxState().infoReceived; }));
+  EXPECT_EQ(panel->Mplx().Link().COMPort(), sim->mplx);
+  EXPECT_TRUE(WaitFor([&] { return panel->Mplx().State().infoReceived; }));
 
   // Without the multiplexer the echo is no answer.
   test::TScriptedConfirmation script;

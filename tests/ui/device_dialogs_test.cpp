@@ -130,7 +130,7 @@ TEST(FormAutoCOM, NoPortsToTryGivesTheMessageAndGoes) {
   script.Then(0);
   TDevicePanel panel;
   TFormAutoCOM form(nullptr, skMplx);
-  TPortSearch search(skMplx, {NoPortName(0)}, panel.MplxLink(), &form);
+  TPortSearch search(skMplx, {NoPortName(0)}, panel.Mplx().Link(), &form);
   EXPECT_FALSE(search.Exec());
   ASSERT_EQ(script.Asked().size(), 1u);
   EXPECT_EQ(script.Last().text, "Brak portów szeregowych do sprawdzenia.");
@@ -255,8 +255,8 @@ TEST_F(ComParamDialog, PageAppliesOnlyWhatIsSet) {
     EXPECT_TRUE(driver.Done()) << c.how;
     EXPECT_EQ(button->text(), c.shown) << c.how;
   }
-  EXPECT_EQ(panel.Qlm9Link().BaudRate(), br019200);
-  EXPECT_EQ(panel.Qlm9Link().Parity(), pbEven);
+  EXPECT_EQ(panel.Meter().Qlm9Link().BaudRate(), br019200);
+  EXPECT_EQ(panel.Meter().Qlm9Link().Parity(), pbEven);
 }
 
 // The multiplexer is found by its answer, among the simulator's ports.
@@ -282,7 +282,7 @@ TEST(DeviceDialogsSim, PortSearchFindsTheMultiplexer) {
                         &page, QString::fromUtf8("Znajdź automatycznie port multipleksera")),
                     Qt::LeftButton);
   EXPECT_TRUE(searching);
-  EXPECT_EQ(panel.MplxLink().COMPort(), sim.mplx);
+  EXPECT_EQ(panel.Mplx().Link().COMPort(), sim.mplx);
   EXPECT_EQ(page.findChild<QComboBox*>("CBComMplx")->currentText(), sim.mplx);
   qunsetenv("PHONIX_SERIAL_PORTS");
 }
@@ -316,7 +316,7 @@ TEST(DeviceDialogsSim, CalibrationThroughItsDialogs) {
   panel.SelectMeterType(mtQlm9);
   panel.SelectMeterPort(sim.meter);
   ASSERT_TRUE(EventWait(kPatienceMs, [&] {
-    return panel.MeterState().identified && panel.MplxState().infoReceived;
+    return panel.Meter().State().identified && panel.Mplx().State().infoReceived;
   }));
   strip.SetUsedMask(0xFFFFFFFF);
   ASSERT_EQ(strip.UsedCount(), kChannels);

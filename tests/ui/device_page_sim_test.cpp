@@ -52,7 +52,7 @@ class DevicePageMeters : public ::testing::Test {
     Choose("CBProtocolMeter", meterItem);
     Choose("CBComMeter", sim->meter);
     ASSERT_TRUE(EventWait(kPatienceMs, [&] {
-      return panel->MplxState().infoReceived && panel->MeterOptionsKnown() &&
+      return panel->Mplx().State().infoReceived && panel->Meter().OptionsKnown() &&
              Button("BtnSTART")->isEnabled() && strip.EnabledCount() == 4;
     }));
   }

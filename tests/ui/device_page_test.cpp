@@ -103,7 +103,7 @@ TEST_F(DevicePage, MeterTypeShowsItsPortAndSpeedControls) {
         Case{mtQlm5Usb, "Miernik:", false, false, false, "PHNXBMPUSB"},
         Case{mtQlm5Serial, "Port komunikacji:", false, false, true, "PHNXBMPCOM"}}) {
     Choose("CBProtocolMeter", c.type);
-    EXPECT_EQ(panel->MeterType(), c.type);
+    EXPECT_EQ(panel->Meter().Type(), c.type);
     EXPECT_EQ(Label("LComMeter")->text(), c.portLabel) << c.type;
     EXPECT_EQ(Selector(page.get(), "CBBaudRate") != nullptr, c.baud) << c.type;
     EXPECT_EQ(FindByName(page.get(), QString::fromUtf8("Parametry portu szeregowego")) != nullptr,
@@ -237,7 +237,7 @@ TEST(DevicePageSim, ConnectsAndShowsLiveLevels) {
   choose("CBProtocolMeter", "QLM-9");
   choose("CBComMeter", sim.meter);
   ASSERT_TRUE(EventWait(kPatienceMs, [&] {
-    return panel.MeterState().identified && panel.MplxState().infoReceived;
+    return panel.Meter().State().identified && panel.Mplx().State().infoReceived;
   }));
   EXPECT_NE(FindByName(&page, QString::fromUtf8("Rozłącz multiplekser")), nullptr);
   EXPECT_EQ(FindByName(&page, QString::fromUtf8("Znajdź automatycznie port multipleksera")),

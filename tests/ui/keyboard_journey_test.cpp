@@ -252,7 +252,7 @@ TEST_F(KeyboardJourneySim, AWholeMeasurementByKeyboardAlone) {
   choose("CBComMeter", sim_->meter);
   TMeasureStation& station = window->Station();
   ASSERT_TRUE(EventWait(kPatienceMs, [&] {
-    return station.panel.MeterState().identified && station.panel.MplxState().infoReceived;
+    return station.panel.Meter().State().identified && station.panel.Mplx().State().infoReceived;
   })) << station.panel.Display().mplxStatus.toStdString();
   for (int channel = 1; channel <= 4; ++channel) {
     ASSERT_TRUE(TabTo(QString::fromUtf8("Użyj/zablokuj kanał %1").arg(channel))) << channel;

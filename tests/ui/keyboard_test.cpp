@@ -208,7 +208,7 @@ TEST_F(Keyboard, DisabledStartSaysWhyInItsHintAndTheStatusBar) {
   // Instruments that answer, but every channel of the multiplexer off.
   window->SetServiceMode();
   phonix::TDevicePanel& panel = window->Station().panel;
-  panel.MplxState().linkOK = panel.MeterState().linkOK = true;
+  panel.Mplx().State().linkOK = panel.Meter().State().linkOK = true;
   window->Action("BtnRandom")->setChecked(true);
   window->Station().strip.SetUsedMask(0);
   window->Station().sequencer.RefreshStartButton();

@@ -197,8 +197,8 @@ TEST_F(MeasureRun, AgainstTheSimulator) {
   station.strip.SetUsedMask(0xF);  // the channels switched on in the strip
   ASSERT_TRUE(EventWait(kPatienceMs,
                         [&] {
-                          return station.panel.MeterState().identified &&
-                                 station.panel.MplxState().infoReceived;
+                          return station.panel.Meter().State().identified &&
+                                 station.panel.Mplx().State().infoReceived;
                         }))
       << station.panel.Display().mplxStatus.toStdString() << " / "
       << station.panel.Display().meterStatus.toStdString();

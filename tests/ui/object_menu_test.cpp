@@ -55,7 +55,7 @@ class ObjectMenu : public phonix::test::TWindowTest {
     QCoreApplication::processEvents();
     window->SetServiceMode();
     phonix::TDevicePanel& panel = window->Station().panel;
-    panel.MplxState().linkOK = panel.MeterState().linkOK = true;
+    panel.Mplx().State().linkOK = panel.Meter().State().linkOK = true;
     window->Station().strip.SetUsedMask(0xFFFFFFFF);
     window->Action("BtnRandom")->setChecked(true);
   }
@@ -170,8 +170,8 @@ TEST_F(ObjectMenu, DuringARunOnlyTheMeasuredElementOffersTheStop) {
   choose("CBComMeter", sim.meter);
   phonix::TDevicePanel& panel = window->Station().panel;
   ASSERT_TRUE(phonix::EventWait(kPatienceMs, [&] {
-    return panel.MeterState().identified && panel.MplxState().infoReceived &&
-           panel.MplxState().linkOK && panel.MeterState().linkOK;
+    return panel.Meter().State().identified && panel.Mplx().State().infoReceived &&
+           panel.Mplx().State().linkOK && panel.Meter().State().linkOK;
   }));
   window->Station().strip.SetUsedMask(0xF);
 

@@ -33,7 +33,7 @@ class SpherePage : public phonix::test::TWindowTest {
     // The stored instrument choices are applied first, once the window is up.
     QCoreApplication::processEvents();
     // The multiplexer answers and every channel measures: the grid can be edited.
-    window->Station().panel.MplxState().linkOK = true;
+    window->Station().panel.Mplx().State().linkOK = true;
     window->Station().strip.SetUsedMask(0xFFFFFFFF);
     root = window->Workspace().NewObject();
     window->CategoryTree()->Select(phonix::catSphere);
@@ -200,13 +200,13 @@ TEST_F(SpherePage, ASeriesOrAMissingMultiplexerLeavesTheGridReadOnly) {
   EXPECT_EQ(grid->toolTip(), QString::fromUtf8("Wciśnij F2 lub ENTER aby edytować"));
   EXPECT_TRUE(editable());
 
-  window->Station().panel.MplxState().linkOK = false;
+  window->Station().panel.Mplx().State().linkOK = false;
   page->Model().Refresh();
   EXPECT_FALSE(editable());
   EXPECT_TRUE(list->isEnabled());  // the list does not need the multiplexer
   EXPECT_NE(grid->palette().color(QPalette::Base), list->palette().color(QPalette::Base));
 
-  window->Station().panel.MplxState().linkOK = true;
+  window->Station().panel.Mplx().State().linkOK = true;
   window->ObjectTree()->Select(window->Workspace().SeriesOf(root)[1]);
   EXPECT_FALSE(editable());
   EXPECT_FALSE(list->isEnabled());

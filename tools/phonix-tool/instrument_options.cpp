@@ -125,7 +125,7 @@ bool ConnectInstruments(TMeasureStation& station, const TInstrumentOptions& opti
     return false;
   }
   return EventWait(static_cast<int>(deadline.remainingTime()), [&] {
-    return station.panel.MeterState().identified && station.panel.MplxState().infoReceived;
+    return station.panel.Meter().State().identified && station.panel.Mplx().State().infoReceived;
   });
 }
 

@@ -144,7 +144,7 @@ class TMeasureRun {
     TSequencer& sequencer = station_.sequencer;
     station_.workspace.SetCurrentElement(&series);
     const bool linked = EventWait(options_.instruments.connectTimeout * 1000, [&] {
-      return station_.panel.MplxState().linkOK && station_.panel.MeterState().linkOK;
+      return station_.panel.Mplx().State().linkOK && station_.panel.Meter().State().linkOK;
     });
     if (!linked || !sequencer.CheckStart(true)) {
       err_ << TerminalText(sequencer.RefusalText()) << "\n";
@@ -167,10 +167,11 @@ class TMeasureRun {
     // Why: the status of each link that is not connected, named by its port,
     // which the panel no longer shows once a vanished port left the list.
     TDevicePanel& panel = station_.panel;
-    for (TComm32PX* link : {static_cast<TComm32PX*>(&panel.MplxLink()), panel.MeterLink()}) {
+    for (TComm32PX* link : {static_cast<TComm32PX*>(&panel.Mplx().Link()), panel.Meter().Link()}) {
       if (!link || link->LastStatus() == lsConnected) continue;
-      const QString text = link == &panel.Qlm5UsbLink() ? UsbLinkStatusText(link->LastStatus(), 0)
-                                                        : LinkStatusText(link->LastStatus(), 0);
+      const QString text = link == &panel.Meter().Qlm5UsbLink()
+                               ? UsbLinkStatusText(link->LastStatus(), 0)
+                               : LinkStatusText(link->LastStatus(), 0);
       err_ << link->COMPort().toStdString() << ": " << text.toStdString() << "\n";
     }
     return exitFailed;

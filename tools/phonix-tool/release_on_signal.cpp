@@ -43,10 +43,11 @@ class TSignalRelease : public QSocketNotifier {
     unsigned char signal = 0;
     if (::read(pipeFds[0], &signal, 1) != 1) return;
     setEnabled(false);
-    panel_.Qlm5UsbLink().SetDeviceIndex(0);
-    for (TComm32PX* link :
-         {static_cast<TComm32PX*>(&panel_.MplxLink()), static_cast<TComm32PX*>(&panel_.SvanLink()),
-          static_cast<TComm32PX*>(&panel_.Qlm5Link()), static_cast<TComm32PX*>(&panel_.Qlm9Link())})
+    panel_.Meter().Qlm5UsbLink().SetDeviceIndex(0);
+    for (TComm32PX* link : {static_cast<TComm32PX*>(&panel_.Mplx().Link()),
+                            static_cast<TComm32PX*>(&panel_.Meter().SvanLink()),
+                            static_cast<TComm32PX*>(&panel_.Meter().Qlm5Link()),
+                            static_cast<TComm32PX*>(&panel_.Meter().Qlm9Link())})
       link->ClosePort();
     std::cerr << "phonix-tool: interrupted, the instruments are released\n";
     std::cout.flush();

@@ -14,7 +14,7 @@ namespace phonix {
 void TMplxReplies::Handle(const TReceive& frame) {
   const auto bytes = AsBytes(frame.Buf);
   if (bytes.size() <= kBusPayload || bytes[4] != devKmx20) return;
-  TMultiplexerState& mplx = panel_.MplxState();
+  TMultiplexerState& mplx = panel_.Mplx().State();
   mplx.userStepped = false;
   mplx.linkOK = true;
   if (panel_.MplxMonitor()) panel_.MplxMonitor()->AddFrame(frame.Buf);
@@ -57,7 +57,7 @@ void TMplxReplies::Handle(const TReceive& frame) {
 }
 
 void TMplxReplies::ChannelReport(int channel, bool state) {
-  TMultiplexerState& mplx = panel_.MplxState();
+  TMultiplexerState& mplx = panel_.Mplx().State();
   mplx.channelKnown = true;
   if (state && mplx.targetChannel >= 0 && !panel_.ElementUsesChannel(mplx.targetChannel)) mplx.targetChannel = -1;
   if (channel >= 0 && !panel_.ElementUsesChannel(channel)) panel_.SetUseAllChannels(true);
@@ -71,18 +71,18 @@ void TMplxReplies::ChannelReport(int channel, bool state) {
 }
 
 void TMplxReplies::NextRequest() {
-  const TMultiplexerState& mplx = panel_.MplxState();
+  const TMultiplexerState& mplx = panel_.Mplx().State();
   if (!mplx.infoReceived) {
-    panel_.MplxRequestInfo();
+    panel_.Mplx().RequestInfo();
   } else if (mplx.channelKnown) {
     const int index = panel_.Strip() ? panel_.Strip()->Index() : -1;
     if (mplx.calibrationMode != 0 && panel_.Wait() != nullptr) {
-      panel_.MplxSetCalibrationMode(false);
+      panel_.Mplx().SetCalibrationMode(false);
     } else if (mplx.calibrationMode == 0 && mplx.targetChannel >= 0 && index != mplx.targetChannel) {
-      panel_.MplxSelectChannel(mplx.targetChannel);
+      panel_.Mplx().SelectChannel(mplx.targetChannel);
     }
   } else {
-    panel_.MplxRequestState();
+    panel_.Mplx().RequestState();
   }
 }
 

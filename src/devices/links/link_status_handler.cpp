@@ -24,15 +24,15 @@ bool IsGone(int code) {
 
 void TLinkStatusHandler::Handle(const TStatus& status) {
   if (status.Code != lsConnected) TDevicePanel::ResetLinkFrames(status.Sender);
-  if (status.Sender == &panel_.MplxLink()) {
+  if (status.Sender == &panel_.Mplx().Link()) {
     HandleMplx(status.Code, status.txt);
-  } else if (status.Sender != nullptr && status.Sender == panel_.MeterLink()) {
-    HandleMeter(panel_.MeterLink(), status.Code, status.txt);
+  } else if (status.Sender != nullptr && status.Sender == panel_.Meter().Link()) {
+    HandleMeter(panel_.Meter().Link(), status.Code, status.txt);
   }
 }
 
 QString TLinkStatusHandler::StatusText(TComm32PX* link, const QString& text) const {
-  const bool usb = link == &panel_.Qlm5UsbLink();
+  const bool usb = link == &panel_.Meter().Qlm5UsbLink();
   if (link == nullptr || (usb && link->PortIndex() == 0))
     return QStringLiteral(" Nie wybrano urządzenia");
   if (link->PortIndex() == 0) return QStringLiteral(" Nie wybrano portu");
@@ -42,8 +42,8 @@ QString TLinkStatusHandler::StatusText(TComm32PX* link, const QString& text) con
 }
 
 void TLinkStatusHandler::HandleMplx(int code, const QString& text) {
-  TMultiplexerState& mplx = panel_.MplxState();
-  TVelCOMBUS& link = panel_.MplxLink();
+  TMultiplexerState& mplx = panel_.Mplx().State();
+  TVelCOMBUS& link = panel_.Mplx().Link();
   mplx.linkOK = code == lsConnected || panel_.ServiceMode();
   TPanelDisplay& display = panel_.EditDisplay();
   display.mplxStatus = StatusText(&link, text);
@@ -59,7 +59,7 @@ void TLinkStatusHandler::HandleMplx(int code, const QString& text) {
     mplx.infoReceived = false;
     mplx.channelKnown = false;
     panel_.EnableMplxInfo(false);
-    panel_.MplxQueue().Clear();
+    panel_.Mplx().Queue().Clear();
     if (panel_.Wait()) {
       panel_.Wait()->MplxReady(false);
     } else if (panel_.RunOrCalibration()) {
@@ -75,21 +75,21 @@ void TLinkStatusHandler::HandleMplx(int code, const QString& text) {
     }
     if (code == lsNoResponse && link.PortIndex() != 0) {
       link.ClearSendQueue();
-      panel_.MplxRequestInfo();
+      panel_.Mplx().RequestInfo();
     }
   }
   panel_.RefreshPanel();
 }
 
 void TLinkStatusHandler::HandleMeter(TComm32PX* link, int code, const QString& text) {
-  TMeterState& meter = panel_.MeterState();
+  TMeterState& meter = panel_.Meter().State();
   meter.linkOK = code == lsConnected || panel_.ServiceMode();
   TPanelDisplay& display = panel_.EditDisplay();
   display.meterStatus = StatusText(link, text);
   display.meterStatusError = link != nullptr && link->PortIndex() != 0 && IsError(code);
   if (panel_.Run()) panel_.Run()->CheckStart();
   if (code == lsConnected) {
-    if (panel_.MeasurementRunning() || panel_.CalibrationRunning()) panel_.MeterErrorCount() = 0;
+    if (panel_.MeasurementRunning() || panel_.CalibrationRunning()) panel_.Meter().ErrorCount() = 0;
   } else {
     meter.identified = false;
     meter.configured = false;
@@ -97,16 +97,16 @@ void TLinkStatusHandler::HandleMeter(TComm32PX* link, int code, const QString& t
     meter.measuring = false;
     meter.startUnconfirmed = false;
     meter.startUnsent = false;
-    panel_.SvanQueue().Clear();
+    panel_.Meter().SvanQueue().Clear();
     panel_.EnableMeterInfo(false);
     panel_.RefreshModeButtons();
     panel_.SetMeasuringIndicator(false);
     if (panel_.Wait()) panel_.Wait()->MeterReady(false);
     if (panel_.MeasurementRunning()) {
       // A maker's meter that was disconnected will not come back by itself.
-      const bool lost = IsGone(code) ||
-                        (code == lsDisconnected && !panel_.Driver().ReturnsAfterDisconnect());
-      int& errors = panel_.MeterErrorCount();
+      const bool lost = IsGone(code) || (code == lsDisconnected &&
+                                         !panel_.Meter().Driver().ReturnsAfterDisconnect());
+      int& errors = panel_.Meter().ErrorCount();
       errors = lost ? kErrorsToStop + 1 : errors + 1;
       if (errors > kErrorsToStop) {
         errors = 0;
@@ -119,7 +119,7 @@ void TLinkStatusHandler::HandleMeter(TComm32PX* link, int code, const QString& t
       link->ClearSendQueue();
       panel_.HideBusy();
       panel_.RefreshStartStop(panel_.Running());
-      panel_.MeterRequestInfo();
+      panel_.Meter().RequestInfo();
     }
   }
   panel_.RefreshPanel();

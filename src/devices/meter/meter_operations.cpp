@@ -39,29 +39,31 @@ std::string MeterModeRefusal(const std::string& elementName, int bandType) {
          ".\r\nPomiar został zatrzymany.";
 }
 
-bool TMeterOperations::SvanStatusNoAnswer() const { return panel_.SvanLink().LastStatus() == lsNoResponse; }
+bool TMeterOperations::SvanStatusNoAnswer() const {
+  return panel_.Meter().SvanLink().LastStatus() == lsNoResponse;
+}
 
 void TMeterOperations::QlmSetMode(int requestedByUser, int mode) {
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   state.requestedByUser = requestedByUser;
   panel_.ModeIndicatorsOff();
   state.forcing = true;
-  panel_.ResetMeterState(panel_.MeterType(), mode);
+  panel_.ResetMeterState(panel_.Meter().Type(), mode);
   panel_.FillRangeList(mode);
-  panel_.MeterLink()->ClearSendQueue();
-  panel_.MeterSendMode(mode);
+  panel_.Meter().Link()->ClearSendQueue();
+  panel_.Meter().SendMode(mode);
 }
 
 // "#1,X1;" or "#1,X2;", a second for the meter to switch, then the checks
 // that bring the set-up strings over.
 void TMeterOperations::SvanChangeMode(bool analyser) {
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   state.requestedByUser = analyser ? 1 : 0;
-  panel_.SvanSend(analyser ? kSvanAnalyserMode : kSvanLevelMode);
-  panel_.SetModeChanging(true);
+  panel_.Meter().SvanSend(analyser ? kSvanAnalyserMode : kSvanLevelMode);
+  panel_.Meter().SetModeChanging(true);
   EventWait(kSvanModeSleepMs);
-  panel_.SetModeChanging(false);
-  TAutoSetSVAN& queue = panel_.SvanQueue();
+  panel_.Meter().SetModeChanging(false);
+  TAutoSetSVAN& queue = panel_.Meter().SvanQueue();
   const int64_t now = panel_.Now();
   if (analyser) {
     queue.Add(Check("X2", kSvanAnalyserMode, now, kModeTimeOutMs));
@@ -71,23 +73,23 @@ void TMeterOperations::SvanChangeMode(bool analyser) {
     queue.Add(Check("X1", kSvanLevelMode, now, kModeTimeOutMs));
     queue.Add(SetupCheck(state.svanSetup.level, now + kCheckDelayMs));
   }
-  panel_.SvanSend(kSvanReadSettings);
+  panel_.Meter().SvanSend(kSvanReadSettings);
 }
 
 void TMeterOperations::MeterSetLevelMode() {
-  panel_.SvanQueue().Clear();
-  if (!panel_.MeterLinkOpen()) return;
-  if (!panel_.Driver().QueuedTextSettings()) {
+  panel_.Meter().SvanQueue().Clear();
+  if (!panel_.Meter().LinkOpen()) return;
+  if (!panel_.Meter().Driver().QueuedTextSettings()) {
     QlmSetMode(mmLevel, mmLevel);
   } else if (SvanStatusNoAnswer()) {
-    panel_.SvanSend(kSvanReadSettings);
+    panel_.Meter().SvanSend(kSvanReadSettings);
   } else {
     SvanChangeMode(false);
   }
 }
 
 void TMeterOperations::MeterSetAnalyserMode(int bandType) {
-  const TAnalyserOptions options = panel_.MeterState().options;
+  const TAnalyserOptions options = panel_.Meter().State().options;
   if (!OffersBandType(options, bandType)) {
     if (!options.octave && !options.thirdOctave) {
       MeterSetLevelMode();
@@ -95,19 +97,19 @@ void TMeterOperations::MeterSetAnalyserMode(int bandType) {
     }
     bandType = options.thirdOctave ? mmThirdOctave : mmOctave;
   }
-  panel_.SvanQueue().Clear();
-  if (!panel_.MeterLinkOpen()) return;
-  if (!panel_.Driver().QueuedTextSettings()) {
+  panel_.Meter().SvanQueue().Clear();
+  if (!panel_.Meter().LinkOpen()) return;
+  if (!panel_.Meter().Driver().QueuedTextSettings()) {
     QlmSetMode(bandType, std::clamp(bandType, 1, 2));
   } else if (SvanStatusNoAnswer()) {
-    panel_.SvanSend(kSvanReadSettings);
+    panel_.Meter().SvanSend(kSvanReadSettings);
   } else {
     SvanChangeMode(true);
   }
 }
 
 void TMeterOperations::MeterApplyMode() {
-  const int requested = panel_.MeterState().requestedByUser;
+  const int requested = panel_.Meter().State().requestedByUser;
   if (requested == 0) {
     MeterSetLevelMode();
   } else {
@@ -116,23 +118,23 @@ void TMeterOperations::MeterApplyMode() {
 }
 
 void TMeterOperations::MeterStart() {
-  const bool started = panel_.StartedMark();
-  panel_.SetStartedMark(true);
-  if (!panel_.MeterLinkOpen()) return;
-  if (!panel_.Driver().QueuedTextSettings()) {
-    panel_.MeterStartStop(true, true);
+  const bool started = panel_.Meter().StartedMark();
+  panel_.Meter().SetStartedMark(true);
+  if (!panel_.Meter().LinkOpen()) return;
+  if (!panel_.Meter().Driver().QueuedTextSettings()) {
+    panel_.Meter().StartStop(true, true);
     return;
   }
-  TAutoSetSVAN& queue = panel_.SvanQueue();
-  EventWaitUntil([&] { return queue.JobCount() == 0 || !panel_.SvanLink().PortOpen(); });
+  TAutoSetSVAN& queue = panel_.Meter().SvanQueue();
+  EventWaitUntil([&] { return queue.JobCount() == 0 || !panel_.Meter().SvanLink().PortOpen(); });
   EventWait(kStartPauseMs);
-  const TMeterState& state = panel_.MeterState();
+  const TMeterState& state = panel_.Meter().State();
   const int64_t now = panel_.Now();
   if (state.mode == mmLevel) {
     if (started) queue.Add(SetupCheck(state.svanSetup.level, now));
     queue.Add({std::string(kSvanStartLevel), "#2", "", started ? now + kCheckDelayMs : now, kCheckDelayMs,
                kCheckTimeOutMs});
-    panel_.SvanSend(kSvanStartLevel);
+    panel_.Meter().SvanSend(kSvanStartLevel);
   } else if (state.mode == mmOctave) {
     if (started) {
       queue.Add(SetupCheck(state.svanSetup.analyser, now));
@@ -140,25 +142,25 @@ void TMeterOperations::MeterStart() {
     }
     queue.Add({std::string(kSvanStartAnalyser), "#3", "", started ? now + 2 * kCheckDelayMs : now, kCheckDelayMs,
                kCheckTimeOutMs});
-    panel_.SvanSend(kSvanStartAnalyser);
+    panel_.Meter().SvanSend(kSvanStartAnalyser);
   }
 }
 
 void TMeterOperations::MeterStop() {
-  if (!panel_.MeterLinkOpen()) return;
-  if (!panel_.Driver().QueuedTextSettings()) {
-    panel_.MeterStartStop(false, true);
+  if (!panel_.Meter().LinkOpen()) return;
+  if (!panel_.Meter().Driver().QueuedTextSettings()) {
+    panel_.Meter().StartStop(false, true);
     return;
   }
-  TAutoSetSVAN& queue = panel_.SvanQueue();
+  TAutoSetSVAN& queue = panel_.Meter().SvanQueue();
   queue.Clear();
-  if (panel_.MeterState().mode == mmLevel) {
+  if (panel_.Meter().State().mode == mmLevel) {
     EventWait(kStartPauseMs);
     queue.Add({std::string(kSvanStop), "!", "", panel_.Now(), kCheckDelayMs, kCheckTimeOutMs});
-    panel_.SvanSend(kSvanStop);
-  } else if (panel_.MeterState().mode == mmOctave) {
+    panel_.Meter().SvanSend(kSvanStop);
+  } else if (panel_.Meter().State().mode == mmOctave) {
     EventWait(kAnalyserStopPauseMs);
-    panel_.SvanSend(kSvanStop);
+    panel_.Meter().SvanSend(kSvanStop);
     queue.Add({std::string(kSvanStop) + std::string(kSvanReadSettings), "S2", "", panel_.Now(), kCheckDelayMs,
                kAnalyserStopTimeOutMs});
   }

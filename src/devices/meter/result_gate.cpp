@@ -8,7 +8,7 @@
 namespace phonix {
 
 void TResultGate::Offer(int elapsed, bool overload, double level, std::span<const uint8_t> bands) {
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   const int index = panel_.Strip() ? panel_.Strip()->Index() : -1;
   const bool calibration = panel_.CalibrationRunning();
   const bool measurement = panel_.MeasurementRunning();
@@ -16,8 +16,8 @@ void TResultGate::Offer(int elapsed, bool overload, double level, std::span<cons
                          (measurement && panel_.ElementMeasured() && panel_.RunChannel() == index);
   if (!onChannel) {
     state.synchronised = false;
-    if (calibration) panel_.MplxSelectChannel(panel_.Calibration()->CalibrationChannel() - 1);
-    if (measurement) panel_.MplxSelectChannel(panel_.RunChannel());
+    if (calibration) panel_.Mplx().SelectChannel(panel_.Calibration()->CalibrationChannel() - 1);
+    if (measurement) panel_.Mplx().SelectChannel(panel_.RunChannel());
     return;
   }
   if (!state.synchronised) {

@@ -1,53 +1,26 @@
-// The device panel: its links and how their events are routed, the run state
-// it reads, the requests that the instrument state remembers and the meter
-// operations.
+// The device panel: its units and how their links' events are routed, and the
+// run state it reads.
 #include "devices/panel/device_panel.h"
 
 #include "devices/bus/device_model.h"
-#include "devices/kmx20/mplx_commands.h"
-#include "devices/kmx20/mplx_replies.h"
 #include "devices/links/comm_monitor.h"
-#include "devices/links/link_bytes.h"
 #include "devices/links/link_status.h"
 #include "devices/links/link_status_handler.h"
-#include "devices/meter/meter_commands.h"
-#include "devices/meter/meter_operations.h"
-#include "devices/meter/result_gate.h"
 #include "devices/panel/run_control.h"
-#include "devices/qlm5/qlm5_replies.h"
-#include "devices/qlm9/qlm9_replies.h"
-#include "devices/svan/svan_replies.h"
 #include "devices/wait/device_wait.h"
-#include "devices/wait/event_wait.h"
 
 namespace phonix {
 
-bool TLinkSink::SendRequest(const TBytes& request) {
-  TComm32PX* link = link_();
-  return link != nullptr && link->PortOpen() && link->SendData(ToByteArray(request));
-}
-
 TDevicePanel::TDevicePanel(QObject* parent)
     : QObject(parent),
-      mplxLink_(this, 0, 3),
-      svanLink_(this, 0),
-      qlm5Link_(this, 0, 2),
-      qlm9Link_(this, 0, 26),
-      qlm5UsbLink_(this, 0),
-      mplxSink_([this] { return &mplxLink_; }),
-      meterSink_([this] { return MeterLink(); }),
-      statusHandler_(std::make_unique<TLinkStatusHandler>(*this)),
-      mplxReplies_(std::make_unique<TMplxReplies>(*this)),
-      qlm5Replies_(std::make_unique<TQlm5Replies>(*this)),
-      qlm9Replies_(std::make_unique<TQlm9Replies>(*this)),
-      svanReplies_(std::make_unique<TSvanReplies>(*this)),
-      resultGate_(std::make_unique<TResultGate>(*this)),
-      operations_(std::make_unique<TMeterOperations>(*this)) {
-  svanQueue_.OnBecameNonEmpty = [this] { ShowBusy(); };
-  svanQueue_.OnBecameEmpty = [this] { HideBusy(); };
+      mplx_(*this),
+      meter_(*this),
+      statusHandler_(std::make_unique<TLinkStatusHandler>(*this)) {
+  meter_.SvanQueue().OnBecameNonEmpty = [this] { ShowBusy(); };
+  meter_.SvanQueue().OnBecameEmpty = [this] { HideBusy(); };
   ConfigureLinks();
   display_.calibratorText = CalibratorText(calibratorLevel_);
-  display_.meterType = meterType_;
+  display_.meterType = meter_.Type();
   display_.levelText = LevelDisplayText(0);
   RefreshMplxPortSelector();
   statusHandler_->HandleMplx(lsDisconnected, QString());
@@ -67,36 +40,40 @@ TDevicePanel::~TDevicePanel() {
 }
 
 void TDevicePanel::ConfigureLinks() {
-  mplxLink_.BeginPortUpdate();
-  mplxLink_.SetSizeBufRXD(2048);
-  mplxLink_.SetRTSState(true);
-  mplxLink_.SetDTRState(true);
-  mplxLink_.EndPortUpdate();
-  svanLink_.BeginPortUpdate();
-  svanLink_.SetParity(pbEven);
-  svanLink_.SetStopBits(sbTwo);
-  svanLink_.SetFlowDTR_DSR(true);
-  svanLink_.SetRTSState(true);
-  svanLink_.EndPortUpdate();
-  qlm5Link_.BeginPortUpdate();
-  qlm5Link_.SetBaudRate(br038400);
-  qlm5Link_.EndPortUpdate();
+  mplx_.Link().BeginPortUpdate();
+  mplx_.Link().SetSizeBufRXD(2048);
+  mplx_.Link().SetRTSState(true);
+  mplx_.Link().SetDTRState(true);
+  mplx_.Link().EndPortUpdate();
+  meter_.SvanLink().BeginPortUpdate();
+  meter_.SvanLink().SetParity(pbEven);
+  meter_.SvanLink().SetStopBits(sbTwo);
+  meter_.SvanLink().SetFlowDTR_DSR(true);
+  meter_.SvanLink().SetRTSState(true);
+  meter_.SvanLink().EndPortUpdate();
+  meter_.Qlm5Link().BeginPortUpdate();
+  meter_.Qlm5Link().SetBaudRate(br038400);
+  meter_.Qlm5Link().EndPortUpdate();
   SetQlm9LineSettings(qlm9Line_);
-  qlm5UsbLink_.SetDevNameExpected(QString::fromStdString(DeviceModelName(devQlm5).name));
+  meter_.Qlm5UsbLink().SetDevNameExpected(QString::fromStdString(DeviceModelName(devQlm5).name));
   for (TComm32PX* link : Links()) {
     ConnectLink(*link);
   }
-  connect(&mplxLink_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMplxFrame);
-  connect(&qlm5Link_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMeterFrame);
-  connect(&qlm9Link_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMeterFrame);
-  connect(&qlm5UsbLink_, &TVelCOMBUS::OnRecFrame, this, &TDevicePanel::OnMeterFrame);
-  connect(&svanLink_, &TSvanCOMBUS::OnRecFrame, this, &TDevicePanel::OnSvanFrame);
-  connect(&mplxLink_, &TComm32PX::OnPortListChange, this, &TDevicePanel::RefreshMplxPortSelector);
+  connect(&mplx_.Link(), &TVelCOMBUS::OnRecFrame, this,
+          [this](const TReceive& frame) { mplx_.OnFrame(frame); });
+  const auto meterFrame = [this](const TReceive& frame) { meter_.OnFrame(frame); };
+  connect(&meter_.Qlm5Link(), &TVelCOMBUS::OnRecFrame, this, meterFrame);
+  connect(&meter_.Qlm9Link(), &TVelCOMBUS::OnRecFrame, this, meterFrame);
+  connect(&meter_.Qlm5UsbLink(), &TVelCOMBUS::OnRecFrame, this, meterFrame);
+  connect(&meter_.SvanLink(), &TSvanCOMBUS::OnRecFrame, this,
+          [this](const TReceive& frame) { meter_.OnSvanFrame(frame); });
+  connect(&mplx_.Link(), &TComm32PX::OnPortListChange, this,
+          &TDevicePanel::RefreshMplxPortSelector);
   // Queued: the panel's own choices have settled by then and change nothing.
   connect(
-      &qlm5UsbLink_, &TQlm5USBBUS::OnDeviceChange, this,
+      &meter_.Qlm5UsbLink(), &TQlm5USBBUS::OnDeviceChange, this,
       [this] {
-        if (Driver().LinkKind() == lkUsbDevice) FollowMeterChoice();
+        if (meter_.Driver().LinkKind() == lkUsbDevice) FollowMeterChoice();
       },
       Qt::QueuedConnection);
 }
@@ -105,9 +82,9 @@ void TDevicePanel::ConnectLink(TComm32PX& link) {
   connect(&link, &TComm32PX::OnCOMStatus, this, &TDevicePanel::OnLinkStatus);
   connect(&link, &TComm32PX::OnReceive, this, &TDevicePanel::OnLinkReceived);
   connect(&link, &TComm32PX::OnTxdEmpty, this, &TDevicePanel::OnLinkSent);
-  if (&link != &mplxLink_) {
+  if (&link != &mplx_.Link()) {
     connect(&link, &TComm32PX::OnPortListChange, this, [this, &link] {
-      if (&link == MeterLink()) RefreshMeterPortSelector();
+      if (&link == meter_.Link()) RefreshMeterPortSelector();
     });
   }
 }
@@ -147,31 +124,15 @@ void TDevicePanel::PressCalibrate() {
   if (calibration_) calibration_->PressCalibrate();
 }
 
-bool TDevicePanel::MeterOptionsKnown() const {
-  return Driver().FixedOptions().has_value() || (meterState_.identified && meterState_.optionsRead);
-}
-
 bool TDevicePanel::WaitShowing() const {
   return wait_ && wait_->Showing();
 }
 
 // ---- links ----
 
-TComm32PX* TDevicePanel::MeterLinkOf(TMeterType type) {
-  // In the order of the meter types.
-  const std::array<TComm32PX*, 4> links{&qlm5UsbLink_, &qlm5Link_, &qlm9Link_, &svanLink_};
-  return type >= 0 && static_cast<std::size_t>(type) < links.size()
-             ? links[static_cast<std::size_t>(type)]
-             : nullptr;
-}
-
 std::array<TComm32PX*, 5> TDevicePanel::Links() {
-  return {&mplxLink_, &svanLink_, &qlm5Link_, &qlm9Link_, &qlm5UsbLink_};
-}
-
-bool TDevicePanel::MeterLinkOpen() {
-  const TComm32PX* link = MeterLink();
-  return link != nullptr && link->PortOpen();
+  return {&mplx_.Link(), &meter_.SvanLink(), &meter_.Qlm5Link(), &meter_.Qlm9Link(),
+          &meter_.Qlm5UsbLink()};
 }
 
 TComm32PX* TDevicePanel::LinkOf(QObject* sender) {
@@ -181,119 +142,13 @@ TComm32PX* TDevicePanel::LinkOf(QObject* sender) {
   return nullptr;
 }
 
-// ---- requests ----
-
-bool TDevicePanel::MplxSelectChannel(int channel) {
-  mplxState_.targetChannel = channel;
-  return phonix::MplxSelectChannel(mplxSink_, channel);
-}
-
-bool TDevicePanel::MplxRequestInfo() {
-  return phonix::MplxRequestInfo(mplxSink_);
-}
-bool TDevicePanel::MplxRequestState() {
-  return phonix::MplxRequestState(mplxSink_);
-}
-bool TDevicePanel::MplxSetCalibrationMode(bool on) {
-  return phonix::MplxSetCalibrationMode(mplxSink_, on);
-}
-bool TDevicePanel::MplxStepGain(int steps) {
-  return phonix::MplxStepGain(mplxSink_, steps);
-}
-bool TDevicePanel::MplxAdjustGain(float deltaDb) {
-  return phonix::MplxAdjustGain(mplxSink_, deltaDb);
-}
-bool TDevicePanel::MeterRequestInfo() {
-  return phonix::MeterRequestInfo(meterSink_, meterType_);
-}
-bool TDevicePanel::MeterPoll() {
-  return phonix::MeterPoll(meterSink_, meterType_);
-}
-
-bool TDevicePanel::MeterSendMode(int mode) {
-  if (mode > mmThirdOctave) mode = mmLevel;
-  meterState_.requestedMode = mode;
-  meterState_.forcing = true;
-  Driver().RequestMode(meterState_, mode);
-  return phonix::MeterSendMode(meterSink_, meterType_, mode);
-}
-
-bool TDevicePanel::MeterWriteRange(int range) {
-  meterState_.requestedRange = range;
-  return phonix::MeterWriteRange(meterSink_, meterType_, range);
-}
-
-bool TDevicePanel::MeterStartStop(bool run, bool remember) {
-  if (remember) meterState_.shouldMeasure = run;
-  // A stopped meter delivers nothing: the next run begins unsynchronised, or
-  // an idle reply before its start would take it for a meter stopped by hand.
-  if (remember && !run) meterState_.synchronised = false;
-  const bool sent = phonix::MeterStartStop(meterSink_, meterType_, run);
-  meterState_.startUnsent = run && !sent;
-  meterState_.startUnconfirmed = run;
-  return sent;
-}
-
-void TDevicePanel::SvanSetBandMode(int bandMode) {
-  meterState_.svanBandMode = bandMode;
-  phonix::SvanSetBandMode(meterState_.svanSetup, bandMode);
-}
-
-void TDevicePanel::SvanSetRange(int range) {
-  phonix::SvanSetRange(meterState_.svanSetup, range);
-}
-
-void TDevicePanel::SvanSetParamE(int value) {
-  meterState_.svanParamE = value;
-  phonix::SvanSetParamE(meterState_.svanSetup, value);
-}
-
-void TDevicePanel::SvanSetParamQ(bool on) {
-  phonix::SvanSetParamQ(meterState_.svanSetup, on);
-}
-
-void TDevicePanel::SvanQueueRange() {
-  if (!Driver().QueuedTextSettings()) return;
-  EventWait(kReopenPauseMs);
-  const std::string range = std::to_string(meterState_.range);
-  svanQueue_.Add({SvanRangeText(meterState_.range), "R" + range, "", Now(), 250, 5000});
-}
-
-void TDevicePanel::SvanQueueBandMode() {
-  if (!Driver().QueuedTextSettings()) return;
-  EventWait(kReopenPauseMs);
-  const std::string mode = std::to_string(meterState_.svanBandMode);
-  svanQueue_.Add({SvanBandModeText(meterState_.svanBandMode), "M" + mode, "", Now(), 250, 5000});
-}
-
-void TDevicePanel::SvanSend(std::string_view text) {
-  if (svanLink_.PortOpen()) svanLink_.SendData(ToByteArray(SvanBytes(text)));
-}
-
-// ---- meter operations ----
+// ---- meter state ----
 
 void TDevicePanel::ResetMeterState(TMeterType type, int bandType) {
-  phonix::ResetMeterState(meterState_, type, bandType);
+  phonix::ResetMeterState(meter_.State(), type, bandType);
   if (!MeterDriver(type).QueuedTextSettings() && display_.meterPortIndex > 0 &&
-      MeterLinkOf(type) != nullptr)
+      meter_.LinkOf(type) != nullptr)
     ShowBusy();
-}
-
-void TDevicePanel::MeterSetLevelMode() {
-  operations_->MeterSetLevelMode();
-}
-void TDevicePanel::MeterSetAnalyserMode(int bandType) {
-  operations_->MeterSetAnalyserMode(bandType);
-}
-void TDevicePanel::MeterApplyMode() {
-  // A SVAN mode change sleeps with events running; a second one would nest.
-  if (!modeChanging_) operations_->MeterApplyMode();
-}
-void TDevicePanel::MeterStart() {
-  operations_->MeterStart();
-}
-void TDevicePanel::MeterStop() {
-  operations_->MeterStop();
 }
 
 // ---- link events ----
@@ -301,25 +156,10 @@ void TDevicePanel::MeterStop() {
 void TDevicePanel::OnLinkStatus(const TStatus& status) {
   statusHandler_->Handle(status);
 }
-void TDevicePanel::OnMplxFrame(const TReceive& frame) {
-  mplxReplies_->Handle(frame);
-}
-
-void TDevicePanel::OnMeterFrame(const TReceive& frame) {
-  if (frame.Sender == &qlm9Link_) {
-    qlm9Replies_->Handle(frame);
-  } else {
-    qlm5Replies_->Handle(frame);
-  }
-}
-
-void TDevicePanel::OnSvanFrame(const TReceive& frame) {
-  svanReplies_->Handle(frame);
-}
 
 TCommMonitor* TDevicePanel::MonitorOf(QObject* sender) {
   TComm32PX* link = LinkOf(sender);
-  return link == &mplxLink_ ? mplxMonitor_ : link != nullptr ? meterMonitor_ : nullptr;
+  return link == &mplx_.Link() ? mplxMonitor_ : link != nullptr ? meterMonitor_ : nullptr;
 }
 
 void TDevicePanel::OnLinkReceived(const TReceive& block) {
@@ -335,11 +175,6 @@ void TDevicePanel::OnLinkSent(const TReceive& block) {
 void TDevicePanel::ResetLinkFrames(QObject* link) {
   if (auto* bus = qobject_cast<TVelCOMBUS*>(link)) bus->ResetFrames();
   if (auto* svan = qobject_cast<TSvanCOMBUS*>(link)) svan->ResetFrames();
-}
-
-void TDevicePanel::OfferResult(int elapsed, bool overload, double level,
-                               std::span<const uint8_t> bands) {
-  resultGate_->Offer(elapsed, overload, level, bands);
 }
 
 }  // namespace phonix

@@ -1,10 +1,10 @@
 #pragma once
-// The device panel's logic: it owns the instrument links for the whole run of
-// the program, the state of the multiplexer and the meter and the SVAN set-up
-// queues, takes the user's choices (ports, meter type, mode, band, range,
-// start and stop, calibrator level) and routes every link event to the reply
-// handling. What it shows goes to a TDevicePanelView; the channel strip, the
-// run, the calibration and the monitors are reached through interfaces.
+// The device panel's logic: it owns the multiplexer unit and the meter unit
+// for the whole run of the program, takes the user's choices (ports, meter
+// type, mode, band, range, start and stop, calibrator level) and routes every
+// link event to the unit it belongs to. What it shows goes to a
+// TDevicePanelView; the channel strip, the run, the calibration and the
+// monitors are reached through interfaces.
 
 #include <QObject>
 #include <QString>
@@ -14,17 +14,12 @@
 #include <span>
 
 #include "devices/links/clock_timer.h"
-#include "devices/links/frame_sink.h"
 #include "devices/links/link_events.h"
-#include "devices/links/qlm5_usb_bus.h"
 #include "devices/links/serial_settings.h"
-#include "devices/links/svan_com_bus.h"
-#include "devices/links/vel_com_bus.h"
-#include "devices/meter/meter_driver.h"
-#include "devices/meter/meter_state.h"
 #include "devices/meter/meter_type.h"
+#include "devices/panel/meter_unit.h"
+#include "devices/panel/mplx_unit.h"
 #include "devices/panel/panel_display.h"
-#include "devices/svan/auto_set_svan.h"
 
 namespace phonix {
 
@@ -33,15 +28,9 @@ class TCommMonitor;
 class TCalibrationControl;
 class TDeviceWait;
 class TLinkStatusHandler;
-class TMeterOperations;
-class TMplxReplies;
 class TPortSearchView;
-class TQlm5Replies;
-class TQlm9Replies;
-class TResultGate;
 class TResultSink;
 class TRunControl;
-class TSvanReplies;
 
 // The pop-up menu of BtnCAL.
 struct TCalibrationMenu {
@@ -64,16 +53,6 @@ struct TDeviceConfig {
 
   // The ports in the order of the meter types.
   std::array<QString, 4> MeterPorts() const { return {usbDevice, qlm5Port, qlm9Port, svanPort}; }
-};
-
-// Sends on one serial link, only while its port is open.
-class TLinkSink : public TFrameSink {
- public:
-  explicit TLinkSink(std::function<TComm32PX*()> link) : link_(std::move(link)) {}
-  bool SendRequest(const TBytes& request) override;
-
- private:
-  std::function<TComm32PX*()> link_;
 };
 
 class TDevicePanel : public QObject {
@@ -118,83 +97,27 @@ class TDevicePanel : public QObject {
   void StopRun();       // the sequencer's Stop
   void PressCalibrate();  // the calibration dialog's "Kalibruj"
 
-  // --- Links ----------------------------------------------------------------
-  TVelCOMBUS& MplxLink() { return mplxLink_; }
-  TSvanCOMBUS& SvanLink() { return svanLink_; }
-  TVelCOMBUS& Qlm5Link() { return qlm5Link_; }
-  TVelCOMBUS& Qlm9Link() { return qlm9Link_; }
-  TQlm5USBBUS& Qlm5UsbLink() { return qlm5UsbLink_; }
-  // The link of the meter type.
-  TComm32PX* MeterLinkOf(TMeterType type);
-  TComm32PX* MeterLink() { return MeterLinkOf(meterType_); }
-  bool MplxLinkOpen() const { return mplxLink_.PortOpen(); }
-  bool MeterLinkOpen();
-  TFrameSink& MplxSink() { return mplxSink_; }
-  TFrameSink& MeterSink() { return meterSink_; }
+  // --- The units ------------------------------------------------------------
+  TMplxUnit& Mplx() { return mplx_; }
+  TMeterUnit& Meter() { return meter_; }
 
   // --- State ---------------------------------------------------------------
-  TMeterType MeterType() const { return meterType_; }
-  const TMeterDriver& Driver() const { return MeterDriver(meterType_); }
-  bool UsbMeter() const { return Driver().LinkKind() == lkUsbDevice; }
-  TMeterState& MeterState() { return meterState_; }
-  TMultiplexerState& MplxState() { return mplxState_; }
-  TAutoSetSVAN& SvanQueue() { return svanQueue_; }
-  // The meter has identified itself and its analyser options are known (a
-  // SVAN's are known with its port).
-  bool MeterOptionsKnown() const;
-  TAutoSetSVAN& MplxQueue() { return mplxQueue_; }
   // Milliseconds since the panel was made, never 0.
   int64_t Now() const { return CurrentClock().NowMs() - startedAt_ + 1; }
-  // Set by every MeterStart; the sequencer clears it before it starts a run.
-  bool StartedMark() const { return startedMark_; }
-  void SetStartedMark(bool on) { startedMark_ = on; }
-  // The QLM-5 firmware is older than the program needs.
-  bool VersionTooOld() const { return versionTooOld_; }
-  void SetVersionTooOld(bool on) { versionTooOld_ = on; }
   // The open wait window, null when none exists.
   TDeviceWait* Wait() const { return wait_; }
   bool WaitShowing() const;
   void SetWait(TDeviceWait* wait) { wait_ = wait; }
 
-  // --- Requests that the state remembers ----------------------------------------
-  bool MplxSelectChannel(int channel);  // also the target channel
-  bool MplxRequestInfo();
-  bool MplxRequestState();
-  bool MplxSetCalibrationMode(bool on);
-  bool MplxStepGain(int steps);
-  bool MplxAdjustGain(float deltaDb);
-  bool MeterRequestInfo();
-  bool MeterPoll();
-  bool MeterSendMode(int mode);  // requested mode, forcing; QLM-9 filter and time
-  bool MeterWriteRange(int range);  // requested range
-  bool MeterStartStop(bool run, bool remember);  // remember: should measure follows
-  void SvanSetBandMode(int bandMode);
-  void SvanSetRange(int range);
-  void SvanSetParamE(int value);
-  void SvanSetParamQ(bool on);
-  void SvanQueueRange();
-  void SvanQueueBandMode();
-  void SvanSend(std::string_view text);
-
   // --- Meter operations ------------------------------------------------------
   void ResetMeterState(TMeterType type, int bandType);
-  void MeterSetLevelMode();
-  void MeterSetAnalyserMode(int bandType);
-  void MeterApplyMode();
-  void MeterStart();
-  void MeterStop();
 
   // --- Link events -----------------------------------------------------------
   void OnLinkStatus(const TStatus& status);
-  void OnMplxFrame(const TReceive& frame);
-  void OnMeterFrame(const TReceive& frame);
-  void OnSvanFrame(const TReceive& frame);
   void OnLinkReceived(const TReceive& block);
   void OnLinkSent(const TReceive& block);
   // Drops the bytes a bus link has buffered towards its next frame.
   static void ResetLinkFrames(QObject* link);
-  // A meter result of the maker's meters: delivered when it belongs to the run.
-  void OfferResult(int elapsed, bool overload, double level, std::span<const uint8_t> bands);
 
   // --- The user's choices -------------------------------------------------------
   void ApplyDeviceConfig(const TDeviceConfig& config);
@@ -285,15 +208,6 @@ class TDevicePanel : public QObject {
   // ChBModeCAL set without its action; the strip follows.
   void ShowCalibrationMode(int on);
 
-  // Errors counted during a run.
-  int& MeterErrorCount() { return meterErrorCount_; }
-
-  // A SVAN reply is being handled; the pacing waits meanwhile.
-  bool SvanHandling() const { return svanHandling_; }
-  void SetSvanHandling(bool on) { svanHandling_ = on; }
-  // A SVAN mode change sleeps with events running.
-  void SetModeChanging(bool on) { modeChanging_ = on; }
-
  signals:
   // The meter type changed; the main window reconfigures its meter monitor.
   void MeterTypeChanged();
@@ -335,13 +249,8 @@ class TDevicePanel : public QObject {
   void SetCalibratorLevel(double level);
   std::optional<QString> PortSearch(int kind, TComm32PX& link, TPortSearchView* view);
 
-  TVelCOMBUS mplxLink_;
-  TSvanCOMBUS svanLink_;
-  TVelCOMBUS qlm5Link_;
-  TVelCOMBUS qlm9Link_;
-  TQlm5USBBUS qlm5UsbLink_;
-  TLinkSink mplxSink_;
-  TLinkSink meterSink_;
+  TMplxUnit mplx_;
+  TMeterUnit meter_;
 
   TDevicePanelView* view_ = nullptr;
   TChannelStrip* strip_ = nullptr;
@@ -353,26 +262,10 @@ class TDevicePanel : public QObject {
   TDeviceWait* wait_ = nullptr;
   bool serviceMode_ = false;
 
-  TMeterType meterType_ = kDefaultMeterType;
   int chosenMeterType_ = -1;  // the type selector's last action
-  TMeterState meterState_;
-  TMultiplexerState mplxState_;
-  TAutoSetSVAN svanQueue_;
-  TAutoSetSVAN mplxQueue_;
   const TClockMs startedAt_ = CurrentClock().NowMs();
-  bool startedMark_ = false;
-  bool versionTooOld_ = false;
-  bool svanHandling_ = false;
-  bool modeChanging_ = false;  // a SVAN mode change sleeps
-  int meterErrorCount_ = 0;
 
   std::unique_ptr<TLinkStatusHandler> statusHandler_;
-  std::unique_ptr<TMplxReplies> mplxReplies_;
-  std::unique_ptr<TQlm5Replies> qlm5Replies_;
-  std::unique_ptr<TQlm9Replies> qlm9Replies_;
-  std::unique_ptr<TSvanReplies> svanReplies_;
-  std::unique_ptr<TResultGate> resultGate_;
-  std::unique_ptr<TMeterOperations> operations_;
 
   TPanelDisplay display_;
   TPanelDisplay shown_;

@@ -20,7 +20,7 @@ void TDevicePanel::Refresh() {
 }
 
 void TDevicePanel::ShowLevelMode(bool on) {
-  if (on && !MeterLinkOpen()) return;
+  if (on && !meter_.LinkOpen()) return;
   display_.indicators.levelActive = on;
   if (on) display_.indicators.analyserActive = display_.indicators.analyserConfigOK = false;
   Refresh();
@@ -36,7 +36,7 @@ void TDevicePanel::ShowLevelConfigOK(bool on) {
 }
 
 void TDevicePanel::ShowAnalyserMode(bool on) {
-  if (on && !MeterLinkOpen()) return;
+  if (on && !meter_.LinkOpen()) return;
   display_.indicators.analyserActive = on;
   if (on) display_.indicators.levelActive = display_.indicators.levelConfigOK = false;
   Refresh();
@@ -69,15 +69,15 @@ void TDevicePanel::ShowLevel(bool overload, bool batteryLow, double level) {
 }
 
 void TDevicePanel::ShowSpectrum(std::span<const uint8_t> words, std::size_t count, double total) {
-  display_.spectrum = BandLevels(meterType_, words, count);
+  display_.spectrum = BandLevels(meter_.Type(), words, count);
   std::ranges::transform(display_.spectrum, display_.spectrum.begin(), DisplayedLevel);
   display_.spectrumTotal = DisplayedLevel(total);
-  display_.spectrumTop = meterState_.rangeTop;
-  const int mode = std::clamp(meterState_.mode, 0, 2);
-  display_.spectrumSpan = meterState_.dynamicRange[static_cast<std::size_t>(mode)];
-  display_.spectrumOctave = Driver().SpectrumInOctaves(meterState_, mode);
-  display_.spectrumBars =
-      SpectrumBarCount(display_.spectrumOctave, meterState_.lowestBand, meterState_.highestBand);
+  display_.spectrumTop = meter_.State().rangeTop;
+  const int mode = std::clamp(meter_.State().mode, 0, 2);
+  display_.spectrumSpan = meter_.State().dynamicRange[static_cast<std::size_t>(mode)];
+  display_.spectrumOctave = meter_.Driver().SpectrumInOctaves(meter_.State(), mode);
+  display_.spectrumBars = SpectrumBarCount(display_.spectrumOctave, meter_.State().lowestBand,
+                                           meter_.State().highestBand);
   Refresh();
 }
 
@@ -88,10 +88,10 @@ void TDevicePanel::ClearSpectrum() {
 }
 
 void TDevicePanel::RefreshModeButtons() {
-  const bool identified = meterState_.identified;
-  const TAnalyserOptions& options = meterState_.options;
+  const bool identified = meter_.State().identified;
+  const TAnalyserOptions& options = meter_.State().options;
   display_.analyserSetEnabled = !identified || options.octave || options.thirdOctave;
-  const bool fixed = Driver().FixedOptions().has_value();
+  const bool fixed = meter_.Driver().FixedOptions().has_value();
   display_.octaveEnabled = fixed || !identified || options.octave;
   display_.thirdEnabled = fixed || !identified || options.thirdOctave;
   Refresh();
@@ -100,14 +100,15 @@ void TDevicePanel::RefreshModeButtons() {
 void TDevicePanel::RefreshPanel() {
   const bool sequencer = MeasurementRunning();
   const int used = strip_ ? strip_->UsedCount() : 0;
-  const bool calibrate = used > 0 && !sequencer && mplxState_.linkOK && mplxState_.channelKnown;
+  const bool calibrate =
+      used > 0 && !sequencer && mplx_.State().linkOK && mplx_.State().channelKnown;
   display_.calibrateEnabled = calibrate;
   display_.calibrationModeEnabled = calibrate;
   display_.arrowsEnabled = used != 1 || (!sequencer && strip_ && strip_->Index() < 0);
   const bool restricted = run_ && run_->ElementRestrictsChannels() && !display_.useAllChannels;
-  display_.stripEnabled = !restricted && mplxState_.calibrationMode == 0;
+  display_.stripEnabled = !restricted && mplx_.State().calibrationMode == 0;
   if (strip_) strip_->SetEnabled(display_.stripEnabled);
-  display_.queueButtonVisible = serviceMode_ && svanQueue_.JobCount() > 0;
+  display_.queueButtonVisible = serviceMode_ && meter_.SvanQueue().JobCount() > 0;
   Refresh();
 }
 

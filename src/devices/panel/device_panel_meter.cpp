@@ -17,33 +17,33 @@ constexpr int kQlm9SilenceMs = 1000;
 
 void TDevicePanel::SetLevelModeClick() {
   if (!display_.runControlsEnabled) return;
-  if (!MeterLinkOpen()) return;
-  if (meterState_.measuring) {
+  if (!meter_.LinkOpen()) return;
+  if (meter_.State().measuring) {
     BtnSTOP(true);
     // Reopened only: the mode asked for follows at once.
-    if (Driver().QueuedTextSettings()) ReopenMeterLink();
+    if (meter_.Driver().QueuedTextSettings()) ReopenMeterLink();
   }
-  MeterSetLevelMode();
+  meter_.SetLevelMode();
 }
 
 void TDevicePanel::SetAnalyserModeClick() {
   if (!display_.runControlsEnabled) return;
-  if (!MeterLinkOpen()) return;
-  if (meterState_.measuring) {
+  if (!meter_.LinkOpen()) return;
+  if (meter_.State().measuring) {
     BtnSTOP(true);
     // Reopened only: the mode asked for follows at once.
-    if (Driver().QueuedTextSettings()) ReopenMeterLink();
+    if (meter_.Driver().QueuedTextSettings()) ReopenMeterLink();
   }
-  MeterSetAnalyserMode(display_.bandChecked == 2 ? mmThirdOctave : mmOctave);
+  meter_.SetAnalyserMode(display_.bandChecked == 2 ? mmThirdOctave : mmOctave);
 }
 
 void TDevicePanel::SelectBand(int bandType) {
   if (!display_.runControlsEnabled) return;
   display_.bandChecked = bandType == mmThirdOctave ? mmThirdOctave : mmOctave;
-  svanQueue_.Clear();
-  if (Driver().QueuedTextSettings()) {
-    SvanSetBandMode(display_.bandChecked == mmThirdOctave ? 4 : 3);
-    SvanQueueBandMode();
+  meter_.SvanQueue().Clear();
+  if (meter_.Driver().QueuedTextSettings()) {
+    meter_.SvanSetBandMode(display_.bandChecked == mmThirdOctave ? 4 : 3);
+    meter_.SvanQueueBandMode();
   } else {
     SetAnalyserModeClick();
   }
@@ -52,10 +52,10 @@ void TDevicePanel::SelectBand(int bandType) {
 
 void TDevicePanel::FillRangeList(int mode) {
   rangeListMode_ = mode;
-  const TMeterDriver& driver = Driver();
+  const TMeterDriver& driver = meter_.Driver();
   QStringList items;
   for (int r = driver.FirstRange(mode); r <= driver.LastRange(mode); ++r)
-    items << QString::number(RangeTop(meterType_, mode, r));
+    items << QString::number(RangeTop(meter_.Type(), mode, r));
   const QString previous = display_.ranges.value(display_.rangeIndex);
   display_.ranges = items;
   display_.rangeIndex = static_cast<int>(items.indexOf(previous));
@@ -75,21 +75,21 @@ void TDevicePanel::SelectRange(int index) {
   if (index < 0 || index >= display_.ranges.size()) return;
   const QString text = display_.ranges[index];
   display_.rangeIndex = index;
-  const int range = index + Driver().FirstRange(rangeListMode_);
-  if (text == lastRangeText_ && range == meterState_.range) return;
+  const int range = index + meter_.Driver().FirstRange(rangeListMode_);
+  if (text == lastRangeText_ && range == meter_.State().range) return;
   lastRangeText_ = text;
-  if (Driver().QueuedTextSettings()) {
-    svanQueue_.Clear();
-    SvanSetRange(range);
-    if (range != meterState_.range) {
-      meterState_.range = range;
-      meterState_.rangeTop = RangeTop(meterType_, meterState_.mode, range);
-      SvanQueueRange();
+  if (meter_.Driver().QueuedTextSettings()) {
+    meter_.SvanQueue().Clear();
+    meter_.SvanSetRange(range);
+    if (range != meter_.State().range) {
+      meter_.State().range = range;
+      meter_.State().rangeTop = RangeTop(meter_.Type(), meter_.State().mode, range);
+      meter_.SvanQueueRange();
     }
   } else {
-    meterState_.range = range;
-    meterState_.rangeTop = RangeTop(meterType_, meterState_.mode, range);
-    MeterWriteRange(range);
+    meter_.State().range = range;
+    meter_.State().rangeTop = RangeTop(meter_.Type(), meter_.State().mode, range);
+    meter_.WriteRange(range);
   }
   Refresh();
 }
@@ -97,14 +97,14 @@ void TDevicePanel::SelectRange(int index) {
 // ---- start and stop ----
 
 void TDevicePanel::BtnSTART(bool byUser) {
-  if (!MeterLinkOpen()) return;
+  if (!meter_.LinkOpen()) return;
   RefreshStartStop(true, byUser);
-  MeterStart();
+  meter_.Start();
 }
 
 void TDevicePanel::BtnSTOP(bool byUser) {
   RefreshStartStop(false, byUser);
-  MeterStop();
+  meter_.Stop();
 }
 
 void TDevicePanel::RefreshStartStop(bool running, bool /*byUser*/) {
@@ -129,7 +129,7 @@ void TDevicePanel::RefreshStartStop(bool running, bool /*byUser*/) {
       RefreshModeButtons();
     }
     running_ = false;
-    meterState_.measuring = false;
+    meter_.State().measuring = false;
     display_.measuring = false;
     if (wasRunning && CalibrationRunning()) PressCalibrate();
   }
@@ -138,10 +138,10 @@ void TDevicePanel::RefreshStartStop(bool running, bool /*byUser*/) {
 
 // Yellow when the maker's meter refused the last request, green while it measures.
 void TDevicePanel::ShowLamp() {
-  display_.lamp = !lampOn_                ? TLamp::Off
-                  : meterState_.refused   ? TLamp::Yellow
-                  : meterState_.measuring ? TLamp::Green
-                                          : TLamp::Red;
+  display_.lamp = !lampOn_                   ? TLamp::Off
+                  : meter_.State().refused   ? TLamp::Yellow
+                  : meter_.State().measuring ? TLamp::Green
+                                             : TLamp::Red;
   Refresh();
 }
 
@@ -153,8 +153,8 @@ void TDevicePanel::MeasTick() {
     return;
   }
   if (++measTicks_ * kTimerMs % kBlinkMs != 0) return;
-  if (Driver().QueuedTextSettings() && meterState_.mode == mmOctave) {
-    SvanSend(svanStartNext_ ? kSvanStartAnalyser : std::string_view("#3;"));
+  if (meter_.Driver().QueuedTextSettings() && meter_.State().mode == mmOctave) {
+    meter_.SvanSend(svanStartNext_ ? kSvanStartAnalyser : std::string_view("#3;"));
     svanStartNext_ = !svanStartNext_;
   }
   lampOn_ = !lampOn_;
@@ -166,17 +166,18 @@ void TDevicePanel::GeneralTick() {
     arrowRepeatedAt_ = Now();
     ArrowClick(arrowHeld_, true);
   }
-  if (Driver().PolledAfterSilence() && MeterLink()->PortOpen() &&
-      Now() - meterState_.lastReplyTick >= kQlm9SilenceMs) {
-    MeterPoll();
+  if (meter_.Driver().PolledAfterSilence() && meter_.Link()->PortOpen() &&
+      Now() - meter_.State().lastReplyTick >= kQlm9SilenceMs) {
+    meter_.Poll();
   }
-  if (!Driver().QueuedTextSettings() || svanHandling_ || modeChanging_) return;
-  if (const auto request = svanQueue_.Pace(Now())) {
-    SvanSend(*request);
-  } else if (svanQueue_.JobCount() == 0 && svanLink_.PortOpen()) {
+  if (!meter_.Driver().QueuedTextSettings() || meter_.SvanHandling() || meter_.ModeChanging())
+    return;
+  if (const auto request = meter_.SvanQueue().Pace(Now())) {
+    meter_.SvanSend(*request);
+  } else if (meter_.SvanQueue().JobCount() == 0 && meter_.SvanLink().PortOpen()) {
     const TModeIndicators& i = display_.indicators;
     if ((i.levelActive && !i.levelConfigOK) || (i.analyserActive && !i.analyserConfigOK))
-      MeterApplyMode();
+      meter_.ApplyMode();
   }
 }
 

@@ -13,7 +13,7 @@ namespace phonix {
 // ---- multiplexer arrows and calibration mode ----
 
 void TDevicePanel::StripChannelChosen(int channel) {
-  if (channel >= 0) MplxSelectChannel(channel);
+  if (channel >= 0) mplx_.SelectChannel(channel);
 }
 
 void TDevicePanel::ArrowDown(int direction) {
@@ -28,12 +28,12 @@ void TDevicePanel::ArrowUp() {
 }
 
 void TDevicePanel::ArrowClick(int direction, bool autoRepeat) {
-  if (strip_ == nullptr || (mplxState_.userStepped && !autoRepeat)) return;
-  if (mplxState_.calibrationMode == 0) {
-    mplxLink_.ClearSendQueue();
+  if (strip_ == nullptr || (mplx_.State().userStepped && !autoRepeat)) return;
+  if (mplx_.State().calibrationMode == 0) {
+    mplx_.Link().ClearSendQueue();
     const int before = strip_->Index();
     if (direction < 0 ? strip_->SelectPrevious() : strip_->SelectNext()) {
-      mplxState_.userStepped = true;
+      mplx_.State().userStepped = true;
       if (strip_->Index() != before) StripChannelChosen(strip_->Index());
     }
     return;
@@ -53,11 +53,11 @@ void TDevicePanel::ArrowClick(int direction, bool autoRepeat) {
     }
     calibrationConfirmed_ = true;
   }
-  MplxStepGain(direction < 0 ? -1 : 1);
+  mplx_.StepGain(direction < 0 ? -1 : 1);
 }
 
 void TDevicePanel::ShowCalibrationMode(int on) {
-  mplxState_.calibrationMode = on ? 1 : 0;
+  mplx_.State().calibrationMode = on ? 1 : 0;
   display_.calibrationMode = on != 0;
   display_.leftHint =
       on ? QStringLiteral("Zmniejsz wzmocnienie kanału") : QStringLiteral("Poprzedni kanał");
@@ -69,13 +69,13 @@ void TDevicePanel::ShowCalibrationMode(int on) {
 
 void TDevicePanel::SetCalibrationModeChecked(bool on) {
   display_.calibrationMode = on;
-  if ((mplxState_.calibrationMode != 0) == on) {
+  if ((mplx_.State().calibrationMode != 0) == on) {
     Refresh();
     return;
   }
   if (on) calibrationConfirmed_ = false;
   ShowCalibrationMode(on);
-  MplxSetCalibrationMode(on);
+  mplx_.SetCalibrationMode(on);
 }
 
 void TDevicePanel::SetUseAllChannels(bool on) {
@@ -90,7 +90,7 @@ TCalibrationMenu TDevicePanel::CalibrationMenu() const {
   if (channel >= 0) menu.channelItem += QStringLiteral(" nr ") + QString::number(channel + 1);
   menu.channelItemVisible = channel >= 0;
   menu.itemsEnabled =
-      display_.calibrateEnabled && meterState_.linkOK && strip_ && strip_->UsedCount() > 0;
+      display_.calibrateEnabled && meter_.State().linkOK && strip_ && strip_->UsedCount() > 0;
   return menu;
 }
 
@@ -113,8 +113,8 @@ void TDevicePanel::EnableRunControls(bool enabled) {
 
 void TDevicePanel::ShowQueue() {
   std::string text;
-  for (int i = 0; i < svanQueue_.JobCount(); ++i) {
-    const TAutoSetSVANItem item = *svanQueue_.GetItem(i);
+  for (int i = 0; i < meter_.SvanQueue().JobCount(); ++i) {
+    const TAutoSetSVANItem item = *meter_.SvanQueue().GetItem(i);
     if (!text.empty()) text += "\r\n";
     text +=
         std::to_string(i + 1) + ".  " + item.request + "   " + item.expect + "   " + item.resend;

@@ -33,12 +33,12 @@ void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
   SetCalibratorLevel(config.calibratorLevel);
   rememberedPorts_ = config.MeterPorts();
   display_.baudIndex = std::clamp(config.svanBaudIndex, 0, kBaudCount - 1);
-  svanLink_.SetBaudRate(static_cast<TBaudRate>(display_.baudIndex));
+  meter_.SvanLink().SetBaudRate(static_cast<TBaudRate>(display_.baudIndex));
   SelectMeterType(config.meterType);
   SelectMplxPort(config.mplxPort);
   // Opening clears the hold-off, so it is given to the links just opened.
-  if (TComm32PX* meter = MeterLink()) meter->SetResponseHoldOff(kHoldOffMs);
-  mplxLink_.SetResponseHoldOff(kHoldOffMs);
+  if (TComm32PX* meter = meter_.Link()) meter->SetResponseHoldOff(kHoldOffMs);
+  mplx_.Link().SetResponseHoldOff(kHoldOffMs);
   if (any && Now() - work < kInitialisingShortMs)
     EventWait(static_cast<int>(kInitialisingMs - (Now() - work)));
   display_.initialising = false;
@@ -46,13 +46,13 @@ void TDevicePanel::ApplyDeviceConfig(const TDeviceConfig& config) {
 }
 
 void TDevicePanel::RefreshMplxPortSelector() {
-  display_.mplxPorts = mplxLink_.PortList();
-  display_.mplxPortIndex = mplxLink_.PortIndex();
+  display_.mplxPorts = mplx_.Link().PortList();
+  display_.mplxPortIndex = mplx_.Link().PortIndex();
   // The buttons follow the selector also while a vanished port is awaited.
-  display_.mplxPortChosen = mplxLink_.PortIndex() != 0;
+  display_.mplxPortChosen = mplx_.Link().PortIndex() != 0;
   Refresh();
-  if (mplxLink_.COMPort() != lastMplxPort_ && !lastMplxPort_.isEmpty())
-    ChooseMplxPort(mplxLink_.COMPort());
+  if (mplx_.Link().COMPort() != lastMplxPort_ && !lastMplxPort_.isEmpty())
+    ChooseMplxPort(mplx_.Link().COMPort());
 }
 
 void TDevicePanel::SelectMplxPort(const QString& name) {
@@ -63,14 +63,14 @@ void TDevicePanel::ChooseMplxPort(const QString& name) {
   const QString wanted = IsNoPort(name) ? NoPortName(0) : name;
   if (wanted == lastMplxPort_) return;
   lastMplxPort_ = wanted;
-  mplxLink_.SetCOMPort(wanted);
-  display_.mplxPorts = mplxLink_.PortList();
-  display_.mplxPortIndex = mplxLink_.PortIndex();
-  display_.mplxPortChosen = mplxLink_.PortIndex() != 0;
-  if (mplxLink_.PortIndex() != 0) {
-    MplxRequestInfo();
+  mplx_.Link().SetCOMPort(wanted);
+  display_.mplxPorts = mplx_.Link().PortList();
+  display_.mplxPortIndex = mplx_.Link().PortIndex();
+  display_.mplxPortChosen = mplx_.Link().PortIndex() != 0;
+  if (mplx_.Link().PortIndex() != 0) {
+    mplx_.RequestInfo();
   } else {
-    mplxQueue_.Clear();
+    mplx_.Queue().Clear();
     if (strip_) {
       for (int c = 0; c < strip_->Count(); ++c) {
         strip_->SetPresent(c, true);
@@ -83,16 +83,16 @@ void TDevicePanel::ChooseMplxPort(const QString& name) {
 
 void TDevicePanel::MplxDisconnect() {
   if (!display_.runControlsEnabled) return;
-  mplxQueue_.Clear();
-  mplxLink_.ClosePort();
+  mplx_.Queue().Clear();
+  mplx_.Link().ClosePort();
 }
 
 void TDevicePanel::MplxReconnect() {
   if (!display_.runControlsEnabled) return;
-  mplxLink_.ClosePort();
+  mplx_.Link().ClosePort();
   EventWait(kReopenPauseMs);
-  mplxLink_.OpenPort();
-  MplxRequestInfo();
+  mplx_.Link().OpenPort();
+  mplx_.RequestInfo();
 }
 
 QString TDevicePanel::RememberedPort(TMeterType type) const {
@@ -100,28 +100,28 @@ QString TDevicePanel::RememberedPort(TMeterType type) const {
 }
 
 QStringList TDevicePanel::MeterChoices() {
-  return MeterLink()->PortList();
+  return meter_.Link()->PortList();
 }
 
 QString TDevicePanel::MeterChoice() {
-  return MeterLink()->COMPort();
+  return meter_.Link()->COMPort();
 }
 
 QStringList TDevicePanel::MeterChoiceTexts() {
-  return UsbMeter() ? UsbChoiceTexts(MeterChoices()) : MeterChoices();
+  return meter_.Usb() ? UsbChoiceTexts(MeterChoices()) : MeterChoices();
 }
 
 int TDevicePanel::MeterChoiceIndex(const QString& name) {
-  if (UsbMeter()) return UsbIndexOfChoice(MeterChoices(), name);
+  if (meter_.Usb()) return UsbIndexOfChoice(MeterChoices(), name);
   return std::max(0,
                   static_cast<int>(MeterChoices().indexOf(IsNoPort(name) ? NoPortName(0) : name)));
 }
 
 void TDevicePanel::ShowMeterPortArea() {
-  const bool usb = UsbMeter();
+  const bool usb = meter_.Usb();
   display_.usbIcon = usb;
-  display_.baudVisible = Driver().LineChoice() == lcBaudRate;
-  display_.portParamVisible = Driver().LineChoice() == lcLineSettings;
+  display_.baudVisible = meter_.Driver().LineChoice() == lcBaudRate;
+  display_.portParamVisible = meter_.Driver().LineChoice() == lcLineSettings;
   display_.meterPortLabel = usb ? QStringLiteral("Miernik:") : QStringLiteral("Port komunikacji:");
   display_.meterPortHint = usb ? QStringLiteral("Wybór miernika")
                                : QStringLiteral("Wybór portu komunikacji z miernikiem");
@@ -130,12 +130,12 @@ void TDevicePanel::ShowMeterPortArea() {
 
 void TDevicePanel::RefreshMeterPortSelector() {
   ShowMeterPortArea();
-  TComm32PX* link = MeterLink();
+  TComm32PX* link = meter_.Link();
   display_.meterPortIndex = link ? link->PortIndex() : 0;
   display_.meterPortChosen = link && link->PortIndex() != 0;
   Refresh();
   // A USB meter plugged in while none is chosen is taken by the active program.
-  if (UsbMeter() && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1 &&
+  if (meter_.Usb() && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1 &&
       (!ProgramActive || ProgramActive()) && display_.runControlsEnabled) {
     ChooseMeterPort(MeterChoices()[1]);
     return;
@@ -153,31 +153,31 @@ void TDevicePanel::SelectMeterType(int type) {
   if (type == chosenMeterType_) return;
   chosenMeterType_ = type;
   if (running_) BtnSTOP();
-  meterType_ = static_cast<TMeterType>(type);
+  meter_.SetType(static_cast<TMeterType>(type));
   display_.meterType = type;
   ClearSpectrum();
-  svanQueue_.Clear();
+  meter_.SvanQueue().Clear();
   ModeIndicatorsOff();
-  TComm32PX* link = MeterLink();
+  TComm32PX* link = meter_.Link();
   statusHandler_->HandleMeter(link, lsDisconnected, QString());
   for (const TMeterDriver* other : MeterDrivers()) {
-    TComm32PX* otherLink = MeterLinkOf(other->Type());
+    TComm32PX* otherLink = meter_.LinkOf(other->Type());
     if (otherLink == link) continue;
-    if (otherLink == &qlm5UsbLink_) {
-      qlm5UsbLink_.SetDeviceIndex(0);
+    if (otherLink == &meter_.Qlm5UsbLink()) {
+      meter_.Qlm5UsbLink().SetDeviceIndex(0);
     } else {
       otherLink->SetCOMPort(NoPortName(0));
     }
   }
-  if (UsbMeter()) qlm5UsbLink_.RefreshDeviceList(false);
+  if (meter_.Usb()) meter_.Qlm5UsbLink().RefreshDeviceList(false);
   ShowMeterPortArea();
-  display_.meterPortIndex = MeterChoiceIndex(RememberedPort(meterType_));
+  display_.meterPortIndex = MeterChoiceIndex(RememberedPort(meter_.Type()));
   // A USB meter that is not the remembered one (or none was): the first one found.
-  if (UsbMeter() && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1)
+  if (meter_.Usb() && display_.meterPortIndex == 0 && display_.meterPorts.size() > 1)
     display_.meterPortIndex = 1;
   FillRangeList(mmLevel);
-  ResetMeterState(meterType_, mmLevel);
-  if (Driver().QueuedTextSettings()) SelectRange(display_.rangeIndex);
+  ResetMeterState(meter_.Type(), mmLevel);
+  if (meter_.Driver().QueuedTextSettings()) SelectRange(display_.rangeIndex);
   lastMeterPort_.clear();
   ChooseMeterPort(MeterChoices().value(display_.meterPortIndex, NoPortName(0)));
   Refresh();
@@ -185,18 +185,18 @@ void TDevicePanel::SelectMeterType(int type) {
 }
 
 void TDevicePanel::ClearMeterIdentification() {
-  meterState_.identified = false;
-  meterState_.configured = false;
-  meterState_.optionsRead = false;
-  meterState_.versionNumber = 0;
-  meterState_.infoText.clear();
-  meterState_.versionText.clear();
+  meter_.State().identified = false;
+  meter_.State().configured = false;
+  meter_.State().optionsRead = false;
+  meter_.State().versionNumber = 0;
+  meter_.State().infoText.clear();
+  meter_.State().versionText.clear();
   ModeIndicatorsOff();
 }
 
 void TDevicePanel::SelectMeterPort(const QString& name) {
   if (!display_.runControlsEnabled) return;
-  ChooseMeterPort(UsbMeter() ? MeterChoices().value(MeterChoiceIndex(name)) : name);
+  ChooseMeterPort(meter_.Usb() ? MeterChoices().value(MeterChoiceIndex(name)) : name);
 }
 
 void TDevicePanel::SelectMeterChoice(int index) {
@@ -204,16 +204,16 @@ void TDevicePanel::SelectMeterChoice(int index) {
 }
 
 void TDevicePanel::ChooseMeterPort(const QString& name) {
-  TComm32PX* link = MeterLink();
+  TComm32PX* link = meter_.Link();
   const QString wanted = IsNoPort(name) ? NoPortName(0) : name;
   if (!lastMeterPort_.isEmpty() && wanted == lastMeterPort_) return;
   lastMeterPort_ = wanted;
   if (running_) BtnSTOP();
   ClearMeterIdentification();
-  meterState_.options = Driver().FixedOptions().value_or(TAnalyserOptions{});
+  meter_.State().options = meter_.Driver().FixedOptions().value_or(TAnalyserOptions{});
   ResetLinkFrames(link);
-  if (UsbMeter()) {
-    qlm5UsbLink_.SetDeviceIndex(static_cast<int>(MeterChoices().indexOf(wanted)));
+  if (meter_.Usb()) {
+    meter_.Qlm5UsbLink().SetDeviceIndex(static_cast<int>(MeterChoices().indexOf(wanted)));
     // A device the open refused is not chosen; when the link takes it on
     // its own later, the panel follows.
     lastMeterPort_ = MeterChoice();
@@ -224,28 +224,28 @@ void TDevicePanel::ChooseMeterPort(const QString& name) {
   display_.meterPortIndex = link->PortIndex();
   display_.meterPortChosen = link->PortIndex() != 0;
   if (link->PortIndex() != 0) {
-    rememberedPorts_[static_cast<std::size_t>(meterType_)] = MeterChoice();
-    MeterApplyMode();
+    rememberedPorts_[static_cast<std::size_t>(meter_.Type())] = MeterChoice();
+    meter_.ApplyMode();
   } else {
-    rememberedPorts_[static_cast<std::size_t>(meterType_)] = QString();
-    svanQueue_.Clear();
+    rememberedPorts_[static_cast<std::size_t>(meter_.Type())] = QString();
+    meter_.SvanQueue().Clear();
   }
   RefreshPanel();
 }
 
 void TDevicePanel::MeterDisconnect() {
   if (!display_.runControlsEnabled) return;
-  svanQueue_.Clear();
-  MeterLink()->ClosePort();
+  meter_.SvanQueue().Clear();
+  meter_.Link()->ClosePort();
 }
 
 void TDevicePanel::MeterReconnect() {
   if (!display_.runControlsEnabled) return;
-  if (ReopenMeterLink()) MeterApplyMode();
+  if (ReopenMeterLink()) meter_.ApplyMode();
 }
 
 bool TDevicePanel::ReopenMeterLink() {
-  TComm32PX* link = MeterLink();
+  TComm32PX* link = meter_.Link();
   link->ClosePort();
   EventWait(kReopenPauseMs);
   link->OpenPort();
@@ -270,7 +270,7 @@ std::optional<QString> TDevicePanel::PortSearch(int kind, TComm32PX& link, TPort
 
 bool TDevicePanel::SearchMplxPort(TPortSearchView* view) {
   if (!display_.runControlsEnabled) return false;
-  const auto port = PortSearch(skMplx, mplxLink_, view);
+  const auto port = PortSearch(skMplx, mplx_.Link(), view);
   if (!port) return false;
   lastMplxPort_.clear();
   ChooseMplxPort(*port);
@@ -279,9 +279,9 @@ bool TDevicePanel::SearchMplxPort(TPortSearchView* view) {
 
 bool TDevicePanel::SearchMeterPort(TPortSearchView* view) {
   // A USB meter is chosen from its device list, never searched for.
-  if (!display_.runControlsEnabled || Driver().SearchKind() < 0) return false;
-  TComm32PX* link = MeterLink();
-  const auto port = PortSearch(Driver().SearchKind(), *link, view);
+  if (!display_.runControlsEnabled || meter_.Driver().SearchKind() < 0) return false;
+  TComm32PX* link = meter_.Link();
+  const auto port = PortSearch(meter_.Driver().SearchKind(), *link, view);
   if (!port) return false;
   lastMeterPort_.clear();
   ChooseMeterPort(*port);
@@ -293,25 +293,25 @@ void TDevicePanel::SelectBaudRate(int baudIndex) {
   baudIndex = std::clamp(baudIndex, 0, kBaudCount - 1);
   if (baudIndex == display_.baudIndex) return;
   display_.baudIndex = baudIndex;
-  svanLink_.ResetFrames();
-  svanLink_.SetBaudRate(static_cast<TBaudRate>(baudIndex));
-  if (Driver().LineChoice() == lcBaudRate) MeterApplyMode();
+  meter_.SvanLink().ResetFrames();
+  meter_.SvanLink().SetBaudRate(static_cast<TBaudRate>(baudIndex));
+  if (meter_.Driver().LineChoice() == lcBaudRate) meter_.ApplyMode();
   Refresh();
 }
 
 void TDevicePanel::SetQlm9LineSettings(const TLineSettings& line) {
   if (!display_.runControlsEnabled) return;
   qlm9Line_ = line;
-  qlm9Link_.BeginPortUpdate();
-  qlm9Link_.SetBaudRate(line.baudRate);
-  qlm9Link_.SetParity(line.parity);
-  qlm9Link_.SetDataBits(line.dataBits);
-  qlm9Link_.SetStopBits(line.stopBits);
-  qlm9Link_.EndPortUpdate();
+  meter_.Qlm9Link().BeginPortUpdate();
+  meter_.Qlm9Link().SetBaudRate(line.baudRate);
+  meter_.Qlm9Link().SetParity(line.parity);
+  meter_.Qlm9Link().SetDataBits(line.dataBits);
+  meter_.Qlm9Link().SetStopBits(line.stopBits);
+  meter_.Qlm9Link().EndPortUpdate();
   display_.portParamText =
       QString::fromStdString(BaudNumberText(line.baudRate) + " " + ParityLetter(line.parity) + " " +
                              DataBitsText(line.dataBits) + " " + StopBitsText(line.stopBits));
-  if (Driver().LineChoice() == lcLineSettings && chosenMeterType_ >= 0) MeterApplyMode();
+  if (meter_.Driver().LineChoice() == lcLineSettings && chosenMeterType_ >= 0) meter_.ApplyMode();
   Refresh();
 }
 

@@ -52,9 +52,9 @@ void TQlm5Replies::Handle(const TReceive& frame) {
   if (bytes.size() <= kBusPayload || bytes[4] != devQlm5) return;
   panel_.CountReplyIn();
   if (panel_.MeterMonitor()) panel_.MeterMonitor()->AddFrame(frame.Buf);
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   state.linkOK = true;
-  const bool wasTooOld = panel_.VersionTooOld();
+  const bool wasTooOld = panel_.Meter().VersionTooOld();
   TBytes correction;
   switch (bytes[3]) {
     case qlm5Info: Identification(bytes); break;
@@ -79,7 +79,7 @@ void TQlm5Replies::Handle(const TReceive& frame) {
   }
   NextRequest(bytes[3], correction);
   const bool waitShowing = panel_.WaitShowing();
-  if (bytes[3] == qlm5Info && panel_.VersionTooOld() && !wasTooOld && !warned_ &&
+  if (bytes[3] == qlm5Info && panel_.Meter().VersionTooOld() && !wasTooOld && !warned_ &&
       (!waitShowing || (!panel_.Wait()->Answered() && !ready_))) {
     warned_ = true;
     const std::string text = VersionWarning(state.versionText, waitShowing).toStdString();
@@ -93,19 +93,19 @@ void TQlm5Replies::Handle(const TReceive& frame) {
 void TQlm5Replies::Identification(std::span<const uint8_t> frame) {
   const auto lines = DecodeQlm5Info(frame);
   if (!lines) return;
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   state.infoText = InfoText(*lines);
   const auto version = Qlm5FirmwareVersion(*lines);
   state.versionText = version ? version->text : std::string();
   state.versionNumber = version ? version->number : 0;
-  panel_.SetVersionTooOld(state.versionNumber < kQlm5MinVersion);
+  panel_.Meter().SetVersionTooOld(state.versionNumber < kQlm5MinVersion);
   state.identified = !state.infoText.empty();
   panel_.EnableMeterInfo(state.identified);
 }
 
 TBytes TQlm5Replies::Status(const TQlm5Status& status, std::span<const uint8_t> frame) {
-  TMeterState& state = panel_.MeterState();
-  const TMeterType type = panel_.MeterType();
+  TMeterState& state = panel_.Meter().State();
+  const TMeterType type = panel_.Meter().Type();
   const bool runOrCalibration = panel_.RunOrCalibration();
   if ((!state.forcing || runOrCalibration) && !ModeFits(state.requestedMode, status.mode)) {
     panel_.FillRangeList(status.mode);
@@ -182,11 +182,11 @@ TBytes TQlm5Replies::Status(const TQlm5Status& status, std::span<const uint8_t> 
 }
 
 void TQlm5Replies::ShowResult(const TQlm5Status& status, std::span<const uint8_t> frame) {
-  const TMeterState& state = panel_.MeterState();
-  const TMeterType type = panel_.MeterType();
+  const TMeterState& state = panel_.Meter().State();
+  const TMeterType type = panel_.Meter().Type();
   const bool analyser = state.mode == mmOctave || state.mode == mmThirdOctave;
   const bool calibrationWord =
-      !analyser && (panel_.CalibrationRunning() || panel_.MplxState().calibrationMode != 0);
+      !analyser && (panel_.CalibrationRunning() || panel_.Mplx().State().calibrationMode != 0);
   const uint16_t word = analyser          ? status.total
                         : calibrationWord ? status.calibrationLevel
                                           : status.level;
@@ -198,14 +198,15 @@ void TQlm5Replies::ShowResult(const TQlm5Status& status, std::span<const uint8_t
     if (at < frame.size()) bands = frame.subspan(at, frame.size() - 1 - at);
     panel_.ShowSpectrum(bands, Qlm5BandCount(state.mode), level);
   }
-  panel_.OfferResult(static_cast<int>(status.ElapsedSeconds()), status.overload, level, bands);
+  panel_.Meter().OfferResult(static_cast<int>(status.ElapsedSeconds()), status.overload, level,
+                             bands);
 }
 
 void TQlm5Replies::ShowIndicators(const TQlm5Status& status, bool match) {
   TModeIndicators& indicators = panel_.EditDisplay().indicators;
-  const bool open = panel_.MeterLinkOpen();
+  const bool open = panel_.Meter().LinkOpen();
   if (status.mode == mmLevel) {
-    indicators = {open && panel_.MeterState().requestedMode == mmLevel, match, false, false};
+    indicators = {open && panel_.Meter().State().requestedMode == mmLevel, match, false, false};
     indicators.levelActive = indicators.levelActive || match;
   } else if (status.mode == mmOctave || status.mode == mmThirdOctave) {
     indicators = {false, false, open, match};
@@ -218,21 +219,21 @@ void TQlm5Replies::ShowIndicators(const TQlm5Status& status, bool match) {
 
 void TQlm5Replies::NextRequest(uint8_t reply, const TBytes& correction) {
   panel_.RefreshPanel();
-  const TMeterState& state = panel_.MeterState();
+  const TMeterState& state = panel_.Meter().State();
   if (!state.identified) {
-    panel_.MeterRequestInfo();
+    panel_.Meter().RequestInfo();
   } else if (!state.optionsRead) {
-    MeterReadConfig(panel_.MeterSink(), panel_.MeterType());
+    MeterReadConfig(panel_.Meter().Sink(), panel_.Meter().Type());
   } else if (!correction.empty()) {
-    panel_.MeterSink().SendRequest(correction);
+    panel_.Meter().Sink().SendRequest(correction);
   } else if (state.startUnsent && state.shouldMeasure) {
-    panel_.MeterStartStop(true, false);
+    panel_.Meter().StartStop(true, false);
   } else if (!state.configured || PollsAfter(reply)) {
-    panel_.MeterPoll();
+    panel_.Meter().Poll();
   } else if (panel_.ActiveModeConfigured()) {
     if (panel_.WaitShowing()) panel_.Wait()->MeterReady(ready_);
   } else {
-    panel_.MeterPoll();
+    panel_.Meter().Poll();
   }
 }
 

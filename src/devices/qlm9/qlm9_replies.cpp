@@ -35,7 +35,7 @@ void TQlm9Replies::Handle(const TReceive& frame) {
   if (bytes.size() <= kBusPayload || bytes[4] != devQlm9) return;
   panel_.CountReplyIn();
   if (panel_.MeterMonitor()) panel_.MeterMonitor()->AddFrame(frame.Buf);
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   state.linkOK = true;
   TReply reply;
   reply.flags = DecodeQlm9Flags(bytes).value_or(0);
@@ -92,7 +92,7 @@ void TQlm9Replies::Handle(const TReceive& frame) {
 }
 
 void TQlm9Replies::Status(const TQlm9Status& status, std::span<const uint8_t> frame) {
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   state.mode = status.mode;
   state.range = status.range;
   state.time = status.time;
@@ -115,14 +115,14 @@ void TQlm9Replies::Status(const TQlm9Status& status, std::span<const uint8_t> fr
   } else if (mode == mmThirdOctave) {
     word = status.thirdTotal;
     if (frame.size() > kThirdTotal) bands = frame.subspan(kThirdBands, frame.size() - 1 - kThirdBands);
-  } else if (panel_.CalibrationRunning() || panel_.MplxState().calibrationMode != 0) {
+  } else if (panel_.CalibrationRunning() || panel_.Mplx().State().calibrationMode != 0) {
     word = status.calibrationLevel;
   }
   const TQlm9Level level = DecodeQlm9Level(word);
   const bool overload = level.overload || (analyser ? status.analyserOverload : status.levelOverload);
   panel_.ShowLevel(overload, status.battery < kBatteryLow, level.level);
   if (analyser) panel_.ShowSpectrum(bands, mode == mmOctave ? 9 : 29, level.level);
-  panel_.OfferResult(static_cast<int>(status.elapsed), overload, level.level, bands);
+  panel_.Meter().OfferResult(static_cast<int>(status.elapsed), overload, level.level, bands);
 }
 
 void TQlm9Replies::Parameters(const TQlm9Parameters& parameters, TReply& reply) {
@@ -130,7 +130,7 @@ void TQlm9Replies::Parameters(const TQlm9Parameters& parameters, TReply& reply) 
     reply.reread = parameters.writtenIndex;
     return;
   }
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   for (const auto& [index, value] : parameters.values) {
     if (index == qlm9ParamRange) {
       state.range = static_cast<int>(value);
@@ -149,7 +149,7 @@ void TQlm9Replies::Parameters(const TQlm9Parameters& parameters, TReply& reply) 
 }
 
 void TQlm9Replies::ModeCheck(const TReply& reply) {
-  const TMeterState& state = panel_.MeterState();
+  const TMeterState& state = panel_.Meter().State();
   if (reply.modeConfirmed && state.mode == state.requestedMode) {
     if (state.mode == mmLevel) {
       panel_.ShowLevelMode(true);
@@ -157,17 +157,17 @@ void TQlm9Replies::ModeCheck(const TReply& reply) {
       panel_.ShowAnalyserMode(true);
     }
   } else if (reply.measuring) {
-    panel_.MeterStartStop(false, false);
+    panel_.Meter().StartStop(false, false);
   } else {
-    panel_.MeterSendMode(state.requestedMode);
+    panel_.Meter().SendMode(state.requestedMode);
   }
 }
 
 void TQlm9Replies::NextRequest(const TReply& reply) {
-  TMeterState& state = panel_.MeterState();
-  TFrameSink& sink = panel_.MeterSink();
+  TMeterState& state = panel_.Meter().State();
+  TFrameSink& sink = panel_.Meter().Sink();
   if (!state.identified) {
-    panel_.MeterRequestInfo();
+    panel_.Meter().RequestInfo();
     return;
   }
   if (!state.rangeRead) {
@@ -191,16 +191,16 @@ void TQlm9Replies::NextRequest(const TReply& reply) {
     }
     if (state.shouldMeasure && !reply.measuring) {
       if (reply.flags & qlm9FlagRefused) {
-        panel_.MeterPoll();
+        panel_.Meter().Poll();
         panel_.ShowLevel(false, false, 0);
       } else {
-        started = panel_.MeterStartStop(true, true);
+        started = panel_.Meter().StartStop(true, true);
       }
     }
   } else if (reply.measuring) {
-    panel_.MeterStartStop(false, false);
+    panel_.Meter().StartStop(false, false);
   } else if (filterOK && timeOK) {
-    panel_.MeterWriteRange(state.requestedRange);
+    panel_.Meter().WriteRange(state.requestedRange);
   } else if (filterOK) {
     Qlm9WriteTime(sink, state.requestedTime);
   } else {
@@ -213,9 +213,9 @@ void TQlm9Replies::NextRequest(const TReply& reply) {
   if (panel_.Wait() == nullptr && reply.measuring && state.shouldMeasure) {
     Qlm9FetchResult(sink);
   } else if (reply.measuring && !state.shouldMeasure) {
-    panel_.MeterStartStop(false, true);
+    panel_.Meter().StartStop(false, true);
   } else if (!reply.measuring && state.shouldMeasure) {
-    if (!started) panel_.MeterStartStop(true, true);
+    if (!started) panel_.Meter().StartStop(true, true);
   } else if (!reply.measuring && panel_.MeasurementRunning() && state.synchronised && !state.shouldMeasure) {
     panel_.StopRun();
   }

@@ -27,10 +27,10 @@ void TSvanReplies::Handle(const TReceive& frame) {
   if (message.empty() || message[0] != '#') return;
   const bool answer = message.size() >= 2 && message[1] >= '1' && message[1] <= '3';
   if (answer || panel_.ServiceMode()) {
-    panel_.OnLinkStatus({&panel_.SvanLink(), lsConnected, LinkStatusText(lsConnected, 0)});
+    panel_.OnLinkStatus({&panel_.Meter().SvanLink(), lsConnected, LinkStatusText(lsConnected, 0)});
   }
-  const bool handling = panel_.SvanHandling();
-  panel_.SetSvanHandling(true);
+  const bool handling = panel_.Meter().SvanHandling();
+  panel_.Meter().SetSvanHandling(true);
   CheckQueue(AsText(message));
   if (message.size() >= 2) {
     switch (message[1]) {
@@ -40,7 +40,7 @@ void TSvanReplies::Handle(const TReceive& frame) {
       default: break;
     }
   }
-  panel_.SetSvanHandling(handling);
+  panel_.Meter().SetSvanHandling(handling);
   panel_.Refresh();
 }
 
@@ -48,8 +48,8 @@ void TSvanReplies::CheckQueue(std::string_view reply) {
   // A reply that comes while a check runs (its resend lets events run) skips it.
   if (checking_) return;
   checking_ = true;
-  const auto match = panel_.SvanQueue().Match(reply, panel_.Now());
-  if (match && !match->met && !match->resend.empty()) panel_.SvanSend(match->resend);
+  const auto match = panel_.Meter().SvanQueue().Match(reply, panel_.Now());
+  if (match && !match->met && !match->resend.empty()) panel_.Meter().SvanSend(match->resend);
   checking_ = false;
 }
 
@@ -59,7 +59,8 @@ void TSvanReplies::ConfigOK(bool analyser) {
   } else {
     panel_.ShowLevelConfigOK(true);
   }
-  if (panel_.WaitShowing() && panel_.SvanQueue().JobCount() == 0) panel_.Wait()->MeterReady(true);
+  if (panel_.WaitShowing() && panel_.Meter().SvanQueue().JobCount() == 0)
+    panel_.Wait()->MeterReady(true);
 }
 
 void TSvanReplies::Settings(std::span<const uint8_t> message) {
@@ -67,7 +68,7 @@ void TSvanReplies::Settings(std::span<const uint8_t> message) {
   lastSettings_ = std::string(text);
   const auto settings = DecodeSvanSettings(message);
   if (!settings) return;
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   if (text.find("X1") != std::string_view::npos && SvanExpectMet(text, state.svanSetup.level)) ConfigOK(false);
   if (text.find("X2") != std::string_view::npos && SvanExpectMet(text, state.svanSetup.analyser)) ConfigOK(true);
   if (HasBandType(text)) {
@@ -108,7 +109,7 @@ void TSvanReplies::Settings(std::span<const uint8_t> message) {
 }
 
 void TSvanReplies::Level(std::span<const uint8_t> message) {
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   state.mode = mmLevel;
   panel_.ShowLevelMode(true);
   panel_.ShowAnalyserMode(false);
@@ -136,7 +137,7 @@ void TSvanReplies::Level(std::span<const uint8_t> message) {
 }
 
 void TSvanReplies::Spectrum(std::span<const uint8_t> message) {
-  TMeterState& state = panel_.MeterState();
+  TMeterState& state = panel_.Meter().State();
   state.mode = mmOctave;
   panel_.SetMeasuringIndicator(true);
   panel_.ShowAnalyserMode(true);

@@ -16,7 +16,7 @@ QString Mark(bool ready) {
 
 TDeviceWait::TDeviceWait(TDevicePanel& panel, TDeviceWaitView* view) : panel_(panel), view_(view) {
   panel_.SetWait(this);
-  meterPollMs_ = panel_.Driver().QueuedTextSettings() ? kSvanPollMs : kMeterPollMs;
+  meterPollMs_ = panel_.Meter().Driver().QueuedTextSettings() ? kSvanPollMs : kMeterPollMs;
   // The first polls are due after twice their interval.
   const int64_t now = panel_.Now();
   mplxPollTick_ = now + kMplxPollMs;
@@ -31,7 +31,7 @@ TDeviceWait::~TDeviceWait() {
 }
 
 bool TDeviceWait::Qlm5() const {
-  return panel_.Driver().VersionChecked();
+  return panel_.Meter().Driver().VersionChecked();
 }
 
 QString TDeviceWait::VersionMessage(const std::string& versionText) {
@@ -83,7 +83,7 @@ void TDeviceWait::ApplyModeWhenKnown(std::function<bool()> apply) {
 
 bool TDeviceWait::ModePending() {
   if (!applyMode_ || result_) return false;
-  if (!panel_.MeterOptionsKnown()) return true;
+  if (!panel_.Meter().OptionsKnown()) return true;
   const std::function<bool()> apply = std::move(applyMode_);
   applyMode_ = nullptr;
   meterReady_ = false;
@@ -109,14 +109,14 @@ void TDeviceWait::MeterReady(bool ok) {
   if (result_ || versionMessage_) return;
   // A report from before the mode was applied tells nothing about it.
   if (ok && ModePending()) return;
-  if (ok && Qlm5() && panel_.MeterState().versionNumber < kQlm5MinVersion) {
+  if (ok && Qlm5() && panel_.Meter().State().versionNumber < kQlm5MinVersion) {
     timer_.stop();
     mplxDeadline_.reset();
     meterDeadline_.reset();
     if (!versionShown_) {
       versionShown_ = true;
       versionMessage_ = true;
-      ShowMessage(VersionMessage(panel_.MeterState().versionText).toStdString(), "UWAGA",
+      ShowMessage(VersionMessage(panel_.Meter().State().versionText).toStdString(), "UWAGA",
                   styleExclamation);
       versionMessage_ = false;
     }
@@ -124,10 +124,10 @@ void TDeviceWait::MeterReady(bool ok) {
     return;
   }
   const int64_t now = panel_.Now();
-  if (panel_.Driver().QueuedTextSettings()) meterPollTick_ = now;
+  if (panel_.Meter().Driver().QueuedTextSettings()) meterPollTick_ = now;
   if (!ok) {
     meterDeadline_.reset();
-    if (!panel_.Driver().QueuedTextSettings()) meterPollTick_ = now;
+    if (!panel_.Meter().Driver().QueuedTextSettings()) meterPollTick_ = now;
   } else if (!meterReady_) {
     meterDeadline_ = now + kMeterSettleMs;
   }
@@ -141,23 +141,23 @@ void TDeviceWait::Tick() {
   ModePending();
   if (result_) return;
   const int64_t now = panel_.Now();
-  const bool svan = panel_.Driver().QueuedTextSettings();
+  const bool svan = panel_.Meter().Driver().QueuedTextSettings();
   if (mplxDeadline_ && meterDeadline_ && now >= *mplxDeadline_ && now >= *meterDeadline_ &&
-      (!svan || panel_.SvanQueue().JobCount() == 0)) {
+      (!svan || panel_.Meter().SvanQueue().JobCount() == 0)) {
     End(true);
     return;
   }
   if (now - meterPollTick_ >= meterPollMs_) {
     meterPollTick_ = now;
     if (svan) {
-      panel_.MeterApplyMode();
+      panel_.Meter().ApplyMode();
     } else {
-      panel_.MeterPoll();
+      panel_.Meter().Poll();
     }
   }
   if (!result_ && now - mplxPollTick_ >= kMplxPollMs) {
     mplxPollTick_ = now;
-    panel_.MplxRequestState();
+    panel_.Mplx().RequestState();
   }
 }
 

@@ -269,7 +269,7 @@ bool TFrSphere::MeasuresObject(TData* object) {
 }
 
 bool TFrSphere::MplxLinkOK() {
-  return station_.panel.MplxState().linkOK;
+  return station_.panel.Mplx().State().linkOK;
 }
 
 void TFrSphere::RefreshNode(TData* element) {

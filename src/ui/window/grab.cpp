@@ -36,7 +36,7 @@ bool ShowLiveReading(TFormPHNX& window) {
   TMeasureStation& station = window.Station();
   TDevicePanel& panel = station.panel;
   if (!EventWait(kInstrumentPatienceMs, [&] {
-        return panel.MeterState().identified && panel.MplxState().infoReceived &&
+        return panel.Meter().State().identified && panel.Mplx().State().infoReceived &&
                panel.Display().startEnabled && station.strip.EnabledCount() > 0;
       })) {
     return false;

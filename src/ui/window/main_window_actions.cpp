@@ -185,9 +185,9 @@ void TFormPHNX::BuildActions() {
   icon(a, QStyle::SP_DialogHelpButton);
 
   connect(AddAction("ActAboutMplx", "O &multiplekserze", nullptr), &QAction::triggered, this,
-          [this] { ShowAboutDevice(this, 0, Q(station_->panel.MplxState().infoText)); });
+          [this] { ShowAboutDevice(this, 0, Q(station_->panel.Mplx().State().infoText)); });
   connect(AddAction("ActAboutMeter", "O m&ierniku", nullptr), &QAction::triggered, this,
-          [this] { ShowAboutDevice(this, 1, Q(station_->panel.MeterState().infoText)); });
+          [this] { ShowAboutDevice(this, 1, Q(station_->panel.Meter().State().infoText)); });
   connect(AddAction("ActAboutProgram", "O &programie", nullptr), &QAction::triggered, this,
           [this] { ShowAboutProgram(this); });
 

@@ -94,7 +94,7 @@ void TFormPHNX::ToggleMonitor(int which, bool on) {
 void TFormPHNX::ConfigureMeterMonitor() {
   if (!monitors_[1]) return;
   TSpyCom& spy = monitors_[1]->Spy();
-  const TMeterType type = station_->panel.MeterType();
+  const TMeterType type = station_->panel.Meter().Type();
   spy.SetDeviceTitle(kMeterTypeNames[type]);
   const TMeterDriver& driver = MeterDriver(type);
   spy.SetFrameFormats(1, driver.MonitorFrameFormat(), driver.MonitorFrameFormat());

@@ -17,11 +17,11 @@ TEST(MeasureStationTest, RunDisablesThePanelsRunControlsUntilItStops) {
   station.instruments.EnableRunControls(false);
   EXPECT_FALSE(station.panel.Display().runControlsEnabled);
   station.panel.SelectMeterType(mtSvan);
-  EXPECT_NE(station.panel.MeterType(), mtSvan);
+  EXPECT_NE(station.panel.Meter().Type(), mtSvan);
   station.instruments.EnableRunControls(true);
   EXPECT_TRUE(station.panel.Display().runControlsEnabled);
   station.panel.SelectMeterType(mtSvan);
-  EXPECT_EQ(station.panel.MeterType(), mtSvan);
+  EXPECT_EQ(station.panel.Meter().Type(), mtSvan);
 }
 
 }  // namespace

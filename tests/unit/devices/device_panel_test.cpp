@@ -46,10 +46,10 @@ class DevicePanelTest : public test::TLinkTest {
 
   void Reply(TComm32PX& link, const TBytes& frame) {
     const TReceive block{&link, ToByteArray(frame), static_cast<quint32>(frame.size())};
-    if (&link == &panel->SvanLink()) {
-      panel->OnSvanFrame(block);
+    if (&link == &panel->Meter().SvanLink()) {
+      panel->Meter().OnSvanFrame(block);
     } else {
-      panel->OnMeterFrame(block);
+      panel->Meter().OnFrame(block);
     }
   }
   void Status(TComm32PX& link, int code) {
@@ -61,7 +61,7 @@ class DevicePanelTest : public test::TLinkTest {
     run.channel = channel;
     strip.SetIndex(channel);
   }
-  void Offer(int elapsed) { panel->OfferResult(elapsed, false, 80 + elapsed, {}); }
+  void Offer(int elapsed) { panel->Meter().OfferResult(elapsed, false, 80 + elapsed, {}); }
 
   test::TFakeStrip strip;
   test::TFakeRun run;
@@ -71,7 +71,7 @@ class DevicePanelTest : public test::TLinkTest {
 
 TEST_F(DevicePanelTest, ResultsFollowTheChannelAndTheElapsedCounter) {
   RunOn(4);
-  panel->MeterState().mode = mmLevel;
+  panel->Meter().State().mode = mmLevel;
   Offer(10);  // synchronises; the next second may still mix positions
   Offer(11);
   EXPECT_TRUE(run.levels.empty());
@@ -85,11 +85,11 @@ TEST_F(DevicePanelTest, ResultsFollowTheChannelAndTheElapsedCounter) {
   // The multiplexer shows another channel: nothing is delivered and the
   // run's channel is asked for again.
   strip.SetIndex(2);
-  panel->MplxState().targetChannel = 2;
+  panel->Mplx().State().targetChannel = 2;
   Offer(14);
   EXPECT_EQ(run.levels.size(), 2u);
-  EXPECT_EQ(panel->MplxState().targetChannel, 4);
-  EXPECT_FALSE(panel->MeterState().synchronised);
+  EXPECT_EQ(panel->Mplx().State().targetChannel, 4);
+  EXPECT_FALSE(panel->Meter().State().synchronised);
 
   strip.SetIndex(4);
   Offer(15);
@@ -111,11 +111,11 @@ TEST_F(DevicePanelTest, ResultsFollowTheChannelAndTheElapsedCounter) {
 
 TEST_F(DevicePanelTest, NoResultsWhileTheWaitWindowExistsAndOneSkippedAfter) {
   RunOn(0);
-  panel->MeterState().mode = mmLevel;
+  panel->Meter().State().mode = mmLevel;
   {
     TDeviceWait wait(*panel);
     for (int e = 1; e <= 4; ++e) Offer(e);
-    EXPECT_FALSE(panel->MeterState().synchronised);
+    EXPECT_FALSE(panel->Meter().State().synchronised);
   }
   Offer(5);
   Offer(6);
@@ -126,9 +126,9 @@ TEST_F(DevicePanelTest, NoResultsWhileTheWaitWindowExistsAndOneSkippedAfter) {
 
 TEST_F(DevicePanelTest, AnalyserResultsGoOutAsRawBandWords) {
   RunOn(1);
-  panel->MeterState().mode = mmOctave;
+  panel->Meter().State().mode = mmOctave;
   const uint8_t words[] = {0xE8, 0x03, 0xF2, 0x03};
-  for (int e = 1; e <= 3; ++e) panel->OfferResult(e, e == 3, 0, words);
+  for (int e = 1; e <= 3; ++e) panel->Meter().OfferResult(e, e == 3, 0, words);
   ASSERT_EQ(run.spectra.size(), 1u);
   EXPECT_EQ(run.spectra[0].words, std::vector<uint8_t>(std::begin(words), std::end(words)));
   EXPECT_EQ(run.spectra[0].size, 0u);
@@ -138,7 +138,7 @@ TEST_F(DevicePanelTest, AnalyserResultsGoOutAsRawBandWords) {
 
 TEST_F(DevicePanelTest, ThreeBadStatusesInARowStopARun) {
   run.running = true;
-  TComm32PX& mplx = panel->MplxLink();
+  TComm32PX& mplx = panel->Mplx().Link();
   Status(mplx, lsNoResponse);
   Status(mplx, lsNoResponse);
   Status(mplx, lsConnected);  // a good one starts the count again
@@ -150,7 +150,7 @@ TEST_F(DevicePanelTest, ThreeBadStatusesInARowStopARun) {
 
   panel->SelectMeterType(mtQlm9);
   run.running = true;
-  TComm32PX& meter = panel->Qlm9Link();
+  TComm32PX& meter = panel->Meter().Qlm9Link();
   Status(meter, lsLineError);
   Status(meter, lsNoResponse);
   Status(meter, lsConnected);
@@ -159,21 +159,21 @@ TEST_F(DevicePanelTest, ThreeBadStatusesInARowStopARun) {
   EXPECT_EQ(run.stops, 1);
   Status(meter, lsNoResponse);
   EXPECT_EQ(run.stops, 2);
-  EXPECT_FALSE(panel->MeterState().identified);
+  EXPECT_FALSE(panel->Meter().State().identified);
 }
 
 TEST_F(DevicePanelTest, DisconnectedQlmStopsARunAtOnceSvanIsCounted) {
   panel->SelectMeterType(mtQlm9);
   run.running = true;
-  Status(panel->Qlm9Link(), lsDisconnected);
+  Status(panel->Meter().Qlm9Link(), lsDisconnected);
   EXPECT_EQ(run.stops, 1);
 
   panel->SelectMeterType(mtSvan);
   run.running = true;
-  Status(panel->SvanLink(), lsDisconnected);
-  Status(panel->SvanLink(), lsDisconnected);
+  Status(panel->Meter().SvanLink(), lsDisconnected);
+  Status(panel->Meter().SvanLink(), lsDisconnected);
   EXPECT_EQ(run.stops, 1);
-  Status(panel->SvanLink(), lsDisconnected);
+  Status(panel->Meter().SvanLink(), lsDisconnected);
   EXPECT_EQ(run.stops, 2);
 }
 
@@ -181,13 +181,13 @@ TEST_F(DevicePanelTest, DisconnectedQlmStopsARunAtOnceSvanIsCounted) {
 // either link and for every meter type.
 TEST_F(DevicePanelTest, VanishedPortStopsARunAtOnce) {
   run.running = true;
-  Status(panel->MplxLink(), lsPortNotFound);
+  Status(panel->Mplx().Link(), lsPortNotFound);
   EXPECT_EQ(run.stops, 1);
   for (const TMeterType type : {mtQlm9, mtSvan}) {
     panel->SelectMeterType(type);
     run.running = true;
     const int before = run.stops;
-    Status(*panel->MeterLink(), lsPortNotFound);
+    Status(*panel->Meter().Link(), lsPortNotFound);
     EXPECT_EQ(run.stops, before + 1) << type;
   }
 }
@@ -195,13 +195,13 @@ TEST_F(DevicePanelTest, VanishedPortStopsARunAtOnce) {
 TEST_F(DevicePanelTest, BadStatusWithTheWaitWindowOpenReportsNotReady) {
   run.running = true;
   TDeviceWait wait(*panel);
-  for (int i = 0; i < 4; ++i) Status(panel->MplxLink(), lsNoResponse);
+  for (int i = 0; i < 4; ++i) Status(panel->Mplx().Link(), lsNoResponse);
   EXPECT_EQ(run.stops, 0);
 }
 
 TEST_F(DevicePanelTest, Qlm9OverloadWordGivesNoValueWithOverload) {
   panel->SelectMeterType(mtQlm9);
-  panel->MeterSendMode(mmLevel);  // requested filter 16 and time 3599999
+  panel->Meter().SendMode(mmLevel);  // requested filter 16 and time 3599999
   RunOn(0);
   TQlm9Status status;
   status.flags = qlm9FlagMeasuring | qlm9FlagNewResult;
@@ -212,7 +212,7 @@ TEST_F(DevicePanelTest, Qlm9OverloadWordGivesNoValueWithOverload) {
   status.level = kQlm9Overload;
   for (uint32_t e = 1; e <= 3; ++e) {
     status.elapsed = e;
-    Reply(panel->Qlm9Link(), EncodeQlm9Status(status));
+    Reply(panel->Meter().Qlm9Link(), EncodeQlm9Status(status));
   }
   ASSERT_EQ(run.levels.size(), 1u);
   EXPECT_TRUE(run.levels[0].overload);
@@ -224,7 +224,7 @@ TEST_F(DevicePanelTest, Qlm9OverloadWordGivesNoValueWithOverload) {
 TEST_F(DevicePanelTest, Qlm5NoValueWordIsDeliveredAsNoValue) {
   panel->SelectMeterType(mtQlm5Serial);
   RunOn(3);
-  Reply(panel->Qlm5Link(), EncodeQlm5Info({"QLM-5", "SN 1", "V 2.3.0020"}));
+  Reply(panel->Meter().Qlm5Link(), EncodeQlm5Info({"QLM-5", "SN 1", "V 2.3.0020"}));
   TQlm5Status status;
   status.state = 1;
   status.range = 2;
@@ -234,7 +234,7 @@ TEST_F(DevicePanelTest, Qlm5NoValueWordIsDeliveredAsNoValue) {
   for (uint8_t e = 0; e < 4; ++e) {
     status.seconds = e + 1;
     status.level = words[e];
-    Reply(panel->Qlm5Link(), EncodeQlm5Status(status));
+    Reply(panel->Meter().Qlm5Link(), EncodeQlm5Status(status));
   }
   ASSERT_EQ(run.levels.size(), 2u);
   EXPECT_EQ(run.levels[0].level, kNoLevel);
@@ -242,14 +242,14 @@ TEST_F(DevicePanelTest, Qlm5NoValueWordIsDeliveredAsNoValue) {
   EXPECT_DOUBLE_EQ(run.levels[1].level, 82.3);
   status.seconds = 5;
   status.level = kQlm5NoValue;
-  Reply(panel->Qlm5Link(), EncodeQlm5Status(status));
+  Reply(panel->Meter().Qlm5Link(), EncodeQlm5Status(status));
   EXPECT_EQ(view.Last().levelText, "___,_dB");
 }
 
 TEST_F(DevicePanelTest, Qlm5NoValueBandsAreDrawnEmpty) {
   panel->SelectMeterType(mtQlm5Serial);
-  Reply(panel->Qlm5Link(), EncodeQlm5Info({"QLM-5", "SN 1", "V 2.3.0020"}));
-  panel->MeterSendMode(mmOctave);
+  Reply(panel->Meter().Qlm5Link(), EncodeQlm5Info({"QLM-5", "SN 1", "V 2.3.0020"}));
+  panel->Meter().SendMode(mmOctave);
   TQlm5Status status;
   status.state = 1;
   status.mode = mmOctave;
@@ -259,7 +259,7 @@ TEST_F(DevicePanelTest, Qlm5NoValueBandsAreDrawnEmpty) {
   status.seconds = 1;
   status.bands = {600, 610, kQlm5NoValue, 630, 640, 650, 660, 670, 680};
   status.total = kQlm5NoValue;
-  Reply(panel->Qlm5Link(), EncodeQlm5Status(status));
+  Reply(panel->Meter().Qlm5Link(), EncodeQlm5Status(status));
   const std::vector<double> drawn = {60, 61, 0, 63, 64, 65, 66, 67, 68};
   EXPECT_EQ(view.Last().spectrum, drawn);
   EXPECT_EQ(view.Last().spectrumTotal, 0);
@@ -291,12 +291,12 @@ TEST_F(DevicePanelTest, SvanResultsGoStraightToTheRun) {
   panel->SelectMeterType(mtSvan);
   run.running = true;
   panel->RefreshStartStop(true);
-  Reply(panel->SvanLink(), EncodeSvanLevel(1001));
+  Reply(panel->Meter().SvanLink(), EncodeSvanLevel(1001));
   ASSERT_EQ(run.levels.size(), 1u);
   EXPECT_TRUE(run.levels[0].overload);
   EXPECT_DOUBLE_EQ(run.levels[0].level, 50.05);
 
-  Reply(panel->SvanLink(),
+  Reply(panel->Meter().SvanLink(),
         EncodeSvanSpectrum(kSvanResultsPresent | kSvanOverload, {700, 710, 720}, 750));
   ASSERT_EQ(run.spectra.size(), 1u);
   EXPECT_EQ(run.spectra[0].size, 8u);
@@ -306,7 +306,7 @@ TEST_F(DevicePanelTest, SvanResultsGoStraightToTheRun) {
   EXPECT_EQ(view.Last().spectrum, (std::vector<double>{70.0, 71.0, 72.0}));
 
   // The meter's last message of a measurement ends the run.
-  Reply(panel->SvanLink(), EncodeSvanLevel(1600, true));
+  Reply(panel->Meter().SvanLink(), EncodeSvanLevel(1600, true));
   EXPECT_EQ(run.stops, 1);
 }
 
@@ -326,7 +326,7 @@ TEST_F(DevicePanelTest, OldQlm5FirmwareIsWarnedAboutAndDeliversNothing) {
     RunOn(3);
     const bool old = c.readings == 0;
     if (old) script.Then(ansYes);
-    Reply(panel->Qlm5Link(), EncodeQlm5Info({"QLM-5", "SN 1", c.version}));
+    Reply(panel->Meter().Qlm5Link(), EncodeQlm5Info({"QLM-5", "SN 1", c.version}));
     TQlm5Status status;
     status.state = 1;
     status.range = 2;
@@ -335,9 +335,9 @@ TEST_F(DevicePanelTest, OldQlm5FirmwareIsWarnedAboutAndDeliversNothing) {
     status.level = 815;
     for (uint8_t e = 1; e <= 4; ++e) {
       status.seconds = e;
-      Reply(panel->Qlm5Link(), EncodeQlm5Status(status));
+      Reply(panel->Meter().Qlm5Link(), EncodeQlm5Status(status));
     }
-    EXPECT_TRUE(panel->MeterState().configured) << c.version;
+    EXPECT_TRUE(panel->Meter().State().configured) << c.version;
     EXPECT_EQ(run.levels.size(), c.readings) << c.version;
     // The warning is shown after the reply.
     ASSERT_TRUE(test::WaitUntil([&] { return script.Asked().size() == (old ? 1u : 0u); }));
@@ -351,7 +351,7 @@ TEST_F(DevicePanelTest, OldQlm5FirmwareIsWarnedAboutAndDeliversNothing) {
 TEST_F(DevicePanelTest, Qlm5ReportingAnotherModeIsSetBackOrStoppedFirst) {
   panel->SelectMeterType(mtQlm5Serial);
   panel->SelectMeterPort(far_.Path());
-  ASSERT_TRUE(panel->MeterLinkOpen());
+  ASSERT_TRUE(panel->Meter().LinkOpen());
   const auto next = [this](const TBytes& expected) {
     EXPECT_EQ(far_.ReadAtLeast(static_cast<qsizetype>(expected.size())), ToByteArray(expected));
   };
@@ -392,18 +392,18 @@ TEST_P(Qlm5StartTest, IdleSentBeforeTheStartDoesNotUndoIt) {
   };
   panel->SelectMeterType(mtQlm5Serial);
   panel->SelectMeterPort(far_.Path());
-  ASSERT_TRUE(panel->MeterLinkOpen());
+  ASSERT_TRUE(panel->Meter().LinkOpen());
   next(Qlm5SetModeFrame(mmLevel));
   meterSends(EncodeQlm5Info({"QLM-5", "V 2.3.0020"}));
   next(Qlm5ReadConfigFrame());
   meterSends(EncodeQlm5Config({true, true}));
   next(Qlm5PollFrame());
   meterSends(statusWith(0));
-  ASSERT_TRUE(test::WaitUntil([this] { return panel->MeterState().configured; }));
+  ASSERT_TRUE(test::WaitUntil([this] { return panel->Meter().State().configured; }));
   TBytes queued;
   if (linkBusy) {
     // Requests until one waits its turn: the start then finds the link busy.
-    while (panel->MeterSink().SendRequest(Qlm5PollFrame())) {
+    while (panel->Meter().Sink().SendRequest(Qlm5PollFrame())) {
       const TBytes poll = Qlm5PollFrame();
       queued.insert(queued.end(), poll.begin(), poll.end());
     }
@@ -420,11 +420,11 @@ TEST_P(Qlm5StartTest, IdleSentBeforeTheStartDoesNotUndoIt) {
   meterSends(BuildBusFrame(qlm5CmdStartStop | kBusReplyBit, devQlm5, TBytes{1}));
   next(Qlm5PollFrame());
   EXPECT_TRUE(panel->Running());
-  EXPECT_TRUE(panel->MeterState().shouldMeasure);
+  EXPECT_TRUE(panel->Meter().State().shouldMeasure);
   meterSends(statusWith(1));
   meterSends(statusWith(0));
   EXPECT_TRUE(test::WaitUntil([this] { return !panel->Running(); }));
-  EXPECT_FALSE(panel->MeterState().shouldMeasure);
+  EXPECT_FALSE(panel->Meter().State().shouldMeasure);
 }
 
 INSTANTIATE_TEST_SUITE_P(LinkBusy, Qlm5StartTest, ::testing::Bool());
@@ -434,7 +434,7 @@ TEST_F(DevicePanelTest, HeldArrowStepsEveryHalfSecondAfterTheFirstHalfSecond) {
   test::TStopwatch clock;
   panel->ArrowDown(+1);
   EXPECT_EQ(strip.Index(), 0);
-  EXPECT_EQ(panel->MplxState().targetChannel, 0);
+  EXPECT_EQ(panel->Mplx().State().targetChannel, 0);
   panel->ArrowClick(+1);  // a click while the step is not yet confirmed does nothing
   EXPECT_EQ(strip.Index(), 0);
   ASSERT_TRUE(test::WaitUntil([&] { return strip.Index() == 2; }));
@@ -442,14 +442,14 @@ TEST_F(DevicePanelTest, HeldArrowStepsEveryHalfSecondAfterTheFirstHalfSecond) {
   panel->ArrowUp();
   test::RunEvents(700);
   EXPECT_EQ(strip.Index(), 2);
-  EXPECT_EQ(panel->MplxState().targetChannel, 2);
+  EXPECT_EQ(panel->Mplx().State().targetChannel, 2);
 }
 
 TEST_F(DevicePanelTest, QueueButtonListsTheSvanJobs) {
   test::TScriptedConfirmation script;
   script.Then(ansYes);
-  panel->SvanQueue().Add({"#1;", "X1", "#1,X1;", 0, 500, 6000});
-  panel->SvanQueue().Add({"#2;#1,S1;", "#2", "", 0, 500, 5000});
+  panel->Meter().SvanQueue().Add({"#1;", "X1", "#1,X1;", 0, 500, 6000});
+  panel->Meter().SvanQueue().Add({"#2;#1,S1;", "#2", "", 0, 500, 5000});
   panel->ShowQueue();
   EXPECT_EQ(script.Last().text, "1.  #1;   X1   #1,X1;\r\n2.  #2;#1,S1;   #2   ");
   EXPECT_EQ(script.Last().caption, "Phonix Station");
@@ -463,9 +463,9 @@ TEST_F(DevicePanelTest, CalibrationMenuOpensTheDialogForPresentChannelsOnly) {
   EXPECT_FALSE(panel->CalibrationMenu().itemsEnabled);
   strip.SetUsed(2, true);
   strip.SetIndex(2);
-  Status(panel->MplxLink(), lsConnected);
-  panel->MplxState().channelKnown = true;
-  panel->MeterState().linkOK = true;
+  Status(panel->Mplx().Link(), lsConnected);
+  panel->Mplx().State().channelKnown = true;
+  panel->Meter().State().linkOK = true;
   panel->RefreshPanel();
   EXPECT_EQ(panel->CalibrationMenu().channelItem.toStdString(), "Kalibruj kanał nr 3");
   EXPECT_TRUE(panel->CalibrationMenu().itemsEnabled);
@@ -486,10 +486,10 @@ TEST_F(DevicePanelTest, SwitchingFromSvanToUsbReleasesThePort) {
   qputenv("PHONIX_SYSFS_ROOT", noDevices.path().toLocal8Bit());
   panel->SelectMeterType(mtSvan);
   panel->SelectMeterPort(far_.Path());
-  ASSERT_TRUE(panel->SvanLink().PortOpen());
+  ASSERT_TRUE(panel->Meter().SvanLink().PortOpen());
   panel->SelectMeterType(mtQlm5Usb);
-  EXPECT_FALSE(panel->SvanLink().PortOpen());
-  EXPECT_EQ(panel->SvanLink().PortIndex(), 0);
+  EXPECT_FALSE(panel->Meter().SvanLink().PortOpen());
+  EXPECT_EQ(panel->Meter().SvanLink().PortIndex(), 0);
   EXPECT_EQ(view.Last().meterPorts, QStringList{"żaden"});
   EXPECT_EQ(view.Last().meterPortLabel, "Miernik:");
   EXPECT_TRUE(view.Last().usbIcon);
@@ -509,7 +509,7 @@ TEST_F(DevicePanelTest, UsbMeterIsChosenFromItsDeviceListAndRemembered) {
   EXPECT_EQ(view.Last().meterPorts, QStringList({"żaden", "QLM-5 A1"}));
   EXPECT_EQ(view.Last().meterPortIndex, 1);
   EXPECT_TRUE(view.Last().meterPortChosen);
-  ASSERT_TRUE(panel->MeterLinkOpen());
+  ASSERT_TRUE(panel->Meter().LinkOpen());
   EXPECT_EQ(view.Last().meterStatus, " QLM-5 .USB: Połączony");
   // Remembered by its place on the bus, with the description beside it.
   EXPECT_EQ(panel->RememberedPort(mtQlm5Usb), "16777248=QLM-5 A1");
@@ -517,8 +517,8 @@ TEST_F(DevicePanelTest, UsbMeterIsChosenFromItsDeviceListAndRemembered) {
   EXPECT_FALSE(far_.ReadAtLeast(6).isEmpty());
   // Another meter type releases the device.
   panel->SelectMeterType(mtQlm9);
-  EXPECT_EQ(panel->Qlm5UsbLink().DeviceIndex(), 0);
-  EXPECT_FALSE(panel->Qlm5UsbLink().PortOpen());
+  EXPECT_EQ(panel->Meter().Qlm5UsbLink().DeviceIndex(), 0);
+  EXPECT_FALSE(panel->Meter().Qlm5UsbLink().PortOpen());
   qunsetenv("PHONIX_SYSFS_ROOT");
 }
 
@@ -541,7 +541,7 @@ TEST_F(DevicePanelTest, SecondOfTwoAlikeUsbMetersIsChosenAndRemembered) {
   panel->SelectMeterType(mtQlm5Usb);
   const QStringList shown{"żaden", "QLM-5 (USB 1-2)", "QLM-5 (USB 1-3)"};
   EXPECT_EQ(view.Last().meterPorts, shown);
-  EXPECT_EQ(panel->Qlm5UsbLink().ChosenLocation(), 0x01000020u);
+  EXPECT_EQ(panel->Meter().Qlm5UsbLink().ChosenLocation(), 0x01000020u);
 
   // As the selector's entry and as its text (phonix-tool's --meter-port).
   for (const bool byText : {false, true}) {
@@ -551,9 +551,9 @@ TEST_F(DevicePanelTest, SecondOfTwoAlikeUsbMetersIsChosenAndRemembered) {
     } else {
       panel->SelectMeterChoice(2);
     }
-    EXPECT_EQ(panel->Qlm5UsbLink().ChosenLocation(), 0x01000030u) << byText;
+    EXPECT_EQ(panel->Meter().Qlm5UsbLink().ChosenLocation(), 0x01000030u) << byText;
     EXPECT_EQ(view.Last().meterPortIndex, 2) << byText;
-    ASSERT_TRUE(panel->MeterLinkOpen()) << byText;
+    ASSERT_TRUE(panel->Meter().LinkOpen()) << byText;
     EXPECT_EQ(panel->RememberedPort(mtQlm5Usb), "16777264=QLM-5") << byText;
   }
   EXPECT_FALSE(second.ReadAtLeast(6).isEmpty());
@@ -561,14 +561,14 @@ TEST_F(DevicePanelTest, SecondOfTwoAlikeUsbMetersIsChosenAndRemembered) {
   // Back to the USB meter, or at the next start: the same one of the two.
   panel->SelectMeterType(mtQlm9);
   panel->SelectMeterType(mtQlm5Usb);
-  EXPECT_EQ(panel->Qlm5UsbLink().ChosenLocation(), 0x01000030u);
+  EXPECT_EQ(panel->Meter().Qlm5UsbLink().ChosenLocation(), 0x01000030u);
   TDeviceConfig config;
   config.meterType = mtQlm5Usb;
   config.usbDevice = panel->RememberedPort(mtQlm5Usb);
   panel = std::make_unique<TDevicePanel>();
   panel->SetView(&view);
   panel->ApplyDeviceConfig(config);
-  EXPECT_EQ(panel->Qlm5UsbLink().ChosenLocation(), 0x01000030u);
+  EXPECT_EQ(panel->Meter().Qlm5UsbLink().ChosenLocation(), 0x01000030u);
   EXPECT_EQ(view.Last().meterPortIndex, 2);
   qunsetenv("PHONIX_SYSFS_ROOT");
 }
@@ -590,12 +590,12 @@ TEST_F(DevicePanelTest, UsbMeterRefusedAtFirstIsOpenedOnceItMayBe) {
   test::TScriptedConfirmation messages;
   panel->SelectMeterType(mtQlm5Usb);
   ASSERT_EQ(view.Last().meterPorts.size(), 2);
-  EXPECT_FALSE(panel->MeterLinkOpen());
-  EXPECT_EQ(panel->Qlm5UsbLink().LastStatus(), lsAccessDenied);
+  EXPECT_FALSE(panel->Meter().LinkOpen());
+  EXPECT_EQ(panel->Meter().Qlm5UsbLink().LastStatus(), lsAccessDenied);
 
   ASSERT_EQ(::unlockpt(master), 0);
-  ASSERT_TRUE(
-      test::WaitUntil([&] { return panel->MeterLinkOpen() && view.Last().meterPortIndex == 1; }));
+  ASSERT_TRUE(test::WaitUntil(
+      [&] { return panel->Meter().LinkOpen() && view.Last().meterPortIndex == 1; }));
   EXPECT_EQ(panel->RememberedPort(mtQlm5Usb), "16777248=QLM-5 SIM00001");
   QByteArray asked;
   ASSERT_TRUE(test::WaitUntil([&] {
@@ -610,7 +610,7 @@ TEST_F(DevicePanelTest, UsbMeterRefusedAtFirstIsOpenedOnceItMayBe) {
 TEST_F(DevicePanelTest, SilentQlm9IsPolledEveryTickUntilItAnswers) {
   panel->SelectMeterType(mtQlm9);
   panel->SelectMeterPort(far_.Path());
-  ASSERT_TRUE(panel->MeterLinkOpen());
+  ASSERT_TRUE(panel->Meter().LinkOpen());
   EXPECT_EQ(far_.ReadAtLeast(8), ToByteArray(Qlm9SetModeFrame(mmLevel)));
   const QByteArray poll = ToByteArray(Qlm9PollFrame());
   EXPECT_EQ(far_.ReadAtLeast(3 * poll.size()).left(3 * poll.size()), poll + poll + poll);
@@ -624,17 +624,17 @@ TEST_F(DevicePanelTest, AnalyserModeFallsBackToWhatTheMeterOffers) {
   };
   sent(Qlm9SetModeFrame(mmLevel));
   // A request within the link's least gap waits in its queue.
-  panel->MeterState().options = {true, false};
-  panel->MeterSetAnalyserMode(mmThirdOctave);
+  panel->Meter().State().options = {true, false};
+  panel->Meter().SetAnalyserMode(mmThirdOctave);
   sent(Qlm9SetModeFrame(mmOctave));
-  EXPECT_EQ(panel->MeterState().requestedMode, mmOctave);
-  panel->MeterState().options = {};
-  panel->MeterSetAnalyserMode(mmOctave);
+  EXPECT_EQ(panel->Meter().State().requestedMode, mmOctave);
+  panel->Meter().State().options = {};
+  panel->Meter().SetAnalyserMode(mmOctave);
   sent(Qlm9SetModeFrame(mmLevel));
-  EXPECT_EQ(panel->MeterState().requestedByUser, 0);
+  EXPECT_EQ(panel->Meter().State().requestedByUser, 0);
   // Offering both, a band type of neither falls back to one-third octaves.
-  panel->MeterState().options = {true, true};
-  panel->MeterSetAnalyserMode(kMeterModeOther);
+  panel->Meter().State().options = {true, true};
+  panel->Meter().SetAnalyserMode(kMeterModeOther);
   sent(Qlm9SetModeFrame(mmThirdOctave));
 }
 
@@ -648,15 +648,15 @@ TEST_F(DevicePanelTest, WaitAppliesTheRunModeOnceTheMeterToldItsOptions) {
   {
     TDeviceWait wait(*panel);
     wait.ApplyModeWhenKnown([&] {
-      applied.push_back(panel->MeterState().options.thirdOctave);
+      applied.push_back(panel->Meter().State().options.thirdOctave);
       QTimer::singleShot(0, &wait, &TDeviceWait::Stop);
       return true;
     });
     QTimer::singleShot(0, [&] {
       wait.MeterReady(true);  // a report from before the meter identified itself
-      Reply(panel->Qlm5Link(), EncodeQlm5Info({"QLM-5", "V 2.3.0020"}));
+      Reply(panel->Meter().Qlm5Link(), EncodeQlm5Info({"QLM-5", "V 2.3.0020"}));
       EXPECT_TRUE(applied.empty());
-      Reply(panel->Qlm5Link(), EncodeQlm5Config({true, true}));
+      Reply(panel->Meter().Qlm5Link(), EncodeQlm5Config({true, true}));
     });
     EXPECT_FALSE(wait.Exec());
     EXPECT_EQ(applied, std::vector<bool>{true});
@@ -673,26 +673,26 @@ TEST_F(DevicePanelTest, WaitAppliesTheRunModeOnceTheMeterToldItsOptions) {
 TEST_F(DevicePanelTest, RunControlsDisabledIgnoreTheUsersChoices) {
   panel->SelectMeterType(mtQlm9);
   panel->SelectMeterPort(far_.Path());
-  ASSERT_TRUE(panel->MeterLinkOpen());
+  ASSERT_TRUE(panel->Meter().LinkOpen());
   EXPECT_EQ(far_.ReadAtLeast(8), ToByteArray(Qlm9SetModeFrame(mmLevel)));
-  panel->MeterState().options = {true, true};
+  panel->Meter().State().options = {true, true};
   panel->EnableRunControls(false);
   EXPECT_FALSE(view.Last().runControlsEnabled);
-  const TMeterState before = panel->MeterState();
+  const TMeterState before = panel->Meter().State();
   panel->SelectMeterType(mtSvan);
   panel->SelectMeterPort(NoPortName(0));
   panel->SetAnalyserModeClick();
   panel->SelectBand(mmThirdOctave);
   panel->SetQlm9LineSettings({br009600, pbEven, dbSeven, sbTwo});
   panel->MeterDisconnect();
-  EXPECT_EQ(panel->MeterType(), mtQlm9);
-  EXPECT_TRUE(panel->MeterLinkOpen());
-  EXPECT_EQ(panel->MeterState().requestedMode, before.requestedMode);
+  EXPECT_EQ(panel->Meter().Type(), mtQlm9);
+  EXPECT_TRUE(panel->Meter().LinkOpen());
+  EXPECT_EQ(panel->Meter().State().requestedMode, before.requestedMode);
   EXPECT_EQ(panel->Qlm9LineSettings().baudRate, br038400);
 
   panel->EnableRunControls(true);
   panel->SetAnalyserModeClick();
-  EXPECT_EQ(panel->MeterState().requestedMode, mmOctave);
+  EXPECT_EQ(panel->Meter().State().requestedMode, mmOctave);
 }
 
 // "Zawsze pokazuj to okno dla bieżącej aplikacji" cleared: the manual
@@ -715,9 +715,9 @@ TEST_F(DevicePanelTest, ManualCalibrationQuestionKeepsItsCheckBox) {
 TEST_F(DevicePanelTest, SvanModeButtonSendsOnlyTheModeAskedFor) {
   panel->SelectMeterType(mtSvan);
   panel->SelectMeterPort(far_.Path());
-  ASSERT_TRUE(panel->MeterLinkOpen());
-  panel->MeterState().requestedByUser = 1;
-  panel->MeterState().measuring = true;
+  ASSERT_TRUE(panel->Meter().LinkOpen());
+  panel->Meter().State().requestedByUser = 1;
+  panel->Meter().State().measuring = true;
   far_.Read();
   panel->SetLevelModeClick();
   const QByteArray sent = far_.ReadAtLeast(1);
@@ -730,11 +730,11 @@ TEST_F(DevicePanelTest, SvanModeButtonSendsOnlyTheModeAskedFor) {
 TEST_F(DevicePanelTest, SvanLastMessageStopsOnlyWhileAReadingRuns) {
   panel->SelectMeterType(mtSvan);
   run.running = true;
-  Reply(panel->SvanLink(), EncodeSvanLevel(1600, true));
+  Reply(panel->Meter().SvanLink(), EncodeSvanLevel(1600, true));
   EXPECT_EQ(run.stops, 0);
   EXPECT_TRUE(run.levels.empty());
   panel->RefreshStartStop(true);
-  Reply(panel->SvanLink(), EncodeSvanLevel(1600, true));
+  Reply(panel->Meter().SvanLink(), EncodeSvanLevel(1600, true));
   EXPECT_EQ(run.stops, 1);
 }
 
@@ -745,7 +745,7 @@ TEST_F(DevicePanelTest, IdleQlm9ReplyGetsOneStart) {
   panel->SelectMeterPort(far_.Path());
   const QByteArray mode = ToByteArray(Qlm9SetModeFrame(mmLevel));
   ASSERT_EQ(far_.ReadAtLeast(mode.size()), mode);
-  TMeterState& state = panel->MeterState();
+  TMeterState& state = panel->Meter().State();
   state.identified = true;
   state.rangeRead = true;
   state.filterRead = true;
@@ -757,11 +757,11 @@ TEST_F(DevicePanelTest, IdleQlm9ReplyGetsOneStart) {
   status.range = static_cast<uint8_t>(state.requestedRange);
   status.time = state.requestedTime;
   status.filterHigh = 1;  // filter 16
-  Reply(panel->Qlm9Link(), EncodeQlm9Status(status));
+  Reply(panel->Meter().Qlm9Link(), EncodeQlm9Status(status));
   const QByteArray start = ToByteArray(Qlm9StartStopFrame(true));
   EXPECT_EQ(far_.ReadAtLeast(start.size()), start);
   // A second start would be queued first: the poll after it is what follows.
-  panel->MeterPoll();
+  panel->Meter().Poll();
   const QByteArray poll = ToByteArray(Qlm9PollFrame());
   EXPECT_EQ(far_.ReadAtLeast(poll.size()), poll);
 }
@@ -771,7 +771,7 @@ TEST_F(DevicePanelTest, IdleQlm9ReplyGetsOneStart) {
 TEST_F(DevicePanelTest, TheNextRunIsNotStoppedByTheIdleMeterBeforeItsStart) {
   panel->SelectMeterType(mtQlm9);
   panel->SelectMeterPort(far_.Path());
-  TMeterState& state = panel->MeterState();
+  TMeterState& state = panel->Meter().State();
   state.identified = true;
   state.rangeRead = true;
   state.filterRead = true;
@@ -788,7 +788,7 @@ TEST_F(DevicePanelTest, TheNextRunIsNotStoppedByTheIdleMeterBeforeItsStart) {
   idle.range = static_cast<uint8_t>(state.requestedRange);
   idle.time = state.requestedTime;
   idle.filterHigh = 1;  // filter 16
-  Reply(panel->Qlm9Link(), EncodeQlm9Status(idle));
+  Reply(panel->Meter().Qlm9Link(), EncodeQlm9Status(idle));
   EXPECT_EQ(run.stops, 0);
 }
 
