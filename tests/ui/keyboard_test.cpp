@@ -17,6 +17,7 @@
 #include "app/window/category_tree.h"
 #include "core/workspace.h"
 #include "ui/pages/measure_page.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/window/category_view.h"
 #include "ui/window/object_tree.h"
 #include "window_fixture.h"
@@ -217,6 +218,20 @@ TEST_F(Keyboard, DisabledStartSaysWhyInItsHintAndTheStatusBar) {
   EXPECT_TRUE(start->toolTip().contains(reason)) << start->toolTip().toStdString();
   EXPECT_TRUE(status->text().contains(reason)) << status->text().toStdString();
   EXPECT_FALSE(status->text().contains('\n'));
+  // At a large scale the field is too narrow for it: the reason ends in "…"
+  // and reads whole in the field's tool tip.
+  auto* field = static_cast<phonix::ui::TElidedLabel*>(status);
+  const QFont normal = field->font();
+  QFont large = normal;
+  large.setPointSizeF(normal.pointSizeF() * 3);
+  field->setFont(large);
+  field->SetWholeText(field->text());
+  EXPECT_TRUE(field->ShownText().endsWith(QChar(0x2026))) << field->ShownText().toStdString();
+  EXPECT_TRUE(field->toolTip().contains(reason));
+  field->setFont(normal);
+  field->SetWholeText(field->text());
+  EXPECT_EQ(field->ShownText(), status->text());
+  EXPECT_TRUE(field->toolTip().isEmpty());
 
   // Another page: its status bar is its own.
   window->CategoryTree()->Select(phonix::catReport);

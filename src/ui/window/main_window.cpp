@@ -46,6 +46,7 @@
 #include "ui/pages/place_page.h"
 #include "ui/pages/report_page.h"
 #include "ui/pages/surface_page.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/titled_panel.h"
 #include "ui/window/category_view.h"
 #include "ui/window/main_window_parts.h"
@@ -341,7 +342,9 @@ void TFormPHNX::BuildPage(int category) {
 void TFormPHNX::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setSizeGripEnabled(true);
-  PStatus0 = new QLabel;
+  // A hint longer than the field (a START refusal at a large scale) ends in
+  // "…" and reads whole in the field's tool tip.
+  PStatus0 = new TElidedLabel;
   PStatus0->setObjectName("PStatus0");
   PStatus1 = new QLabel;
   PStatus1->setObjectName("PStatus1");
@@ -349,7 +352,7 @@ void TFormPHNX::BuildStatusBar() {
   PStatus2 = new QLabel;
   PStatus2->setObjectName("PStatus2");
   PStatus2->setToolTip("Status portu miernika");
-  for (QLabel* panel : {PStatus0, PStatus1, PStatus2}) panel->setFrameShape(QFrame::StyledPanel);
+  for (QLabel* panel : {static_cast<QLabel*>(PStatus0), PStatus1, PStatus2}) panel->setFrameShape(QFrame::StyledPanel);
   bar->addWidget(PStatus0, 2);
   bar->addWidget(PStatus1, 1);
   bar->addWidget(PStatus2, 1);
@@ -571,7 +574,7 @@ void TFormPHNX::ShowStatusHint() {
   if (hint.isEmpty() && measurePage_ && PanelClient->currentWidget() == measurePage_)
     hint = measurePage_->StartRefusal();
   hint = hint.simplified();
-  PStatus0->setText(hint.isEmpty() ? QString() : " " + hint);
+  PStatus0->SetWholeText(hint.isEmpty() ? QString() : " " + hint);
 }
 
 bool TFormPHNX::eventFilter(QObject* watched, QEvent* event) {

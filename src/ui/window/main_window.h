@@ -31,6 +31,7 @@ namespace phonix::ui {
 class TFormSpyCOM;
 
 class TCategoryView;
+class TElidedLabel;
 class TFormWait;
 class TFormWaitDevice;
 class TFrMeasure;
@@ -172,7 +173,7 @@ class TFormPHNX : public QMainWindow {
   TCategoryView* TVCat = nullptr;
   QStackedWidget* PanelClient = nullptr;
   QLabel* LabelNoPage = nullptr;
-  QLabel* PStatus0 = nullptr;
+  TElidedLabel* PStatus0 = nullptr;
   QPointer<QWidget> hovered_;
   QLabel* PStatus1 = nullptr;
   QLabel* PStatus2 = nullptr;
