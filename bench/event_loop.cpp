@@ -26,6 +26,7 @@
 #include "ui/window/category_view.h"
 #include "ui/window/main_window.h"
 #include "ui/window/object_tree.h"
+#include "window_settings.h"
 
 namespace phonix {
 namespace {
@@ -115,11 +116,7 @@ void BM_EventLoopDuringRun(benchmark::State& state, const TMeterCase& meter) {
     qputenv("PHONIX_SERIAL_PORTS",
             (sim.MplxPort() + (meter.usb ? "" : ":" + sim.MeterPort())).toLocal8Bit());
 
-    TProgramSettings settings = TProgramSettings::Defaults(folder.path());
-    settings.DataFolder = folder.path();
-    settings.CopyFolder = folder.filePath("Kopie zapasowe");
-    settings.CreateBackup = false;
-    settings.RestoreOpen = false;
+    TProgramSettings settings = bench::WindowSettings(folder);
     ui::TFormPHNX window(settings, folder.path());
     window.show();
     QCoreApplication::processEvents();

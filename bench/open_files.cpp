@@ -12,6 +12,7 @@
 #include "core/workspace.h"
 #include "largest_file.h"
 #include "ui/window/main_window.h"
+#include "window_settings.h"
 
 namespace phonix {
 namespace {
@@ -20,15 +21,11 @@ constexpr int kFiles = 100;
 
 struct TOpenBench {
   QTemporaryDir folder;
-  TProgramSettings settings = TProgramSettings::Defaults(folder.path());
+  TProgramSettings settings = bench::WindowSettings(folder);
   std::vector<std::string> paths;
   std::unique_ptr<ui::TFormPHNX> window;
 
   TOpenBench() {
-    settings.DataFolder = folder.path();
-    settings.CopyFolder = folder.filePath("Kopie zapasowe");
-    settings.CreateBackup = false;
-    settings.RestoreOpen = false;
     window = std::make_unique<ui::TFormPHNX>(settings, folder.path());
     window->show();
     const QString first = folder.filePath("obiekt 0.apm");

@@ -19,6 +19,7 @@
 #include "ui/window/category_view.h"
 #include "ui/window/main_window.h"
 #include "ui/window/object_tree.h"
+#include "window_settings.h"
 
 namespace phonix {
 namespace {
@@ -54,11 +55,7 @@ struct TFigures {
 
 void BM_SwitchOnTheLargestFile(benchmark::State& state) {
   QTemporaryDir folder;
-  TProgramSettings settings = TProgramSettings::Defaults(folder.path());
-  settings.DataFolder = folder.path();
-  settings.CopyFolder = folder.filePath("Kopie zapasowe");
-  settings.CreateBackup = false;
-  settings.RestoreOpen = false;
+  TProgramSettings settings = bench::WindowSettings(folder);
   ui::TFormPHNX window(settings, folder.path());
   window.show();
   const QString path = folder.filePath("obiekt.apm");

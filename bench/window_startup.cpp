@@ -19,6 +19,7 @@
 
 #include "largest_file.h"
 #include "ui/window/main_window.h"
+#include "window_settings.h"
 
 namespace phonix {
 namespace {
@@ -30,9 +31,7 @@ QString Self() {
 QString LargestFile() {
   static QTemporaryDir folder;
   static const QString file = [] {
-    TProgramSettings settings = TProgramSettings::Defaults(folder.path());
-    settings.DataFolder = folder.path();
-    settings.RestoreOpen = false;
+    TProgramSettings settings = bench::WindowSettings(folder);
     const QString path = folder.filePath("obiekt.apm");
     ui::TFormPHNX maker(settings, folder.path());
     bench::WriteLargestFile(maker, path);
