@@ -48,16 +48,20 @@ double Ms(TClock::duration d) {
 }
 
 // One iteration opens the hundred files one by one, then closes them.
-// Counters: the first file, and the mean of every later one.
+// Counters: the first file, the mean of every later one, and those of the
+// ten after the first and of the last ten (equal when nothing grows).
 void BM_OpenAndCloseHundredFiles(benchmark::State& state) {
   TWorkspace& w = opened->window->Workspace();
-  double openFirst = 0, openLater = 0, closeLater = 0;
+  double openFirst = 0, openLater = 0, closeLater = 0, openEarly = 0, openLate = 0;
   for (auto _ : state) {
     for (int i = 0; i < kFiles; ++i) {
       const auto start = TClock::now();
       opened->window->Files().OpenFile(opened->paths[static_cast<std::size_t>(i)]);
       QCoreApplication::processEvents();
-      (i == 0 ? openFirst : openLater) += Ms(TClock::now() - start);
+      const double ms = Ms(TClock::now() - start);
+      (i == 0 ? openFirst : openLater) += ms;
+      if (i >= 1 && i <= 10) openEarly += ms;
+      if (i >= kFiles - 10) openLate += ms;
     }
     while (w.Count() > 0) {
       const auto start = TClock::now();
@@ -70,6 +74,8 @@ void BM_OpenAndCloseHundredFiles(benchmark::State& state) {
   state.counters["open_first_ms"] = openFirst / n;
   state.counters["open_later_ms"] = openLater / n / (kFiles - 1);
   state.counters["close_ms"] = closeLater / n / kFiles;
+  state.counters["open_2_11_ms"] = openEarly / n / 10;
+  state.counters["open_91_100_ms"] = openLate / n / 10;
 }
 BENCHMARK(BM_OpenAndCloseHundredFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 

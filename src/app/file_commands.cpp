@@ -2,8 +2,12 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <variant>
 
 #include "core/confirmation.h"
 #include "core/element_kind.h"
@@ -46,12 +50,18 @@ bool AlphabeticallyBefore(const std::string& a, const std::string& b) {
   return order != 0 ? order < 0 : a < b;
 }
 
-// The same file on disk; names of files not on disk compare exactly (paths
-// are case-sensitive here).
+// A file as the disk knows it (device and node); a name of none on disk
+// stands for itself, compared exactly (paths are case-sensitive here).
+using TFileKey = std::variant<std::pair<dev_t, ino_t>, std::string>;
+
+TFileKey FileKeyOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return std::pair{status.st_dev, status.st_ino};
+  return path;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  const bool same = fs::equivalent(a, b, error);
-  return error ? a == b : same;
+  return FileKeyOf(a) == FileKeyOf(b);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -239,8 +249,9 @@ TData* TFileCommands::Open(const std::string& path, TOpenSource source, std::uin
   if (!workspace_.ConfirmPendingEdits()) return nullptr;
   if (source == TOpenSource::DataFile) {
     const std::vector<TData*> roots = workspace_.Roots();
+    const TFileKey key = FileKeyOf(path);
     const bool open = std::any_of(roots.begin(), roots.end(),
-                                  [&](TData* root) { return SameFile(DataFileOf(*root), path); });
+                                  [&](TData* root) { return FileKeyOf(DataFileOf(*root)) == key; });
     if (open && !AskYesNo("Plik '" + Shorten(path) + "'\r\n" + "jest już otwarty.\r\n" +
                               "Otworzyć go jako nowy?",
                           kCaptionWarning, styleQuestion)) {
@@ -399,7 +410,7 @@ bool TFileCommands::SaveFile(TData* element, bool saveAs, bool report) {
     e->SetLoadedFromFile(true);
     e->SetModified(false);
   }
-  if (workspace_.OnTreeChanged) workspace_.OnTreeChanged();
+  if (workspace_.OnTreeChanged) workspace_.OnTreeChanged(root);
   return true;
 }
 
@@ -543,7 +554,7 @@ bool TFileCommands::DeleteCycle(TData* cycle, bool ask) {
     workspace_.ResultsHook(kept);
   }
   workspace_.SetCurrentElement(kept);
-  if (workspace_.OnTreeChanged) workspace_.OnTreeChanged();
+  if (workspace_.OnTreeChanged) workspace_.OnTreeChanged(root);
   return true;
 }
 
@@ -613,7 +624,7 @@ bool TFileCommands::SaveAsPattern() {
   patternPositions_.erase(root);
   patternDataFiles_.erase(root);
   if (root->Complete() && RefreshReportHook) RefreshReportHook(root);
-  if (workspace_.OnTreeChanged) workspace_.OnTreeChanged();
+  if (workspace_.OnTreeChanged) workspace_.OnTreeChanged(root);
   if (!SaveFile(root, false, true)) return false;
 
   if (!dataFile.empty()) {
@@ -640,7 +651,7 @@ bool TFileCommands::RenamePattern() {
   std::string name = root->PatternName();
   if (!dialogs_.RenamePattern(*root, name)) return false;
   root->SetDataName(name);
-  if (workspace_.OnTreeChanged) workspace_.OnTreeChanged();
+  if (workspace_.OnTreeChanged) workspace_.OnTreeChanged(root);
   return true;
 }
 

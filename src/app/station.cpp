@@ -8,7 +8,7 @@ TStation::TStation(TStartDialogView& startDialog, const TDialogsOf& dialogsOf,
       measure_(startDialog),
       files_(measure_.workspace, dialogsOf(measure_.workspace), places) {
   TWorkspace& w = measure_.workspace;
-  w.OnTreeChanged = [this] { emit TreeChanged(); };
+  w.OnTreeChanged = [this](TData* file) { emit TreeChanged(file); };
   w.OnElementAdded = [this](TData* element, int index) { emit ElementAdded(element, index); };
   // Direct connections only: the element is freed when the signal returns.
   w.OnElementRemoved = [this](TData* element, int index) { emit ElementRemoved(element, index); };

@@ -38,7 +38,9 @@ class TStation : public QObject {
   void ElementAdded(TData* element, int index);
   // The element left OpenElements and is not yet freed: let go of it now.
   void ElementRemoved(TData* element, int index);
-  void TreeChanged();
+  // The nodes of `file` show a new text or read-only state; null when only
+  // files came or went.
+  void TreeChanged(TData* file);
   // The state image of one node may have changed.
   void NodeStateChanged(TData* element);
   // The current element (and its object) changed.

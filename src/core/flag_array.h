@@ -2,6 +2,8 @@
 // A byte-per-element Boolean array over the measured cells of a level store,
 // keeping the number of set elements in total and per position, so that counts
 // are read without scanning. Element i belongs to position i % positions.
+// Loaded arrays are counted when a count is first asked for: most of a file
+// opened is only looked at.
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +25,10 @@ class TFlagArray {
   void Set(int index, bool value);
 
   int Length() const { return static_cast<int>(bytes_.size()); }
-  int Count() const { return count_; }
+  int Count() const {
+    if (stale_) Recount();
+    return count_;
+  }
   int CountAt(int position) const;
 
   // Raw form for the files: one byte per element, non-zero meaning set.
@@ -31,11 +36,13 @@ class TFlagArray {
   void Load(std::vector<std::uint8_t> bytes, int positions);
 
  private:
-  void Recount(int positions);
+  void Recount() const;
 
   std::vector<std::uint8_t> bytes_;
-  std::vector<int> perPosition_;
-  int count_ = 0;
+  int positions_ = 1;
+  mutable std::vector<int> perPosition_ = std::vector<int>(1);
+  mutable int count_ = 0;
+  mutable bool stale_ = false;
 };
 
 }  // namespace phonix

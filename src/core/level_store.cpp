@@ -82,14 +82,17 @@ void TLevelStore::Reset(int channelCount, int bandCount) {
   sampleCount_ = 0;
   bytes_.assign(BytesFor(channelCount, bandCount, 0), 0);
   sums_.assign(static_cast<std::size_t>(CellsPerSample()), TSampleSums{});
+  sumsStale_ = false;
 }
 
 void TLevelStore::AppendSample() {
   const int first = CellIndex(-1, -1, sampleCount_);
   ++sampleCount_;
+  // The new cells are zeroed bytes, but for what a file left beyond its
+  // samples and for the first one, which may share a byte with the last old.
+  bytes_.resize(std::min(bytes_.size(), BytesFor(channelCount_, bandCount_, sampleCount_ - 1)));
   bytes_.resize(BytesFor(channelCount_, bandCount_, sampleCount_), 0);
-  // The first new cell may share a byte with the last old one.
-  for (int n = first, end = first + CellsPerSample(); n < end; ++n) WriteCell(n, 0);
+  WriteCell(first, 0);
   // The new cells are 0.0 dB and not included: they change no kept sum.
 }
 
@@ -100,7 +103,7 @@ void TLevelStore::ShrinkSamples(int sampleCount) {
   bytes_.resize(BytesFor(channelCount_, bandCount_, sampleCount_));
   // An odd number of cells leaves half of the last byte unused: keep it zero.
   if (cells % 2 == 1 && !bytes_.empty()) bytes_.back() &= 0x0F;
-  RecountSums();
+  sumsStale_ = true;
 }
 
 void TLevelStore::ZeroPosition(int ch) {
@@ -115,7 +118,7 @@ void TLevelStore::Load(std::vector<std::uint8_t> bytes, int channelCount, int ba
   channelCount_ = channelCount;
   bandCount_ = bandCount;
   sampleCount_ = sampleCount;
-  RecountSums();
+  sumsStale_ = true;
 }
 
 void TLevelStore::SetCell(int n, std::uint16_t value) {
@@ -124,7 +127,7 @@ void TLevelStore::SetCell(int n, std::uint16_t value) {
   value &= 0x0FFF;
   // Cells of the samples count in their (ch, band); the statistics rows do not.
   const int cells = CellsPerSample();
-  if (n >= 2 * cells && n < CellIndex(-1, -1, sampleCount_)) {
+  if (!sumsStale_ && n >= 2 * cells && n < CellIndex(-1, -1, sampleCount_)) {
     TSampleSums& sums = sums_[static_cast<std::size_t>(n % cells)];
     Account(sums, Cell(n), -1);
     Account(sums, value, 1);
@@ -134,12 +137,14 @@ void TLevelStore::SetCell(int n, std::uint16_t value) {
 
 TLevelStore::TSampleSums TLevelStore::SampleSums(int ch, int band) const {
   if (ch < -1 || ch >= channelCount_ || band < -1 || band >= bandCount_) return {};
+  if (sumsStale_) RecountSums();
   TSampleSums sums = sums_[static_cast<std::size_t>((ch + 1) + (channelCount_ + 1) * (band + 1))];
   sums.allEnergy += static_cast<TEnergySum>(sampleCount_) * FixedEnergies()[0];
   return sums;
 }
 
-void TLevelStore::RecountSums() {
+void TLevelStore::RecountSums() const {
+  sumsStale_ = false;
   const int cells = CellsPerSample();
   sums_.assign(static_cast<std::size_t>(std::max(cells, 0)), TSampleSums{});
   for (int s = 0; s < sampleCount_; ++s) {

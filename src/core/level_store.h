@@ -106,14 +106,16 @@ class TLevelStore {
       bytes_[at + 1] = static_cast<std::uint8_t>(value >> 4);
     }
   }
-  // Every running sum counted afresh (after a bulk change of the cells).
-  void RecountSums();
+  // Every running sum counted afresh, on the first use after a bulk change
+  // of the cells: a file opened and only looked at never pays for it.
+  void RecountSums() const;
 
   std::vector<std::uint8_t> bytes_;
   // By (ch+1) + (channels+1)·(band+1); one for the empty layout. The energy
   // of every sample is kept above that of a 0.0 dB cell, so that a new
   // (zeroed) sample changes no sum.
-  std::vector<TSampleSums> sums_ = std::vector<TSampleSums>(1);
+  mutable std::vector<TSampleSums> sums_ = std::vector<TSampleSums>(1);
+  mutable bool sumsStale_ = false;
   int channelCount_ = 0;
   int bandCount_ = 0;
   int sampleCount_ = 0;

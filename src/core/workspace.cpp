@@ -134,7 +134,7 @@ TData* TWorkspace::AddFile(std::vector<std::unique_ptr<TData>> elements) {
     elements_.push_back(std::move(element));
     if (OnElementAdded) OnElementAdded(e, Count() - 1);
   }
-  if (OnTreeChanged) OnTreeChanged();
+  if (OnTreeChanged) OnTreeChanged(nullptr);
   return root;
 }
 
@@ -145,7 +145,7 @@ TData* TWorkspace::InsertElement(int index, std::unique_ptr<TData> element) {
   Bind(*e);
   elements_.insert(elements_.begin() + index, std::move(element));
   if (OnElementAdded) OnElementAdded(e, index);
-  if (OnTreeChanged) OnTreeChanged();
+  if (OnTreeChanged) OnTreeChanged(RootOf(e));
   return e;
 }
 
@@ -169,7 +169,7 @@ void TWorkspace::RemoveFile(TData* element) {
   if (IsInSubtree(current_, elements_[first].get())) SetCurrentElement(nullptr);
   // Children first, so that every index handed out is still valid.
   for (int i = last - 1; i >= first; --i) TakeElement(elements_[i].get());
-  if (OnTreeChanged) OnTreeChanged();
+  if (OnTreeChanged) OnTreeChanged(nullptr);
 }
 
 void TWorkspace::CloseAll() {
@@ -257,7 +257,7 @@ TData* TWorkspace::NewPattern() {
   root->SetDataName(FirstFreeName(kNewPatternName, [this](const std::string& name) {
     return NodeTextUsed(name) || (PatternNameUsedHook && PatternNameUsedHook(name));
   }));
-  if (OnTreeChanged) OnTreeChanged();
+  if (OnTreeChanged) OnTreeChanged(root);
   if (OnCurrentRefresh) OnCurrentRefresh();
   return root;
 }
@@ -308,7 +308,7 @@ bool TWorkspace::RenameElement(const std::string& text) {
   if (clean.name.find_first_not_of(' ') == std::string::npos) return false;
   if (clean.name == current_->DataName()) return false;
   current_->SetDataName(clean.name);
-  if (OnTreeChanged) OnTreeChanged();
+  if (OnTreeChanged) OnTreeChanged(RootOf(current_));
   return true;
 }
 
@@ -320,7 +320,7 @@ void TWorkspace::SetFileReadOnly(TData* element, bool readOnly) {
   const std::vector<TData*> file = FileElements(element);
   if (file.empty()) return;
   for (TData* e : file) e->SetReadOnly(readOnly);
-  if (OnTreeChanged) OnTreeChanged();
+  if (OnTreeChanged) OnTreeChanged(file.front());
   if (OnCurrentRefresh) OnCurrentRefresh();
 }
 

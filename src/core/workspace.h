@@ -31,8 +31,9 @@ class TWorkspace {
   TWorkspace& operator=(const TWorkspace&) = delete;
 
   // --- Events to the window --------------------------------------------------
-  // Files were added or removed, a node text or the read-only state changed.
-  std::function<void()> OnTreeChanged;
+  // The nodes of `file` show a new text or read-only state; null when only
+  // files came or went (their nodes come and go with their elements).
+  std::function<void(TData* file)> OnTreeChanged;
   // After the element went into the list at index.
   TIndexedEvent OnElementAdded;
   // The element has left the list (it was at index) and is not yet freed.

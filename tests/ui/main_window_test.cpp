@@ -215,11 +215,12 @@ TEST_F(MainWindow, CommandCaptionsFollowTheSelection) {
   EXPECT_TRUE(window->Action("ActRenamePattern")->isEnabled());
   EXPECT_FALSE(window->Action("ActSaveAsPattern")->isEnabled());
   EXPECT_TRUE(window->Action("BtnSave")->isEnabled());
-  // The switch menu lists every root.
+  // The switch menu lists every root when it opens.
   QMenu* switchMenu = nullptr;
   for (QMenu* menu : window->findChildren<QMenu*>())
     if (menu->menuAction()->iconText() == U("Przełącz na obiekt")) switchMenu = menu;
   ASSERT_TRUE(switchMenu);
+  emit switchMenu->aboutToShow();
   EXPECT_EQ(switchMenu->actions().size(), static_cast<qsizetype>(w.Roots().size()));
 }
 
@@ -234,6 +235,54 @@ TEST_F(MainWindow, ObjectTreeKeepsOnlyTheSelectedFileExpanded) {
   EXPECT_FALSE(tree->ItemOf(second)->isExpanded());
   tree->ItemOf(first)->setExpanded(false);  // refused
   EXPECT_TRUE(tree->ItemOf(first)->isExpanded());
+}
+
+// Each change refreshes only the nodes of its own file: after every step,
+// every node of every open file must show its element as it now is.
+TEST_F(MainWindow, ObjectTreeNodesFollowEveryChangeOfTheirFile) {
+  auto& w = window->Workspace();
+  auto* tree = window->ObjectTree();
+  const auto nodesShowTheirElements = [&](const char* step) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      const TData* element = tree->ElementOf(*it);
+      ASSERT_TRUE(element) << step;
+      const std::string name = (*it)->text(0).toStdString();
+      EXPECT_EQ((*it)->text(0), QString::fromStdString(w.NodeText(*element))) << step;
+      const bool editable = element == w.CurrentElement() && w.CanRenameElement();
+      EXPECT_EQ(((*it)->flags() & Qt::ItemIsEditable) != 0, editable) << step << " " << name;
+    }
+  };
+  SavedFile("zapisany.apm");
+  TData* other = NewObject();
+  nodesShowTheirElements("opened");
+
+  tree->StartRename();
+  tree->ItemOf(other)->setText(0, "Hala B");
+  EXPECT_EQ(other->DataName(), "Hala B");
+  nodesShowTheirElements("renamed in the tree");
+  TScriptedConfirmation answers;
+  answers.Then(phonix::ansYes);
+  tree->StartRename();
+  tree->ItemOf(other)->setText(0, "Hala|B");  // refused: the old name comes back
+  EXPECT_EQ(answers.Pending(), 0u);
+  EXPECT_EQ(tree->ItemOf(other)->text(0), "Hala B");
+  nodesShowTheirElements("a refused name");
+
+  w.ToggleReadOnly();
+  nodesShowTheirElements("made read-only");
+  w.ToggleReadOnly();
+  tree->Select(w.Roots().front());
+  nodesShowTheirElements("the other file selected");
+
+  other->SetDataName(folder.filePath("inny.apm").toStdString());
+  ASSERT_TRUE(window->Files().SaveFile(other, false, false));
+  nodesShowTheirElements("the second file saved");
+  EXPECT_EQ(tree->ItemOf(other)->text(0), "inny");
+
+  ASSERT_TRUE(w.NewPattern());
+  nodesShowTheirElements("a new pattern");
+  w.RemoveFile(w.Roots().front());
+  nodesShowTheirElements("a file closed");
 }
 
 TEST_F(MainWindow, PendingEditsAskOnceAndNoKeepsPageAndSelection) {

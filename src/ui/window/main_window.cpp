@@ -86,7 +86,11 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
       places);
   station_ = &hub_->Measure();
   files_ = &hub_->Files();
-  dialogs_->OnPatternsChanged = [this] { TreeChanged(); };
+  // An open pattern may show a name the library changed.
+  dialogs_->OnPatternsChanged = [this] {
+    TVOpen->RefreshNodes();
+    TreeChanged(nullptr);
+  };
   wait_ = std::make_unique<TFormWait>(this);
   station_->statistics.WaitIndicator = wait_.get();
   // The report follows the object whose results changed.
@@ -100,8 +104,8 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
   };
   pageHost_ = new TPageServices(
       Workspace(), *dialogs_, report,
-      [this](TData*) {
-        TVOpen->RefreshNodes();
+      [this](TData* object) {
+        TVOpen->RefreshFile(object);
         RefreshDataStatus();
         UpdateCommands();
       },
@@ -129,7 +133,7 @@ TFormPHNX::TFormPHNX(TProgramSettings& settings, const QString& baseFolder, QWid
   TComm32PX::SetErrorSound([] { QApplication::beep(); });
 
   ShowCategory(catDevice);
-  TreeChanged();
+  TreeChanged(nullptr);
   RecordDesignSizes();
 }
 
@@ -268,7 +272,7 @@ void TFormPHNX::BuildPanels() {
 void TFormPHNX::BuildPage(int category) {
   // The pages of one object: the window follows what they apply.
   const auto follow = [this] {
-    TVOpen->RefreshNodes();
+    TVOpen->RefreshFile(Workspace().CurrentObject());
     RefreshDataStatus();
     UpdateCommands();
   };
@@ -468,7 +472,7 @@ void TFormPHNX::closeEvent(QCloseEvent* event) {
 
 // --- Tree events ---------------------------------------------------------------------
 
-void TFormPHNX::TreeChanged() {
+void TFormPHNX::TreeChanged(TData* file) {
   const std::vector<TData*> roots = Workspace().Roots();
   for (const TData* root : roots)
     if (std::find(knownRoots_.begin(), knownRoots_.end(), root) == knownRoots_.end()) ++filesAdded_;
@@ -477,7 +481,8 @@ void TFormPHNX::TreeChanged() {
   rootCount_ = static_cast<int>(roots.size());
 
   // The nodes came and went one by one with their elements.
-  TVOpen->ShowCurrent();
+  TVOpen->RefreshFile(file);
+  TVOpen->ShowSelection();
   TVOpen->setVisible(rootCount_ > 0);
   LabelNoFiles->setVisible(rootCount_ == 0);
   // The page comes with the first file and goes with the last.
@@ -487,7 +492,6 @@ void TFormPHNX::TreeChanged() {
     ShowCategory(current);
   }
   RefreshDataStatus();
-  BuildSwitchMenu();
   UpdateCommands();
 }
 

@@ -102,7 +102,7 @@ class TFormPHNX : public QMainWindow {
   void ShowDeviceStatus(const TPanelDisplay& display);
   // The window follows the station.
   void FollowStation();
-  void TreeChanged();
+  void TreeChanged(TData* file);
   void SelectionChanged();
   bool SelectionChanging(TData* target);
   void RefreshDataStatus();

@@ -241,6 +241,8 @@ void TFormPHNX::BuildMenus() {
         "BtnEraseData", "BtnCloseFile", "ActRename", "BtnReadOnly"})
     file->addAction(Action(name));
   MenuSwitch = file->addMenu("&Przełącz na obiekt");
+  // Listed when opened: files come and go far more often than the menu is read.
+  connect(MenuSwitch, &QMenu::aboutToShow, this, &TFormPHNX::BuildSwitchMenu);
   file->addSeparator();
   file->addAction(Action("ActExit"));
 

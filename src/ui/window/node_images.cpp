@@ -84,8 +84,9 @@ QIcon NodeImage(int index) {
   return images[std::clamp(index, 0, kNodeImageCount - 1)];
 }
 
-QPixmap DataStatusImage(bool readOnly) {
-  if (!readOnly) return Sheet(QColor(200, 225, 255), false);
+namespace {
+
+QPixmap Lock() {
   QPixmap pixmap = Blank();
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
@@ -98,6 +99,14 @@ QPixmap DataStatusImage(bool readOnly) {
   p.setBrush(QColor(224, 0, 0));
   p.drawRect(QRectF(2.5, 7.5, 11, 7));
   return pixmap;
+}
+
+}  // namespace
+
+QPixmap DataStatusImage(bool readOnly) {
+  // Drawn once: the status field shows one of them on every selection.
+  static const std::array<QPixmap, 2> images = {Sheet(QColor(200, 225, 255), false), Lock()};
+  return images[readOnly ? 1 : 0];
 }
 
 }  // namespace phonix::ui

@@ -56,6 +56,9 @@ TObjectTree::TObjectTree(TStation& station, QWidget* parent)
   setHeaderHidden(true);
   setRootIsDecorated(false);
   setIndentation(12);
+  // Every node is one line of text beside its picture: with a hundred files
+  // open the view need not measure each one.
+  setUniformRowHeights(true);
   setExpandsOnDoubleClick(false);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setToolTip(QStringLiteral("Wybierz plik danych lub ich element"));
@@ -71,7 +74,8 @@ TObjectTree::TObjectTree(TStation& station, QWidget* parent)
           [this](TData* element, int) { RemoveNode(element); });
   connect(&station, &TStation::NodeStateChanged, this, &TObjectTree::RefreshNode);
   connect(&station, &TStation::CurrentChanged, this, &TObjectTree::ShowCurrent);
-  connect(&station, &TStation::CurrentRefresh, this, &TObjectTree::RefreshNodes);
+  connect(&station, &TStation::CurrentRefresh, this,
+          [this] { RefreshFile(workspace_.CurrentObject()); });
   // The user cannot fold the selected file nor unfold another.
   connect(this, &QTreeWidget::itemCollapsed, this, [this] { ApplyExpansion(); });
   connect(this, &QTreeWidget::itemExpanded, this, [this] { ApplyExpansion(); });
@@ -113,6 +117,26 @@ void TObjectTree::RefreshNodes() {
   viewport()->update();
 }
 
+void TObjectTree::RefreshFile(const TData* file) {
+  QTreeWidgetItem* root = ItemOf(file);
+  if (!root) return;
+  const bool updating = std::exchange(updating_, true);
+  const auto show = [this](auto& self, QTreeWidgetItem* node) -> void {
+    if (const TData* element = ElementOf(node)) ShowNode(node, *element);
+    for (int i = 0; i < node->childCount(); ++i) self(self, node->child(i));
+  };
+  show(show, root);
+  updating_ = updating;
+}
+
+void TObjectTree::ShowNodeOf(const TData* element) {
+  QTreeWidgetItem* item = ItemOf(element);
+  if (!item) return;
+  const bool updating = std::exchange(updating_, true);
+  ShowNode(item, *element);
+  updating_ = updating;
+}
+
 void TObjectTree::ShowNode(QTreeWidgetItem* item, const TData& element) {
   const QString text = NodeText(element);
   if (item->text(0) != text) item->setText(0, text);
@@ -124,7 +148,10 @@ void TObjectTree::ShowNode(QTreeWidgetItem* item, const TData& element) {
 }
 
 void TObjectTree::ShowCurrent() {
-  RefreshNodes();
+  // Only the nodes leaving and taking the current place change (renaming is
+  // offered on the current one alone).
+  ShowNodeOf(std::exchange(shownCurrent_, workspace_.CurrentElement()));
+  ShowNodeOf(shownCurrent_);
   ShowSelection();
 }
 
@@ -146,6 +173,8 @@ void TObjectTree::RemoveNode(const TData* element) {
   QTreeWidgetItem* item = ItemOf(element);
   if (!item) return;
   const auto forget = [this](auto& self, QTreeWidgetItem* node) -> void {
+    if (ElementOf(node) == shownCurrent_) shownCurrent_ = nullptr;
+    if (ElementOf(node) == expandedFile_) expandedFile_ = nullptr;
     nodes_.erase(ElementOf(node));
     for (int i = 0; i < node->childCount(); ++i) self(self, node->child(i));
   };
@@ -171,10 +200,7 @@ bool TObjectTree::Select(TData* element) {
     return true;
   }
   const bool accepted = !OnChanging || OnChanging(element);
-  if (accepted) {
-    workspace_.SetCurrentElement(element);
-    RefreshNodes();
-  }
+  if (accepted) workspace_.SetCurrentElement(element);
   ShowSelection();
   if (accepted && OnChanged) OnChanged();
   return accepted;
@@ -184,21 +210,41 @@ void TObjectTree::ShowSelection() {
   updating_ = true;
   setCurrentItem(ItemOf(workspace_.CurrentElement()));
   updating_ = false;
-  ApplyExpansion();
+  ExpandCurrentFile();
   if (currentItem()) scrollToItem(currentItem());
 }
 
 void TObjectTree::ApplyExpansion() {
   if (updating_) return;
-  updating_ = true;
   const TData* root = workspace_.CurrentObject();
-  const auto expand = [](auto& self, QTreeWidgetItem* node, bool open) -> void {
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    const TData* file = ElementOf(topLevelItem(i));
+    if (file != root) SetFileExpanded(file, false);
+  }
+  expandedFile_ = root;
+  SetFileExpanded(root, true);
+}
+
+void TObjectTree::ExpandCurrentFile() {
+  if (updating_) return;
+  // Only the file leaving the current place folds: with a hundred files open
+  // a selection touches two of them.
+  const TData* root = workspace_.CurrentObject();
+  if (expandedFile_ != root) SetFileExpanded(std::exchange(expandedFile_, root), false);
+  SetFileExpanded(root, true);
+}
+
+void TObjectTree::SetFileExpanded(const TData* file, bool open) {
+  QTreeWidgetItem* item = ItemOf(file);
+  if (!item) return;
+  const bool updating = std::exchange(updating_, true);
+  const auto expand = [open](auto& self, QTreeWidgetItem* node) -> void {
+    if (node->childCount() == 0) return;
     node->setExpanded(open);
-    for (int i = 0; i < node->childCount(); ++i) self(self, node->child(i), open);
+    for (int i = 0; i < node->childCount(); ++i) self(self, node->child(i));
   };
-  for (int i = 0; i < topLevelItemCount(); ++i)
-    expand(expand, topLevelItem(i), ElementOf(topLevelItem(i)) == root);
-  updating_ = false;
+  expand(expand, item);
+  updating_ = updating;
 }
 
 std::array<int, 3> TObjectTree::SelectionPlace() const {
@@ -215,7 +261,7 @@ std::array<int, 3> TObjectTree::SelectionPlace() const {
 void TObjectTree::StartRename() {
   QTreeWidgetItem* item = ItemOf(workspace_.CurrentElement());
   if (!item || !workspace_.CanRenameElement()) return;
-  RefreshNodes();
+  ShowNodeOf(workspace_.CurrentElement());
   editItem(item);
 }
 
@@ -224,7 +270,8 @@ void TObjectTree::ItemTextEdited(QTreeWidgetItem* item) {
   TData* element = ElementOf(item);
   if (element && element == workspace_.CurrentElement())
     workspace_.RenameElement(item->text(0).toStdString());
-  RefreshNodes();
+  // A refused name gives way to the element's own again.
+  ShowNodeOf(element);
 }
 
 void TObjectTree::mousePressEvent(QMouseEvent* event) {

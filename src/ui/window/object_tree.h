@@ -34,8 +34,11 @@ class TObjectTree : public QTreeWidget {
   void InsertNode(TData* element);
   // Node images, texts and colours, without rebuilding.
   void RefreshNodes();
+  // The same for the nodes of one file only; none for null.
+  void RefreshFile(const TData* file);
   // The selection and the expansion follow the workspace's current element.
   void ShowCurrent();
+  void ShowSelection();
   // The image of one node after its state may have changed.
   void RefreshNode(const TData* element);
   // The element leaves the workspace: its node (and those below) go at once.
@@ -59,15 +62,23 @@ class TObjectTree : public QTreeWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // Every file folded but the current one, which is unfolded whole.
   void ApplyExpansion();
+  // The same, touching only the files that change.
+  void ExpandCurrentFile();
+  void SetFileExpanded(const TData* file, bool open);
   void ShowState(QTreeWidgetItem* item, const TData& element);
   void ShowNode(QTreeWidgetItem* item, const TData& element);
-  void ShowSelection();
+  void ShowNodeOf(const TData* element);
   void ItemTextEdited(QTreeWidgetItem* item);
   void ShowMenuByKeyboard();
 
   TWorkspace& workspace_;
   std::unordered_map<const TData*, QTreeWidgetItem*> nodes_;
+  // The element whose node was last shown as the current one.
+  const TData* shownCurrent_ = nullptr;
+  // The file last unfolded.
+  const TData* expandedFile_ = nullptr;
   bool updating_ = false;
 };
 

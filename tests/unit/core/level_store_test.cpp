@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "core/flag_array.h"
@@ -90,6 +91,13 @@ TEST(LevelStore, GrowingZeroesTheNewSampleAndShrinkingKeepsTheFirst) {
   EXPECT_EQ(store.Cell(8), 0xFFF);
   for (int n = 9; n < 12; ++n) EXPECT_EQ(store.Cell(n), 0) << n;
 
+  // So does what a file left beyond its samples.
+  TLevelStore junk;
+  junk.Load(std::vector<std::uint8_t>(20, 0xFF), 2, 0, 1);
+  junk.AppendSample();
+  EXPECT_EQ(junk.Size(), 18u);
+  for (int n = 9; n < 12; ++n) EXPECT_EQ(junk.Cell(n), 0) << n;
+
   store.ShrinkSamples(1);
   EXPECT_EQ(store.SampleCount(), 1);
   EXPECT_EQ(store.Size(), 14u);
@@ -145,6 +153,13 @@ TEST(LevelStore, SumsOverSamplesFollowEveryWrite) {
   TLevelStore loaded;
   loaded.Load(store.Bytes(), 1, 0, 2);
   EXPECT_TRUE(loaded.SampleSums(0, -1) == sums());
+  // A cell written after loading, before any sum was read, counts once.
+  TLevelStore written;
+  written.Load(store.Bytes(), 1, 0, 2);
+  written.SetCell(written.CellIndex(0, -1, 0), 700 | TLevelStore::kIncludedBit);
+  store.SetCell(store.CellIndex(0, -1, 0), 700 | TLevelStore::kIncludedBit);
+  EXPECT_TRUE(written.SampleSums(0, -1) == sums());
+  EXPECT_EQ(sums().count, 2);
 
   store.ZeroPosition(0);
   EXPECT_TRUE(sums() == TLevelStore::TSampleSums{.allEnergy = TLevelStore::TEnergySum{2}
@@ -178,6 +193,23 @@ TEST(FlagArray, CountsInTotalAndPerPosition) {
   EXPECT_EQ(flags.Count(), 3);
   EXPECT_EQ(flags.CountAt(0), 2);
   EXPECT_EQ(flags.Bytes()[1], 0xFF);  // kept byte for byte
+
+  // Changed after loading, before any count was read.
+  for (const auto& change : std::vector<std::function<void(TFlagArray&)>>{
+           [](TFlagArray& f) { f.Set(0, true); },
+           [](TFlagArray& f) { f.Resize(6, 2); f.Set(5, true); },
+           [](TFlagArray& f) { f.ClearPosition(1); f.Set(0, true); },
+           [](TFlagArray& f) { f.Clear(); f.Set(3, true); f.Set(1, true); f.Set(0, true); },
+       }) {
+    TFlagArray loaded, counted;
+    loaded.Load({0, 0xFF, 1, 0, 7}, 2);
+    counted.Load({0, 0xFF, 1, 0, 7}, 2);
+    counted.Count();
+    change(loaded);
+    change(counted);
+    EXPECT_EQ(loaded.Count(), counted.Count());
+    for (int p = 0; p < 2; ++p) EXPECT_EQ(loaded.CountAt(p), counted.CountAt(p));
+  }
 
   flags.Resize(70000, 1);
   EXPECT_EQ(flags.Length(), TFlagArray::kMaxLength);
