@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 namespace phonix {
@@ -41,6 +42,45 @@ QStringList PortSignature() {
   return signature + devices;
 }
 
+QStringList SystemPortNames() {
+  QStringList names;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    if (!info.portName().isEmpty()) names << info.portName();
+  }
+  return names;
+}
+
+// A reading made ahead, with what made up the list at the time.
+struct TPrefetch {
+  QStringList signature;
+  QStringList systemPorts;
+};
+
+std::future<TPrefetch>& Prefetched() {
+  static std::future<TPrefetch> prefetched;
+  return prefetched;
+}
+
+// The system's ports and the variable's paths, duplicates remembered.
+QStringList PortsOf(const QStringList& systemPorts) {
+  QStringList found = systemPorts;
+  const QString extra = qEnvironmentVariable(kPortsVariable);
+  for (const QString& path : extra.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+    if (QFileInfo::exists(path)) found << path;
+  }
+
+  QStringList names;
+  for (const QString& name : found) {
+    if (names.contains(name)) {
+      DuplicatedPorts().insert(name);
+    } else {
+      names << name;
+    }
+  }
+  WarnedPorts().removeIf([&names](const QString& port) { return !names.contains(port); });
+  return SortPortNames(names);
+}
+
 qsizetype DigitStart(const QString& name) {
   qsizetype i = 0;
   while (i < name.size() && !name[i].isDigit()) ++i;
@@ -63,25 +103,12 @@ QStringList SortPortNames(QStringList names) {
 }
 
 QStringList ScanSerialPorts() {
-  QStringList found;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    if (!info.portName().isEmpty()) found << info.portName();
-  }
-  const QString extra = qEnvironmentVariable(kPortsVariable);
-  for (const QString& path : extra.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-    if (QFileInfo::exists(path)) found << path;
-  }
+  return PortsOf(SystemPortNames());
+}
 
-  QStringList names;
-  for (const QString& name : found) {
-    if (names.contains(name)) {
-      DuplicatedPorts().insert(name);
-    } else {
-      names << name;
-    }
-  }
-  WarnedPorts().removeIf([&names](const QString& port) { return !names.contains(port); });
-  return SortPortNames(names);
+void PrefetchSerialPorts() {
+  Prefetched() = std::async(std::launch::async,
+                            [] { return TPrefetch{PortSignature(), SystemPortNames()}; });
 }
 
 bool TakeDuplicateWarning(const QString& port) {
@@ -130,6 +157,15 @@ QStringList TPortScan::Ports() {
 }
 
 bool TPortScan::Update() {
+  // The first reading may have been made ahead; what changed since shows on
+  // the next look, as any change does.
+  if (!read_ && Prefetched().valid()) {
+    TPrefetch early = Prefetched().get();
+    signature_ = std::move(early.signature);
+    ports_ = PortsOf(early.systemPorts);
+    read_ = true;
+    return true;
+  }
   QStringList signature = PortSignature();
   if (read_ && signature == signature_) return false;
   signature_ = std::move(signature);

@@ -21,6 +21,9 @@ QStringList SortPortNames(QStringList names);
 // remembered for the whole process as a duplicate; duplicates that left the
 // system may be warned about again when they return.
 QStringList ScanSerialPorts();
+// Starts reading the system's ports on a thread of its own, for the first
+// TPortScan to take over: the program's start need not wait for it.
+void PrefetchSerialPorts();
 
 // True exactly once per process for a port remembered as a duplicate.
 bool TakeDuplicateWarning(const QString& port);

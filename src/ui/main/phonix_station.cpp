@@ -7,14 +7,19 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
+
+#include <fontconfig/fontconfig.h>
 
 #include "app/demo_mode.h"
 #include "app/program_settings.h"
 #include "app/single_instance.h"
+#include "devices/links/port_list.h"
 #include "ui/dialogs/confirm_form.h"
 #include "ui/window/grab.h"
 #include "ui/window/main_window.h"
@@ -38,8 +43,10 @@ struct TStartOptions {
                           "Otwiera pliki, pokazuje kategorię z --page, zapisuje obraz okna do "
                           "pliku PNG i kończy program, bez pytań i bez zmiany ustawień.",
                           "OBRAZ.png"};
-  QCommandLineOption exitAfterStart{"exit-after-start",
-                                    "Kończy program zaraz po pierwszym narysowaniu okna."};
+  QCommandLineOption exitAfterStart{
+      "exit-after-start",
+      "Kończy program zaraz po pierwszym narysowaniu okna; wypisuje chwilę narysowania "
+      "(ns zegara monotonicznego)."};
 
   explicit TStartOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
@@ -77,6 +84,20 @@ std::optional<int> TerminalAnswer(QCommandLineParser& parser, const TStartOption
   return std::nullopt;
 }
 
+// When the window was painted, on the clock every process shares: what a
+// start-up measurement waits for, without the exit that follows.
+void PrintPaintMoment() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  std::printf("%lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+  std::fflush(stdout);
+}
+
+// Fontconfig reads its configuration and font caches at the first text; a
+// thread of its own does it while the window system starts.
+std::future<void> PrepareFonts() {
+  return std::async(std::launch::async, [] { FcInit(); });
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -93,10 +114,17 @@ int main(int argc, char* argv[]) {
     const TStartOptions options(parser);
     if (const auto code = TerminalAnswer(parser, options, terminal.arguments(), false)) return *code;
   }
+  // Reading the serial ports and the fonts takes a while: both go on beside
+  // the start of the window system.
+  phonix::PrefetchSerialPorts();
+  const std::future<void> fonts = PrepareFonts();
   QApplication app(argc, argv);
-  // The installed desktop entry and icon: window managers match the window to them.
+  // The installed desktop entry: window managers match the window to it.
   QGuiApplication::setDesktopFileName(QStringLiteral("pl.velaris.PhonixStation"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("phonix-station")));
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/phonix-station-%1.png").arg(size), QSize(size, size));
+  QApplication::setWindowIcon(icon);
   // The whole interface is Polish, so are its numbers: "94,0dB".
   QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
 
@@ -184,6 +212,7 @@ int main(int argc, char* argv[]) {
   if (exitAfterStart) {
     QTimer::singleShot(0, &window, [&window] {
       window.repaint();
+      PrintPaintMoment();
       QApplication::quit();
     });
   }

@@ -78,6 +78,29 @@ TEST(PortList, PortsThatComeAndGoReachEveryLinkWithinTheNextChecks) {
   qunsetenv("PHONIX_SERIAL_PORTS");
 }
 
+// The reading made ahead at the program's start serves the first link; a
+// port that came between that reading and the link, and one that goes
+// later, show as with any reading.
+TEST(PortList, AReadingMadeAheadServesTheFirstLinkAndChangesSinceShowNext) {
+  test::EnsureCoreApplication();
+  TFakeClock clock;
+  test::TPseudoTerminal far;
+  QTemporaryDir folder;
+  ASSERT_TRUE(far.Valid() && folder.isValid());
+  const QString port = folder.filePath("early");
+  qputenv("PHONIX_SERIAL_PORTS", port.toLocal8Bit());
+  PrefetchSerialPorts();
+  ASSERT_TRUE(QFile::link(far.Path(), port));
+  {
+    TComm32PX mplx;
+    EXPECT_EQ(mplx.PortList().mid(1), ScanSerialPorts());
+    EXPECT_TRUE(mplx.PortList().contains(port));
+    ASSERT_TRUE(QFile::remove(port));
+    EXPECT_TRUE(test::WaitUntil([&] { return !mplx.PortList().contains(port); }));
+  }
+  qunsetenv("PHONIX_SERIAL_PORTS");
+}
+
 TEST(PortList, LocationOfAListedName) {
   EXPECT_EQ(PortLocation("ttyUSB0"), "/dev/ttyUSB0");
   EXPECT_EQ(PortLocation("/dev/pts/3"), "/dev/pts/3");
