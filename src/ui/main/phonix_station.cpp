@@ -121,8 +121,10 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // The installed desktop entry: window managers match the window to it.
   QGuiApplication::setDesktopFileName(QStringLiteral("pl.velaris.PhonixStation"));
+  // Each picture is decoded at once and handed to the window manager: the
+  // sizes window managers show, no larger.
   QIcon icon;
-  for (const int size : {16, 32, 48, 64, 128, 256})
+  for (const int size : {16, 32, 48, 64, 128})
     icon.addFile(QStringLiteral(":/icons/phonix-station-%1.png").arg(size), QSize(size, size));
   QApplication::setWindowIcon(icon);
   // The whole interface is Polish, so are its numbers: "94,0dB".
