@@ -192,6 +192,27 @@ TEST_F(Keyboard, SwitchMenuShowsAnAmpersandOfANodeText) {
   EXPECT_TRUE(QKeySequence::mnemonic(switchMenu->actions().front()->text()).isEmpty());
 }
 
+// "Przełącz na obiekt" lists the files open when it opens, by keyboard as by
+// mouse, and Return there selects the one chosen.
+TEST_F(Keyboard, SwitchMenuOpenedByKeysListsTheFilesAndSelectsOne) {
+  TData* first = window->Workspace().NewObject();
+  TData* second = window->Workspace().NewObject();
+  ASSERT_EQ(window->Workspace().CurrentObject(), second);
+  QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+  ASSERT_EQ(OpenMenu(), "Plik");
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
+  ASSERT_EQ(OpenMenu(), U("Przełącz na obiekt"));
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions().front()->iconText(),
+            QString::fromStdString(window->Workspace().NodeText(*first)));
+  // Opened by keyboard, the menu stands on its first entry.
+  EXPECT_EQ(menu->activeAction(), menu->actions().front());
+  QTest::keyClick(menu, Qt::Key_Return);
+  EXPECT_TRUE(OpenMenu().isEmpty());
+  EXPECT_EQ(window->Workspace().CurrentObject(), first);
+}
+
 // A disabled START says why in its hint and in the status bar, and stops once
 // it may be pressed.
 TEST_F(Keyboard, DisabledStartSaysWhyInItsHintAndTheStatusBar) {
